@@ -1,0 +1,61 @@
+#include "graph/list_lines.h"
+
+#include <utility>
+
+namespace kestrova {
+
+namespace {
+constexpr const char* kRangeFormats[4] = {
+    "Vertical Gs =%2.1f to %2.1f",
+    "Lateral Gs =%2.1f to %2.1f",
+    "Acceleration Gs =%2.1f to %2.1f",
+    "Speed Gs =%2.1f to %2.1f",
+};
+}  // namespace
+
+std::string SampleLine(const Sample& s, NumberStyle style) {
+  return FormatText("%d - %2.1f %2.1f %2.1f %2f",
+                    {s.time, s.vertical, s.lateral, s.acceleration, s.speed}, style);
+}
+
+std::string RangeLine(const ListLines::Ranges& ranges, int channel, NumberStyle style) {
+  return FormatText(kRangeFormats[channel], {ranges.low[channel], ranges.high[channel]}, style);
+}
+
+void ListLines::Clear() {
+  has_listing_ = false;
+  samples_.clear();
+  samples_.shrink_to_fit();
+  text_.clear();
+}
+
+void ListLines::AppendText(std::string line) {
+  if (text_.size() >= kMaxTextLines) {
+    text_.pop_front();
+    ++dropped_;
+  }
+  text_.push_back(std::move(line));
+}
+
+void ListLines::SetListing(const Ranges& ranges, std::vector<Sample> samples) {
+  Clear();
+  has_listing_ = true;
+  ranges_ = ranges;
+  samples_ = std::move(samples);
+}
+
+std::size_t ListLines::size() const {
+  return (has_listing_ ? 4 + samples_.size() : 0) + text_.size();
+}
+
+std::string ListLines::Line(std::size_t index, NumberStyle style) const {
+  if (has_listing_) {
+    if (index < 4) return RangeLine(ranges_, static_cast<int>(index), style);
+    index -= 4;
+    if (index < samples_.size()) return SampleLine(samples_[index], style);
+    index -= samples_.size();
+  }
+  return index < text_.size() ? text_[index] : std::string();
+}
+
+}  // namespace kestrova

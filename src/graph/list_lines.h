@@ -1,0 +1,58 @@
+#pragma once
+// The lines of the side list Ebox, kept as the data they come from and formatted only when shown,
+// so that a listing of a million samples costs no million strings.
+//
+// Ebox reads: the listing of the last "Show" (four range lines, then one line per sample as the
+// samples stood at "Show"), followed by the text lines appended since (calibration reports).
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "recording/sample_store.h"
+#include "text/format.h"
+
+namespace kestrova {
+
+class ListLines {
+ public:
+  // Appended text lines beyond this many drop the oldest first: a recording that cannot read the
+  // strip appends about 200 calibration lines per pass.
+  static constexpr std::size_t kMaxTextLines = 20'000;
+
+  // Ranges of the four channels: lowest then highest, in the order vertical, lateral,
+  // acceleration, speed.
+  struct Ranges {
+    float low[4] = {0, 0, 0, 0};
+    float high[4] = {0, 0, 0, 0};
+  };
+
+  void Clear();
+  void AppendText(std::string line);
+  // Replaces everything with a listing of `samples` (copied) headed by the range lines.
+  void SetListing(const Ranges& ranges, std::vector<Sample> samples);
+
+  std::size_t size() const;
+  // The text of line `index` (< size()), numbers with the given decimal separator.
+  std::string Line(std::size_t index, NumberStyle style = {}) const;
+
+  // Counts how often the oldest text lines were dropped (so the window can keep its scroll place).
+  std::uint64_t dropped_text_lines() const { return dropped_; }
+
+ private:
+  bool has_listing_ = false;
+  Ranges ranges_;
+  std::vector<Sample> samples_;
+  std::deque<std::string> text_;
+  std::uint64_t dropped_ = 0;
+};
+
+// The text of one sample line of the listing: "%d - %2.1f %2.1f %2.1f %2f".
+std::string SampleLine(const Sample& s, NumberStyle style = {});
+
+// The four range lines, index 0..3.
+std::string RangeLine(const ListLines::Ranges& ranges, int channel, NumberStyle style = {});
+
+}  // namespace kestrova

@@ -1,0 +1,31 @@
+#pragma once
+// The four readouts of the statistics strip and where their fields lie on it.
+
+#include <cstdint>
+
+namespace kestrova {
+
+inline constexpr float kInvalidReading = 9999.0f;  // InvalidReading
+
+// Shunt1..Shunt4: x positions of the speed, vertical, lateral and acceleration fields.
+struct FieldPositions {
+  std::int32_t shunt1 = 0;
+  std::int32_t shunt2 = 300;
+  std::int32_t shunt3 = 400;
+  std::int32_t shunt4 = 500;
+};
+
+// Readouts, in the order of the value fields of a sample.
+struct Readouts {
+  float vertical = 0;
+  float lateral = 0;
+  float acceleration = 0;
+  float speed = 0;
+
+  bool AllValid() const {
+    return vertical != kInvalidReading && lateral != kInvalidReading &&
+           acceleration != kInvalidReading && speed != kInvalidReading;
+  }
+};
+
+}  // namespace kestrova
