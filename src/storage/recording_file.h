@@ -1,0 +1,104 @@
+#pragma once
+// The recording file (.ksv): a 4-byte count followed by every slot of the sample store, 20 bytes
+// each, all little-endian and written field by field. Saving always writes all 1,000,001 slots;
+// loading reads the count and then count + 1 records into the store from slot 0.
+//
+// The byte work is done by RecordingReader and ForEachRecordingChunk, which know nothing of files,
+// so that the portable stream functions below and the Win32 file commands share them.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <span>
+#include <string>
+
+#include "recording/sample_store.h"
+
+namespace kestrova {
+
+inline constexpr std::size_t kCountFieldBytes = 4;
+inline constexpr std::size_t kSampleRecordBytes = 20;
+// Length of every file the program writes: 20,000,024 bytes.
+inline constexpr std::uint64_t kRecordingFileBytes =
+    kCountFieldBytes + std::uint64_t{kStoreSlots} * kSampleRecordBytes;
+
+// One sample as its 20 bytes in the file.
+void EncodeSample(const Sample& sample, std::span<std::uint8_t, kSampleRecordBytes> out);
+Sample DecodeSample(std::span<const std::uint8_t, kSampleRecordBytes> in);
+
+enum class LoadOutcome {
+  kLoaded,            // count and records 0 .. count read in full
+  kShort,             // the file ended inside records 0 .. count: read as far as it went
+  kTooShortForCount,  // fewer than 4 bytes: count and store unchanged
+  kCountOutOfRange,   // count outside 0 .. 1,000,000: count and store unchanged
+  kCannotOpen,        // the file could not be opened: count and store unchanged
+};
+
+struct LoadResult {
+  LoadOutcome outcome = LoadOutcome::kCannotOpen;
+  std::int32_t count = 0;          // the count the file holds (when it had 4 bytes)
+  std::uint64_t record_bytes = 0;  // bytes of records 0 .. count that were read into the store
+};
+
+// True when the store took the file's count (loaded or short).
+inline bool CountTaken(LoadOutcome outcome) {
+  return outcome == LoadOutcome::kLoaded || outcome == LoadOutcome::kShort;
+}
+
+// A one-line description for messages: "loaded 12 samples", "file ends inside record 3 of 13"...
+std::string DescribeLoad(const LoadResult& result);
+
+// Reads a recording from bytes that arrive in pieces of any size. Records go into the store as
+// they arrive; a partial last record replaces only the bytes it has of its slot. The count is
+// written to the store once it has been read and found in range, never before; nothing is ever
+// written past the store's last slot.
+class RecordingReader {
+ public:
+  explicit RecordingReader(SampleStore& store) : store_(store) {}
+
+  // How many more bytes the reader can use: 0 once the count was out of range or records
+  // 0 .. count are complete. Feeding more than this is allowed; the excess is ignored.
+  std::uint64_t BytesWanted() const;
+  void Feed(std::span<const std::uint8_t> bytes);
+  // The end of the input: reports what happened.
+  LoadResult Finish() const;
+
+ private:
+  void TakeCount();
+  void TakeRecordBytes(std::span<const std::uint8_t> bytes);
+
+  SampleStore& store_;
+  std::uint8_t count_bytes_[kCountFieldBytes] = {};
+  std::size_t count_bytes_read_ = 0;
+  bool count_valid_ = false;
+  bool count_rejected_ = false;
+  std::int32_t count_ = 0;
+  std::uint64_t record_bytes_read_ = 0;
+};
+
+// The whole file image of the store (count, then all 1,000,001 slots), handed to `sink` in
+// consecutive pieces of at most a few hundred kilobytes. Stops early and returns false when the
+// sink returns false.
+bool ForEachRecordingChunk(const SampleStore& store,
+                           const std::function<bool(std::span<const std::uint8_t>)>& sink);
+
+// Reads a recording the way the Load command does, from a stream or from a file.
+LoadResult ReadRecording(std::istream& in, SampleStore& store);
+LoadResult LoadRecordingFile(const std::filesystem::path& path, SampleStore& store);
+
+// Writes the full file image to a stream; false when the stream failed.
+bool WriteRecording(std::ostream& out, const SampleStore& store);
+
+struct SaveResult {
+  bool ok = false;
+  std::string error;  // why it failed, for a message; empty when ok
+};
+
+// Saves so that a failure loses nothing: the image goes to a temporary file in the same folder,
+// which is flushed, closed and only then renamed over `path`. On any failure the temporary file is
+// removed and an existing file at `path` is left as it was.
+SaveResult SaveRecordingFile(const std::filesystem::path& path, const SampleStore& store);
+
+}  // namespace kestrova
