@@ -1,0 +1,234 @@
+#include "storage/recording_file.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <system_error>
+#include <vector>
+
+#include "text/format.h"
+
+namespace kestrova {
+namespace {
+
+void PutU32(std::uint8_t* out, std::uint32_t v) {
+  out[0] = static_cast<std::uint8_t>(v);
+  out[1] = static_cast<std::uint8_t>(v >> 8);
+  out[2] = static_cast<std::uint8_t>(v >> 16);
+  out[3] = static_cast<std::uint8_t>(v >> 24);
+}
+
+std::uint32_t GetU32(const std::uint8_t* in) {
+  return std::uint32_t{in[0]} | std::uint32_t{in[1]} << 8 | std::uint32_t{in[2]} << 16 |
+         std::uint32_t{in[3]} << 24;
+}
+
+// Whole records per encoded chunk: about 400 kB, large enough that the per-chunk cost vanishes.
+constexpr std::size_t kRecordsPerChunk = 20'000;
+
+}  // namespace
+
+void EncodeSample(const Sample& sample, std::span<std::uint8_t, kSampleRecordBytes> out) {
+  PutU32(out.data(), static_cast<std::uint32_t>(sample.time));
+  PutU32(out.data() + 4, std::bit_cast<std::uint32_t>(sample.vertical));
+  PutU32(out.data() + 8, std::bit_cast<std::uint32_t>(sample.lateral));
+  PutU32(out.data() + 12, std::bit_cast<std::uint32_t>(sample.acceleration));
+  PutU32(out.data() + 16, std::bit_cast<std::uint32_t>(sample.speed));
+}
+
+Sample DecodeSample(std::span<const std::uint8_t, kSampleRecordBytes> in) {
+  Sample s;
+  s.time = static_cast<std::int32_t>(GetU32(in.data()));
+  s.vertical = std::bit_cast<float>(GetU32(in.data() + 4));
+  s.lateral = std::bit_cast<float>(GetU32(in.data() + 8));
+  s.acceleration = std::bit_cast<float>(GetU32(in.data() + 12));
+  s.speed = std::bit_cast<float>(GetU32(in.data() + 16));
+  return s;
+}
+
+std::string DescribeLoad(const LoadResult& result) {
+  switch (result.outcome) {
+    case LoadOutcome::kLoaded:
+      return FormatText("loaded %d samples", {result.count});
+    case LoadOutcome::kShort: {
+      const long long records = static_cast<long long>(result.count) + 1;
+      const long long whole = static_cast<long long>(result.record_bytes / kSampleRecordBytes);
+      return FormatText("file ends inside record %d of %d (count %d); read as far as it goes",
+                        {whole, records, result.count});
+    }
+    case LoadOutcome::kTooShortForCount:
+      return "file is shorter than its 4-byte count";
+    case LoadOutcome::kCountOutOfRange:
+      return FormatText("count %d is outside 0 .. %d", {result.count, kMaxSamples});
+    case LoadOutcome::kCannotOpen:
+      return "cannot open the file";
+  }
+  return "unknown outcome";
+}
+
+std::uint64_t RecordingReader::BytesWanted() const {
+  if (count_rejected_) return 0;
+  if (!count_valid_) return kCountFieldBytes - count_bytes_read_;
+  const std::uint64_t record_bytes = (std::uint64_t(count_) + 1) * kSampleRecordBytes;
+  return record_bytes - record_bytes_read_;
+}
+
+void RecordingReader::Feed(std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty() && BytesWanted() > 0) {
+    if (!count_valid_) {
+      const std::size_t take = std::min(bytes.size(), kCountFieldBytes - count_bytes_read_);
+      std::memcpy(count_bytes_ + count_bytes_read_, bytes.data(), take);
+      count_bytes_read_ += take;
+      bytes = bytes.subspan(take);
+      if (count_bytes_read_ == kCountFieldBytes) TakeCount();
+    } else {
+      const std::size_t take =
+          static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), BytesWanted()));
+      TakeRecordBytes(bytes.first(take));
+      bytes = bytes.subspan(take);
+    }
+  }
+}
+
+void RecordingReader::TakeCount() {
+  count_ = static_cast<std::int32_t>(GetU32(count_bytes_));
+  if (count_ < 0 || count_ > kMaxSamples) {
+    count_rejected_ = true;
+    return;
+  }
+  count_valid_ = true;
+  store_.count = count_;
+}
+
+void RecordingReader::TakeRecordBytes(std::span<const std::uint8_t> bytes) {
+  // `bytes` never reaches past record `count_`, which is at most the store's last slot.
+  while (!bytes.empty()) {
+    const std::size_t slot = static_cast<std::size_t>(record_bytes_read_ / kSampleRecordBytes);
+    const std::size_t offset = static_cast<std::size_t>(record_bytes_read_ % kSampleRecordBytes);
+    const std::size_t take = std::min(bytes.size(), kSampleRecordBytes - offset);
+    if (offset == 0 && take == kSampleRecordBytes) {
+      store_.slots[slot] = DecodeSample(bytes.first<kSampleRecordBytes>());
+    } else {
+      // Part of a record: the bytes the file has replace the same bytes of the slot's image.
+      std::uint8_t image[kSampleRecordBytes];
+      EncodeSample(store_.slots[slot], image);
+      std::memcpy(image + offset, bytes.data(), take);
+      store_.slots[slot] = DecodeSample(image);
+    }
+    record_bytes_read_ += take;
+    bytes = bytes.subspan(take);
+  }
+}
+
+LoadResult RecordingReader::Finish() const {
+  LoadResult result;
+  result.record_bytes = record_bytes_read_;
+  if (count_bytes_read_ < kCountFieldBytes) {
+    result.outcome = LoadOutcome::kTooShortForCount;
+    return result;
+  }
+  result.count = static_cast<std::int32_t>(GetU32(count_bytes_));
+  if (count_rejected_) {
+    result.outcome = LoadOutcome::kCountOutOfRange;
+  } else {
+    result.outcome = BytesWanted() == 0 ? LoadOutcome::kLoaded : LoadOutcome::kShort;
+  }
+  return result;
+}
+
+bool ForEachRecordingChunk(const SampleStore& store,
+                           const std::function<bool(std::span<const std::uint8_t>)>& sink) {
+  std::vector<std::uint8_t> buffer(kCountFieldBytes + kRecordsPerChunk * kSampleRecordBytes);
+  PutU32(buffer.data(), static_cast<std::uint32_t>(store.count));
+  std::size_t used = kCountFieldBytes;  // the first chunk carries the count
+  std::size_t slot = 0;
+  while (slot < static_cast<std::size_t>(kStoreSlots)) {
+    const std::size_t records =
+        std::min(kRecordsPerChunk, static_cast<std::size_t>(kStoreSlots) - slot);
+    for (std::size_t i = 0; i < records; ++i) {
+      EncodeSample(store.slots[slot + i],
+                   std::span<std::uint8_t, kSampleRecordBytes>(
+                       buffer.data() + used + i * kSampleRecordBytes, kSampleRecordBytes));
+    }
+    used += records * kSampleRecordBytes;
+    if (!sink(std::span<const std::uint8_t>(buffer.data(), used))) return false;
+    slot += records;
+    used = 0;
+  }
+  return true;
+}
+
+LoadResult ReadRecording(std::istream& in, SampleStore& store) {
+  RecordingReader reader(store);
+  std::vector<char> buffer(kRecordsPerChunk * kSampleRecordBytes);
+  while (reader.BytesWanted() > 0 && in) {
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), reader.BytesWanted()));
+    in.read(buffer.data(), static_cast<std::streamsize>(want));
+    const std::size_t got = static_cast<std::size_t>(in.gcount());
+    if (got == 0) break;
+    reader.Feed(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(buffer.data()), got));
+  }
+  return reader.Finish();
+}
+
+LoadResult LoadRecordingFile(const std::filesystem::path& path, SampleStore& store) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return LoadResult{};
+  return ReadRecording(in, store);
+}
+
+bool WriteRecording(std::ostream& out, const SampleStore& store) {
+  return ForEachRecordingChunk(store, [&out](std::span<const std::uint8_t> chunk) {
+    out.write(reinterpret_cast<const char*>(chunk.data()),
+              static_cast<std::streamsize>(chunk.size()));
+    return static_cast<bool>(out);
+  });
+}
+
+namespace {
+
+// A name beside `target` that no other save is using: the target's name plus a random suffix.
+std::filesystem::path TemporaryPathBeside(const std::filesystem::path& target) {
+  std::random_device random;
+  const unsigned suffix = random();
+  std::filesystem::path temporary = target;
+  temporary += FormatText(".%d.saving", {suffix});
+  return temporary;
+}
+
+SaveResult Failure(const std::filesystem::path& path, const std::string& why) {
+  return SaveResult{false, path.string() + ": " + why};
+}
+
+}  // namespace
+
+SaveResult SaveRecordingFile(const std::filesystem::path& path, const SampleStore& store) {
+  const std::filesystem::path temporary = TemporaryPathBeside(path);
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out.is_open()) {
+      return Failure(path, "cannot create a temporary file in its folder");
+    }
+    const bool written = WriteRecording(out, store) && out.flush();
+    out.close();
+    if (!written || out.fail()) {
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      return Failure(path, "writing failed (disk full?)");
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return Failure(path, "cannot replace the file: " + error.message());
+  }
+  return SaveResult{true, {}};
+}
+
+}  // namespace kestrova
