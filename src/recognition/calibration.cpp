@@ -1,0 +1,79 @@
+#include "recognition/calibration.h"
+
+#include <cstdint>
+
+#include "recognition/decode.h"
+#include "text/format.h"
+
+namespace kestrova {
+
+namespace {
+
+// The speed search starts just left of this column and goes down to -1.
+constexpr std::int32_t kSpeedSearchStart = 200;
+// Each G search starts this far right of the field before it (the first try is one further).
+constexpr std::int32_t kFieldSpacing = 32;
+// A summary is listed only when the last field was left on the strip.
+constexpr std::int32_t kSummaryLimit = 640;
+
+struct GSearch {
+  std::int32_t FieldPositions::*position;
+  std::int32_t FieldPositions::*previous;
+  float Readouts::*readout;
+  std::int32_t go_on_up_to;  // a failed try at this position or left of it is followed by another
+  const char* progress_format;
+  int progress_y;
+};
+
+constexpr GSearch kGSearches[3] = {
+    {&FieldPositions::shunt2, &FieldPositions::shunt1, &Readouts::vertical, 600, "Shunt2 = %d    ",
+     40},
+    {&FieldPositions::shunt3, &FieldPositions::shunt2, &Readouts::lateral, 620, "Shunt3 = %d    ",
+     60},
+    {&FieldPositions::shunt4, &FieldPositions::shunt3, &Readouts::acceleration, 630,
+     "Shunt4 = %d    ", 80},
+};
+
+}  // namespace
+
+void CalibrateFields(const ReadoutDecoder& decode, FieldPositions& positions, Readouts& readouts,
+                     CalibrationOutput& output) {
+  // Speed: leftwards, listing every try so the user can see what each column read.
+  positions.shunt1 = kSpeedSearchStart;
+  do {
+    --positions.shunt1;
+    output.DrawText(0, 20, FormatText("Shunt1 = %d    ", {positions.shunt1}));
+    std::string line = decode(positions, readouts);
+    AppendFormatted(line, " %d", {positions.shunt1});
+    output.AppendListLine(std::move(line));
+    if (readouts.speed != kInvalidReading) break;
+  } while (positions.shunt1 >= 0);
+
+  // G fields: rightwards, each from just past the one before. Every search tries at least once,
+  // even when it starts beyond its bound.
+  for (const GSearch& search : kGSearches) {
+    std::int32_t& position = positions.*search.position;
+    position = positions.*search.previous + kFieldSpacing;
+    do {
+      ++position;
+      output.DrawText(0, search.progress_y, FormatText(search.progress_format, {position}));
+      decode(positions, readouts);
+      if (readouts.*search.readout != kInvalidReading) break;
+    } while (position <= search.go_on_up_to);
+  }
+
+  if (positions.shunt4 >= kSummaryLimit) return;
+  output.AppendListLine(FormatText("Shunt1=%d", {positions.shunt1}));
+  output.AppendListLine(FormatText("Shunt2=%d", {positions.shunt2}));
+  output.AppendListLine(FormatText("Shunt3=%d", {positions.shunt3}));
+  output.AppendListLine(FormatText("Shunt4=%d", {positions.shunt4}));
+}
+
+void CalibrateFields(const CaptureStrip& strip, FieldPositions& positions, Readouts& readouts,
+                     CalibrationOutput& output) {
+  CalibrateFields([&strip](const FieldPositions& at,
+                           Readouts& into) { return DecodeReadouts(strip, at, into); },
+                  positions, readouts, output);
+}
+
+}  // namespace kestrova
