@@ -1,0 +1,85 @@
+#include "recording/store_ops.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kestrova {
+namespace {
+
+// Feet per millisecond at 1 mph and metres per millisecond at 1 kph, as 32-bit floats.
+constexpr float kFeetPerMsPerMph = 0.0014666667f;
+constexpr float kMetresPerMsPerKph = 0.00027777778f;
+
+// The count as far as it lies inside the store: a count set out of range elsewhere must never
+// make these passes read or write past the last slot.
+std::int32_t CountInStore(const SampleStore& store) {
+  return std::clamp(store.count, std::int32_t{0}, kMaxSamples);
+}
+
+bool SameG(const Sample& a, const Sample& b) {
+  return a.vertical == b.vertical && a.lateral == b.lateral && a.acceleration == b.acceleration;
+}
+
+// Milliseconds between two sample times in wrapping 32-bit arithmetic, without signed overflow.
+std::int32_t WrappedInterval(std::int32_t from, std::int32_t to) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(to) -
+                                   static_cast<std::uint32_t>(from));
+}
+
+// Rounds to the nearest float as IEEE arithmetic does: beyond the float range that is an
+// infinity (a plain conversion of such a double is undefined in C++).
+float RoundToFloat(double value) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (value > kMax || value < -kMax) {
+    // Values just past the largest float still round down to it.
+    const float nearest = static_cast<float>(std::clamp(value, -kMax, kMax));
+    const double halfway = kMax + std::ldexp(1.0, 103);  // half a float step above the largest
+    if (std::fabs(value) < halfway) return nearest;
+    return value > 0 ? std::numeric_limits<float>::infinity()
+                     : -std::numeric_limits<float>::infinity();
+  }
+  return static_cast<float>(value);
+}
+
+}  // namespace
+
+void CompactSamples(SampleStore& store) {
+  const std::int32_t count = CountInStore(store);
+  if (count == 0) return;
+  Sample* slots = store.slots.get();
+  // Elements are read before anything at or above their index is written (the write index never
+  // passes the read index), but the left neighbour may already be overwritten: keep its original.
+  Sample left = slots[0];
+  std::int32_t kept = 0;
+  for (std::int32_t k = 1; k <= count; ++k) {
+    const Sample current = slots[k];
+    // The pending slot at the very top has no right neighbour: it counts as different.
+    const bool has_right = k < kMaxSamples;
+    const bool inside_run = has_right && SameG(current, left) && SameG(current, slots[k + 1]);
+    if (!inside_run) slots[++kept] = current;
+    left = current;
+  }
+  store.count = kept;
+}
+
+void ComputeDistance(SampleStore& store, bool mph) {
+  const std::int32_t count = CountInStore(store);
+  const double factor = mph ? kFeetPerMsPerMph : kMetresPerMsPerKph;
+  const Sample* slots = store.slots.get();
+  float* distance = store.distance.get();
+  float total = 0;
+  distance[0] = total;
+  for (std::int32_t k = 1; k <= count; ++k) {
+    const std::int32_t dt = WrappedInterval(slots[k - 1].time, slots[k].time);
+    total += RoundToFloat(static_cast<double>(slots[k - 1].speed) * factor * dt);
+    distance[k] = total;
+  }
+}
+
+void CutEnd(SampleStore& store, std::int32_t trackbar_position) {
+  if (trackbar_position < 0 || trackbar_position > CountInStore(store)) return;
+  store.count = trackbar_position;
+}
+
+}  // namespace kestrova
