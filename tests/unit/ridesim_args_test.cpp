@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "ride_args.h"
+
+namespace kestrova::ridesim {
+namespace {
+
+TEST(RideArgs, ReadsEveryOption) {
+  const auto result = ParseRideArgs({"--log", "/tmp/keys.log", "--profile", "C:\\rides\\a.csv",
+                                     "--x", "-12", "--speed-scale", "2.5", "--start-standing"});
+  ASSERT_TRUE(result.ok()) << result.error;
+  EXPECT_EQ(result.args.log_path, "Z:\\tmp\\keys.log");
+  EXPECT_EQ(result.args.profile_path, "C:\\rides\\a.csv");
+  EXPECT_EQ(result.args.shift_x, -12);
+  EXPECT_DOUBLE_EQ(result.args.speed_scale, 2.5);
+  EXPECT_TRUE(result.args.start_standing);
+
+  const auto defaults = ParseRideArgs({});
+  ASSERT_TRUE(defaults.ok());
+  EXPECT_EQ(defaults.args.shift_x, 0);
+  EXPECT_DOUBLE_EQ(defaults.args.speed_scale, 1.0);
+  EXPECT_TRUE(defaults.args.log_path.empty());
+}
+
+TEST(RideArgs, RejectsBadCommandLines) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error_start;
+  };
+  const Case cases[] = {
+      {{"--fast"}, "unknown option"},
+      {{"ride.csv"}, "unknown option"},
+      {{"--log"}, "--log needs a value"},
+      {{"--profile", ""}, "--profile needs a value"},
+      {{"--x", "abc"}, "--x needs a whole number"},
+      {{"--x", "12px"}, "--x needs a whole number"},
+      {{"--x", "102"}, "--x needs a whole number"},
+      {{"--x", "-172"}, "--x needs a whole number"},
+      {{"--speed-scale", "0"}, "--speed-scale needs"},
+      {{"--speed-scale", "-1"}, "--speed-scale needs"},
+      {{"--speed-scale", "5000"}, "--speed-scale needs"},
+  };
+  for (const Case& c : cases) {
+    const auto result = ParseRideArgs(c.args);
+    EXPECT_EQ(result.error.rfind(c.error_start, 0), 0u) << c.args[0] << " gave " << result.error;
+  }
+  EXPECT_TRUE(ParseRideArgs({"--x", "101"}).ok());
+  EXPECT_TRUE(ParseRideArgs({"--x", "-171"}).ok());
+}
+
+TEST(RideArgs, WinePathsBecomeDriveZ) {
+  struct Case {
+    std::string given, expected;
+  };
+  const Case cases[] = {
+      {"/tmp/e2e/keys.log", "Z:\\tmp\\e2e\\keys.log"},
+      {"/", "Z:\\"},
+      {"C:\\users\\ride.csv", "C:\\users\\ride.csv"},
+      {"ride.csv", "ride.csv"},
+      {"Z:/tmp/a.csv", "Z:/tmp/a.csv"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToWindowsPath(c.given), c.expected);
+}
+
+}  // namespace
+}  // namespace kestrova::ridesim

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hud_strip.h"
+#include "recognition/calibration.h"
+#include "recognition/decode.h"
+
+namespace kestrova::ridesim {
+namespace {
+
+class Strip {
+ public:
+  Strip() : bytes_(kStripWidth * kStripHeight * 3, 0) {}
+  PixelSurface Surface() { return {bytes_.data(), kStripWidth * 3, kStripWidth, kStripHeight}; }
+  CaptureStrip Capture() const { return {bytes_.data(), kStripWidth * 3}; }
+  std::uint8_t Byte(int x, int y, int channel) const {
+    return bytes_[(y * kStripWidth + x) * 3 + channel];
+  }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+};
+
+class SilentOutput : public CalibrationOutput {
+ public:
+  void DrawText(int, int, std::string_view) override {}
+  void AppendListLine(std::string) override {}
+};
+
+TEST(HudStrip, CalibrationFindsShiftedFieldsAndReadsTheValues) {
+  struct Case {
+    int shift;
+    HudValues values;
+  };
+  const Case cases[] = {
+      {0, {10, 0, 1, 45}},      {0, {-7, 23, -14, 0}},    {-30, {39, -26, 30, 7}},
+      {28, {-99, 99, -5, 999}}, {-171, {5, -5, 25, 120}}, {101, {49, -20, 19, 58}},
+  };
+  for (const Case& c : cases) {
+    Strip strip;
+    PaintHudChanges(strip.Surface(), ShiftedLayout(c.shift), std::nullopt, c.values);
+    FieldPositions positions;
+    Readouts readouts;
+    SilentOutput output;
+    CalibrateFields(strip.Capture(), positions, readouts, output);
+    const HudLayout expected = ShiftedLayout(c.shift);
+    if (expected.speed_x <= 199) {  // the speed search starts at 199
+      EXPECT_EQ(positions.shunt1, expected.speed_x) << c.shift;
+      EXPECT_EQ(positions.shunt2, expected.vertical_x) << c.shift;
+      EXPECT_EQ(positions.shunt3, expected.lateral_x) << c.shift;
+      EXPECT_EQ(positions.shunt4, expected.acceleration_x) << c.shift;
+    }
+    const FieldPositions exact{expected.speed_x, expected.vertical_x, expected.lateral_x,
+                               expected.acceleration_x};
+    DecodeReadouts(strip.Capture(), exact, readouts);
+    EXPECT_FLOAT_EQ(readouts.vertical, c.values.vertical_tenths / 10.0f) << c.shift;
+    EXPECT_FLOAT_EQ(readouts.lateral, c.values.lateral_tenths / 10.0f) << c.shift;
+    EXPECT_FLOAT_EQ(readouts.acceleration, c.values.acceleration_tenths / 10.0f) << c.shift;
+    EXPECT_FLOAT_EQ(readouts.speed, static_cast<float>(c.values.speed)) << c.shift;
+  }
+}
+
+TEST(HudStrip, StrongGValuesAreRedAndStillRead) {
+  Strip strip;
+  const HudLayout layout = ShiftedLayout(0);
+  PaintHudChanges(strip.Surface(), layout, std::nullopt, HudValues{26, -25, -30, 50});
+  const CaptureStrip capture = strip.Capture();
+  // The colour probe of each field: red mode has a dark green byte.
+  EXPECT_LT(strip.Byte(layout.vertical_x + 13, 3, 1), 128);
+  EXPECT_GE(strip.Byte(layout.vertical_x + 13, 3, 2), 128);
+  EXPECT_GE(strip.Byte(layout.lateral_x + 13, 3, 1), 128) << "-2.5 is still green";
+  EXPECT_FLOAT_EQ(DecodeGField(capture, layout.vertical_x), 2.6f);
+  EXPECT_FLOAT_EQ(DecodeGField(capture, layout.lateral_x), -2.5f);
+  EXPECT_FLOAT_EQ(DecodeGField(capture, layout.acceleration_x), -3.0f);
+}
+
+TEST(HudStrip, RepaintsOnlyChangedFieldsAndLeavesTheRestAlone) {
+  Strip strip;
+  const HudLayout layout = ShiftedLayout(0);
+  const HudValues first{10, 0, 0, 40};
+  PaintHudChanges(strip.Surface(), layout, std::nullopt, first);
+  // Another program paints its indicator at the left of the strip.
+  const PixelSurface surface = strip.Surface();
+  FillRect(surface, {0, 0, 19, 9}, 0x000000FF);
+
+  EXPECT_EQ(PaintHudChanges(surface, layout, first, first).count, 0);
+  HudValues second = first;
+  second.lateral_tenths = 3;
+  second.speed = 41;
+  const RepaintedFields repainted = PaintHudChanges(surface, layout, first, second);
+  ASSERT_EQ(repainted.count, 2);
+  EXPECT_EQ(repainted.rects[0].x, layout.speed_x);
+  EXPECT_EQ(repainted.rects[1].x, layout.lateral_x);
+  for (int x = 0; x < 19; ++x) EXPECT_EQ(strip.Byte(x, 0, 2), 0xFF) << "indicator kept at " << x;
+  EXPECT_FLOAT_EQ(DecodeGField(strip.Capture(), layout.lateral_x), 0.3f);
+}
+
+}  // namespace
+}  // namespace kestrova::ridesim

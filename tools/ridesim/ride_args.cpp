@@ -1,0 +1,68 @@
+#include "ride_args.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace kestrova::ridesim {
+
+namespace {
+
+bool ParseInt(std::string_view text, int& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+bool ParseScale(std::string_view text, double& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::fixed);
+  return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) && out > 0 &&
+         out <= 1000;
+}
+
+}  // namespace
+
+RideArgsResult ParseRideArgs(const std::vector<std::string>& args) {
+  RideArgsResult result;
+  auto fail = [&result](std::string message) {
+    result.error = std::move(message);
+    return result;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    if (option == "--start-standing") {
+      result.args.start_standing = true;
+      continue;
+    }
+    if (option != "--log" && option != "--profile" && option != "--x" &&
+        option != "--speed-scale") {
+      return fail("unknown option \"" + option + "\"");
+    }
+    if (i + 1 == args.size()) return fail(option + " needs a value");
+    const std::string& value = args[++i];
+    if (value.empty()) return fail(option + " needs a value");
+    if (option == "--log") {
+      result.args.log_path = ToWindowsPath(value);
+    } else if (option == "--profile") {
+      result.args.profile_path = ToWindowsPath(value);
+    } else if (option == "--x") {
+      if (!ParseInt(value, result.args.shift_x) || result.args.shift_x < kMinShift ||
+          result.args.shift_x > kMaxShift) {
+        return fail("--x needs a whole number from " + std::to_string(kMinShift) + " to " +
+                    std::to_string(kMaxShift));
+      }
+    } else if (!ParseScale(value, result.args.speed_scale)) {
+      return fail("--speed-scale needs a number above 0 and at most 1000");
+    }
+  }
+  return result;
+}
+
+std::string ToWindowsPath(std::string_view path) {
+  if (path.empty() || path.front() != '/') return std::string(path);
+  std::string windows = "Z:";
+  for (char c : path) windows.push_back(c == '/' ? '\\' : c);
+  return windows;
+}
+
+}  // namespace kestrova::ridesim

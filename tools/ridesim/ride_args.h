@@ -1,0 +1,43 @@
+#pragma once
+// The simulator's command line.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrova::ridesim {
+
+// Where the fields lie before any shift.
+inline constexpr int kSpeedFieldX = 171;
+inline constexpr int kVerticalFieldX = 300;
+inline constexpr int kLateralFieldX = 400;
+inline constexpr int kAccelerationFieldX = 500;
+// Shifts that keep every field on the 640-pixel strip (a G field is 39 columns wide).
+inline constexpr int kMinShift = -kSpeedFieldX;
+inline constexpr int kMaxShift = 640 - 39 - kAccelerationFieldX;
+
+struct RideArgs {
+  std::string log_path;         // --log FILE: one line per character received
+  std::string profile_path;     // --profile FILE.csv: the ride to play instead of the built-in one
+  int shift_x = 0;              // --x N: moves every field N columns to the right
+  double speed_scale = 1.0;     // --speed-scale F: plays the ride F times as fast
+  bool start_standing = false;  // --start-standing: begins standing in the station
+};
+
+struct RideArgsResult {
+  RideArgs args;
+  std::string error;  // empty on success
+  bool ok() const { return error.empty(); }
+};
+
+inline constexpr std::string_view kRideUsage =
+    "usage: ridesim [--log FILE] [--profile FILE.csv] [--x N] [--speed-scale F] "
+    "[--start-standing]";
+
+RideArgsResult ParseRideArgs(const std::vector<std::string>& args);
+
+// A path given in Wine's Unix form ("/tmp/ride.csv") becomes the Z: drive path that Wine maps to
+// the Unix root; Windows paths stay as they are.
+std::string ToWindowsPath(std::string_view path);
+
+}  // namespace kestrova::ridesim

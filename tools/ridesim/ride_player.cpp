@@ -1,0 +1,41 @@
+#include "ride_player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace kestrova::ridesim {
+
+RidePlayer::RidePlayer(RideProfile profile, PlayerOptions options)
+    : profile_(std::move(profile)), options_(options) {
+  if (!(options_.speed_scale > 0) || !std::isfinite(options_.speed_scale)) options_.speed_scale = 1;
+  if (options_.start_standing) ride_ms_ = profile_.DurationMs();
+}
+
+void RidePlayer::Advance(std::int64_t real_ms) {
+  if (paused_ || real_ms <= 0 || Finished()) return;
+  carry_ms_ += static_cast<double>(real_ms) * options_.speed_scale;
+  const double whole = std::floor(carry_ms_);
+  carry_ms_ -= whole;
+  const double room = static_cast<double>(profile_.DurationMs() - ride_ms_);
+  ride_ms_ += static_cast<std::int64_t>(std::min(whole, room));
+}
+
+bool RidePlayer::HandleKey(char key) {
+  switch (key) {
+    case 'P':
+    case 'p':
+      paused_ = !paused_;
+      return true;
+    case 'C':
+    case 'c':
+      car_ = car_ % kCarsPerTrain + 1;
+      ride_ms_ = 0;
+      carry_ms_ = 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace kestrova::ridesim
