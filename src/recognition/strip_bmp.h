@@ -9,14 +9,9 @@
 #include <vector>
 
 #include "recognition/capture_strip.h"
+#include "recognition/strip_image.h"
 
 namespace kestrova {
-
-// The strip's pixels, top row first, kStripWidth * 3 bytes per row.
-struct StripImage {
-  std::vector<std::uint8_t> pixels;
-  CaptureStrip View() const { return CaptureStrip{pixels.data(), kStripWidth * 3}; }
-};
 
 struct StripBmpResult {
   bool ok = false;
