@@ -1,0 +1,171 @@
+#include "recording/recording_loop.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "recording/store_ops.h"
+
+namespace kestrova {
+namespace {
+
+// WM_CHAR key data of both characters: repeat count 1, scan code 0x19.
+constexpr std::uint32_t kCharKeyData = 0x00190001;
+constexpr char kPauseKey = 'P';
+constexpr char kNextCarKey = 'C';
+// Calibration runs while more passes than this have gone by without a valid one.
+constexpr std::int32_t kPassesBeforeCalibration = 100;
+constexpr std::uint32_t kStandstillMs = 10000;
+
+// Calibration draws onto the simulator's window and lists into the main window.
+class LoopCalibrationOutput final : public CalibrationOutput {
+ public:
+  LoopCalibrationOutput(RecordingPlatform& platform, RecordingWindow& window)
+      : platform_(platform), window_(window) {}
+  void DrawText(int x, int y, std::string_view text) override { platform_.DrawText(x, y, text); }
+  void AppendListLine(std::string line) override { window_.AppendListLine(std::move(line)); }
+
+ private:
+  RecordingPlatform& platform_;
+  RecordingWindow& window_;
+};
+
+float LimitValue(std::int16_t position) {
+  return static_cast<float>(position / 10.0);
+}
+
+}  // namespace
+
+RecordingLoop::RecordingLoop(SampleStore& store, FieldPositions& positions, Readouts& readouts,
+                             RunFlags& flags, RecordingPlatform& platform, RecordingWindow& window,
+                             PassReader& reader)
+    : store_(store),
+      positions_(positions),
+      readouts_(readouts),
+      flags_(flags),
+      platform_(platform),
+      window_(window),
+      reader_(reader) {}
+
+bool RecordingLoop::Limits::Exceeded(const Sample& s) const {
+  return s.vertical < vertical_min || s.vertical > vertical_max || s.lateral < lateral_min ||
+         s.lateral > lateral_max || s.acceleration < acceleration_min ||
+         s.acceleration > acceleration_max;
+}
+
+RecordingLoop::Limits RecordingLoop::ReadLimits() {
+  Limits limits{};
+  limits.vertical_max = LimitValue(window_.LimitPosition(1));
+  limits.vertical_min = LimitValue(window_.LimitPosition(2));
+  limits.lateral_max = LimitValue(window_.LimitPosition(3));
+  limits.lateral_min = LimitValue(window_.LimitPosition(4));
+  limits.acceleration_max = LimitValue(window_.LimitPosition(5));
+  limits.acceleration_min = LimitValue(window_.LimitPosition(6));
+  return limits;
+}
+
+// A pass may take a sample only when the count leaves room for it: a count set out of range by a
+// handler (a load, say) must never make the loop write outside the store.
+bool RecordingLoop::StoreHasRoom() const {
+  return store_.count >= 0 && store_.count < kMaxSamples;
+}
+
+void RecordingLoop::StartClick() {
+  if (flags_.recording_active) return;
+  flags_.recording_active = true;
+  flags_.auto_pause = window_.AutoBrakesChecked();
+  flags_.auto_next_car = window_.AutoChangeCarChecked();
+  flags_.pause_hold = false;
+  limits_ = ReadLimits();
+  start_tick_ = platform_.TickCount();
+  store_.count = 0;
+  passes_since_valid_ = kPassesBeforeCalibration + 1;
+  last_moving_tick_ = 0;
+  next_car_armed_ = true;
+
+  do {
+    platform_.PumpMessages();
+    if (!StoreHasRoom()) break;  // filled (or set out of range) from inside the pump
+    RunPass();
+  } while (flags_.recording_active && StoreHasRoom());
+  StopClick();  // a full store ends the recording as Stop does
+  FinishRecording();
+}
+
+void RecordingLoop::StopClick() {
+  flags_.recording_active = false;
+  flags_.pause_hold = false;
+}
+
+void RecordingLoop::RunPass() {
+  ++passes_since_valid_;
+  const WindowHandle target = platform_.ForegroundWindow();
+  platform_.TakeSurface(target);  // without a surface the copy yields nothing readable
+  const std::uint32_t pass_tick = platform_.TickCount();
+  platform_.CopyStrip();
+  const CaptureStrip strip = platform_.Strip();
+  if (passes_since_valid_ > kPassesBeforeCalibration) {
+    LoopCalibrationOutput output(platform_, window_);
+    reader_.Calibrate(strip, positions_, readouts_, output);
+  }
+  reader_.Decode(strip, positions_, readouts_);
+
+  // Every pass lands in the pending slot; only a valid one becomes a sample.
+  Sample& pending = store_.PendingSlot();
+  pending.time = static_cast<std::int32_t>(pass_tick - start_tick_);  // wraps with the tick
+  pending.vertical = readouts_.vertical;
+  pending.lateral = readouts_.lateral;
+  pending.acceleration = readouts_.acceleration;
+  pending.speed = readouts_.speed;
+  if (readouts_.AllValid()) {
+    const Sample sample = pending;  // handlers run in the hold may rewrite the store
+    ++store_.count;
+    RecordValidPass(target, pass_tick, sample);
+  }
+  platform_.ReleaseSurface();
+  WaitForNextTick(pass_tick);
+}
+
+void RecordingLoop::RecordValidPass(WindowHandle target, std::uint32_t pass_tick,
+                                    const Sample& sample) {
+  passes_since_valid_ = 0;
+  platform_.PaintIndicator(Indicator::kRec, 0, 0, 19, 9);
+  if (flags_.auto_pause) {
+    platform_.PaintIndicator(Indicator::kPause, 30, 0, 61, 9);
+    if (limits_.Exceeded(sample)) HoldSimulator(target);
+  }
+  if (sample.speed != 0) {
+    last_moving_tick_ = pass_tick;
+    next_car_armed_ = true;
+  }
+  if (flags_.auto_next_car) platform_.PaintIndicator(Indicator::kCars, 0, 20, 61, 9);
+  // Unsigned difference: the tick count wraps after 49.7 days.
+  if (flags_.auto_next_car && next_car_armed_ && pass_tick - last_moving_tick_ > kStandstillMs) {
+    platform_.SendChar(target, kNextCarKey, kCharKeyData);
+    next_car_armed_ = false;
+  }
+}
+
+// Pauses the simulator until the user continues (or stops), then resumes it.
+void RecordingLoop::HoldSimulator(WindowHandle target) {
+  platform_.SendChar(target, kPauseKey, kCharKeyData);
+  flags_.pause_hold = true;
+  while (flags_.pause_hold) platform_.PumpMessages();
+  platform_.SendChar(target, kPauseKey, kCharKeyData);
+}
+
+void RecordingLoop::WaitForNextTick(std::uint32_t pass_tick) {
+  do {
+    platform_.PumpMessages();
+    platform_.PumpMessages();
+  } while (platform_.TickCount() == pass_tick);
+}
+
+void RecordingLoop::FinishRecording() {
+  if (window_.OptimizeDataChecked()) CompactSamples(store_);
+  ComputeDistance(store_, window_.SpeedInMph());
+  platform_.RepaintAll();
+  window_.RedrawGraph();
+}
+
+}  // namespace kestrova

@@ -1,0 +1,65 @@
+#pragma once
+// The recording loop. It has no thread of its own: StartClick runs it inside the handler that
+// started it, one pass per change of the tick count, and keeps the program alive by pumping
+// window messages. Everything else (Stop, hot keys, the remote, the graph controls, Load, Cut End)
+// runs from inside those pumps and steers the loop through RunFlags and the store's count.
+
+#include <cstdint>
+
+#include "recognition/readouts.h"
+#include "recording/pass_reader.h"
+#include "recording/recording_ports.h"
+#include "recording/sample_store.h"
+
+namespace kestrova {
+
+class RecordingLoop {
+ public:
+  // Reads with the recognition subsystem.
+  RecordingLoop(SampleStore& store, FieldPositions& positions, Readouts& readouts, RunFlags& flags,
+                RecordingPlatform& platform, RecordingWindow& window);
+  RecordingLoop(SampleStore& store, FieldPositions& positions, Readouts& readouts, RunFlags& flags,
+                RecordingPlatform& platform, RecordingWindow& window, PassReader& reader);
+  RecordingLoop(const RecordingLoop&) = delete;
+  RecordingLoop& operator=(const RecordingLoop&) = delete;
+
+  // Returns at once while a recording runs; otherwise records until stopped, then compacts (when
+  // "Optimize Data" is ticked), computes the distances, repaints and redraws the graph. A store
+  // that fills up ends the recording as Stop would, every sample kept.
+  void StartClick();
+  // Clears recording_active and pause_hold only: the loop ends after its running pass.
+  void StopClick();
+
+ private:
+  // G limits of the automatic pause, read when a recording starts.
+  struct Limits {
+    float vertical_max, vertical_min;
+    float lateral_max, lateral_min;
+    float acceleration_max, acceleration_min;
+    bool Exceeded(const Sample& s) const;
+  };
+  Limits ReadLimits();
+  bool StoreHasRoom() const;
+  void RunPass();
+  void RecordValidPass(WindowHandle target, std::uint32_t pass_tick, const Sample& sample);
+  void HoldSimulator(WindowHandle target);
+  void WaitForNextTick(std::uint32_t pass_tick);
+  void FinishRecording();
+
+  SampleStore& store_;
+  FieldPositions& positions_;
+  Readouts& readouts_;
+  RunFlags& flags_;
+  RecordingPlatform& platform_;
+  RecordingWindow& window_;
+  PassReader& reader_;
+
+  // State of the running recording.
+  Limits limits_{};
+  std::uint32_t start_tick_ = 0;
+  std::int32_t passes_since_valid_ = 0;
+  std::uint32_t last_moving_tick_ = 0;
+  bool next_car_armed_ = true;
+};
+
+}  // namespace kestrova

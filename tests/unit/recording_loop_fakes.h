@@ -1,0 +1,180 @@
+#pragma once
+// Fakes for driving RecordingLoop: a platform whose clock moves a few milliseconds per message
+// pump, a window with settable controls, and a reader whose readouts are scripted per pass.
+// Everything that reaches the outside world is logged in order, so a test can read the story of a
+// recording from one list of events.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recording/pass_reader.h"
+#include "recording/recording_loop.h"
+#include "recording/recording_ports.h"
+#include "recording/sample_store.h"
+
+namespace kestrova::testing {
+
+inline constexpr WindowHandle kSimulatorWindow = 0x5150;
+
+class FakeRecordingPlatform : public RecordingPlatform {
+ public:
+  std::uint32_t now = 1000;       // the tick count
+  std::uint32_t ms_per_pump = 5;  // time passes while messages are pumped
+  int passes = 0;                 // TakeSurface calls so far: the number of the running pass
+  int pumps = 0;
+  std::function<void()> on_pump;  // the handlers dispatched by a pump
+  std::vector<std::string>* log = nullptr;
+  bool surface_taken = false;
+  int unbalanced_surface_calls = 0;
+
+  void PumpMessages() override {
+    ++pumps;
+    if (on_pump) on_pump();
+    now += ms_per_pump;
+  }
+  WindowHandle ForegroundWindow() override { return kSimulatorWindow; }
+  bool TakeSurface(WindowHandle window) override {
+    if (surface_taken || window != kSimulatorWindow) ++unbalanced_surface_calls;
+    surface_taken = true;
+    ++passes;
+    return true;
+  }
+  void ReleaseSurface() override {
+    if (!surface_taken) ++unbalanced_surface_calls;
+    surface_taken = false;
+  }
+  void CopyStrip() override { pixels_[0] = static_cast<std::uint8_t>(passes); }
+  CaptureStrip Strip() override { return {pixels_.data(), kStripWidth * 3}; }
+  void PaintIndicator(Indicator which, int x, int y, int w, int h) override {
+    static constexpr const char* kNames[] = {"REC", "PAUSE", "CARS"};
+    Log(std::string(kNames[static_cast<int>(which)]) + " " + std::to_string(x) + "," +
+        std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h));
+  }
+  void DrawText(int x, int y, std::string_view text) override {
+    Log("text " + std::to_string(x) + "," + std::to_string(y) + " " + std::string(text));
+  }
+  void SendChar(WindowHandle window, char code, std::uint32_t key_data) override {
+    const bool as_expected = window == kSimulatorWindow && key_data == 0x00190001 && surface_taken;
+    Log(std::string("send ") + code + (as_expected ? "" : " (wrong window, key data or surface)"));
+    if (on_send) on_send(code);
+  }
+  std::uint32_t TickCount() override { return now; }
+  void RepaintAll() override { Log("repaint"); }
+
+  std::function<void(char)> on_send;
+
+  void Log(const std::string& event) {
+    if (log) log->push_back("#" + std::to_string(passes) + " " + event);
+  }
+
+ private:
+  std::array<std::uint8_t, kStripWidth * kStripHeight * 3> pixels_{};
+};
+
+class FakeRecordingWindow : public RecordingWindow {
+ public:
+  bool optimize = false;
+  bool auto_brakes = false;
+  bool auto_change_car = false;
+  std::array<std::int16_t, 7> limits = {0, 49, -20, 19, -19, 20, -20};  // the form's defaults
+  bool mph = true;
+  std::vector<std::string> list_lines;
+  FakeRecordingPlatform* platform = nullptr;  // for the shared log
+
+  bool OptimizeDataChecked() override { return optimize; }
+  bool AutoBrakesChecked() override { return auto_brakes; }
+  bool AutoChangeCarChecked() override { return auto_change_car; }
+  std::int16_t LimitPosition(int index) override { return limits.at(index); }
+  bool SpeedInMph() override { return mph; }
+  void AppendListLine(std::string line) override { list_lines.push_back(std::move(line)); }
+  void RedrawGraph() override { platform->Log("redraw"); }
+};
+
+// Readouts per pass; Calibrate logs its pass and leaves positions and readouts as a real search
+// would (the loop must decode again afterwards).
+class ScriptedReader : public PassReader {
+ public:
+  std::function<Readouts(int pass)> script;
+  FakeRecordingPlatform* platform = nullptr;
+  std::vector<int> calibrated_passes;
+
+  void Calibrate(const CaptureStrip&, FieldPositions& positions, Readouts& readouts,
+                 CalibrationOutput& output) override {
+    calibrated_passes.push_back(platform->passes);
+    positions.shunt1 = 171;
+    readouts = Readouts{kInvalidReading, kInvalidReading, kInvalidReading, kInvalidReading};
+    output.DrawText(0, 20, "Shunt1 = 171    ");
+    output.AppendListLine("calibrated");
+  }
+  void Decode(const CaptureStrip& strip, const FieldPositions&, Readouts& readouts) override {
+    // The strip of this pass must be the one just copied.
+    if (strip.top_row == nullptr ||
+        strip.top_row[0] != static_cast<std::uint8_t>(platform->passes)) {
+      readouts = Readouts{kInvalidReading, kInvalidReading, kInvalidReading, kInvalidReading};
+      return;
+    }
+    readouts = script ? script(platform->passes) : Readouts{1, 0, 0, 50};
+  }
+};
+
+// One program's worth of recording state around a loop driven by the fakes.
+struct LoopRig {
+  std::unique_ptr<SampleStore> store = std::make_unique<SampleStore>();
+  FieldPositions positions;
+  Readouts readouts;
+  RunFlags flags;
+  std::vector<std::string> log;
+  FakeRecordingPlatform platform;
+  FakeRecordingWindow window;
+  ScriptedReader reader;
+  RecordingLoop loop{*store, positions, readouts, flags, platform, window, reader};
+  int stop_after_passes = 1 << 30;        // Stop is pressed once this many passes have run
+  std::function<void(LoopRig&)> on_pump;  // further handlers
+
+  LoopRig() {
+    platform.log = &log;
+    window.platform = &platform;
+    reader.platform = &platform;
+    platform.on_pump = [this] {
+      if (platform.passes >= stop_after_passes) loop.StopClick();
+      if (on_pump) on_pump(*this);
+    };
+  }
+  LoopRig(const LoopRig&) = delete;
+  LoopRig& operator=(const LoopRig&) = delete;
+
+  // Runs one recording that Stop ends after `passes` passes, counting passes, pumps and events
+  // afresh; the store, the flags and the positions carry over as in the program.
+  void Record(int passes) {
+    log.clear();
+    window.list_lines.clear();
+    reader.calibrated_passes.clear();
+    platform.passes = 0;
+    platform.pumps = 0;
+    stop_after_passes = passes;
+    loop.StartClick();
+  }
+
+  // Events whose text contains `part`, in order.
+  std::vector<std::string> Events(std::string_view part) const {
+    std::vector<std::string> out;
+    for (const auto& e : log) {
+      if (e.find(part) != std::string::npos) out.push_back(e);
+    }
+    return out;
+  }
+};
+
+inline Readouts Valid(float vertical, float lateral, float acceleration, float speed) {
+  return Readouts{vertical, lateral, acceleration, speed};
+}
+inline Readouts Invalid() {
+  return Readouts{kInvalidReading, kInvalidReading, kInvalidReading, kInvalidReading};
+}
+
+}  // namespace kestrova::testing
