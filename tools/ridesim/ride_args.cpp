@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "text/format.h"
+
 namespace kestrova::ridesim {
 
 namespace {
@@ -36,11 +38,11 @@ RideArgsResult ParseRideArgs(const std::vector<std::string>& args) {
     }
     if (option != "--log" && option != "--profile" && option != "--x" &&
         option != "--speed-scale") {
-      return fail("unknown option \"" + option + "\"");
+      return fail(FormatText("unknown option \"%s\"", {option}));
     }
-    if (i + 1 == args.size()) return fail(option + " needs a value");
+    if (i + 1 == args.size()) return fail(FormatText("%s needs a value", {option}));
     const std::string& value = args[++i];
-    if (value.empty()) return fail(option + " needs a value");
+    if (value.empty()) return fail(FormatText("%s needs a value", {option}));
     if (option == "--log") {
       result.args.log_path = ToWindowsPath(value);
     } else if (option == "--profile") {
@@ -48,8 +50,7 @@ RideArgsResult ParseRideArgs(const std::vector<std::string>& args) {
     } else if (option == "--x") {
       if (!ParseInt(value, result.args.shift_x) || result.args.shift_x < kMinShift ||
           result.args.shift_x > kMaxShift) {
-        return fail("--x needs a whole number from " + std::to_string(kMinShift) + " to " +
-                    std::to_string(kMaxShift));
+        return fail(FormatText("--x needs a whole number from %d to %d", {kMinShift, kMaxShift}));
       }
     } else if (!ParseScale(value, result.args.speed_scale)) {
       return fail("--speed-scale needs a number above 0 and at most 1000");

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "text/format.h"
+
 namespace kestrova::ridesim {
 
 RideProfile::RideProfile(std::vector<RidePoint> points) : points_(std::move(points)) {
@@ -49,7 +51,7 @@ bool ParseNumber(std::string_view field, double& out) {
 }
 
 std::string LineError(std::size_t line, std::string_view what) {
-  return "line " + std::to_string(line) + ": " + std::string(what);
+  return FormatText("line %d: %s", {static_cast<long long>(line), what});
 }
 
 // Splits one row into exactly five fields; false when there are more or fewer.
@@ -86,7 +88,7 @@ RideCsvResult ParseRideCsv(std::string_view text) {
     if (line.empty()) continue;
     if (!header_seen) {
       if (line != kRideCsvHeader) {
-        return fail(line_number, "the header must be \"" + std::string(kRideCsvHeader) + "\"");
+        return fail(line_number, FormatText("the header must be \"%s\"", {kRideCsvHeader}));
       }
       header_seen = true;
       continue;
@@ -96,7 +98,7 @@ RideCsvResult ParseRideCsv(std::string_view text) {
     double values[5];
     for (int i = 0; i < 5; ++i) {
       if (!ParseNumber(fields[i], values[i])) {
-        return fail(line_number, "\"" + std::string(Trim(fields[i])) + "\" is not a number");
+        return fail(line_number, FormatText("\"%s\" is not a number", {Trim(fields[i])}));
       }
     }
     if (values[0] < 0 || values[0] > 2147483647.0 || values[0] != std::floor(values[0])) {

@@ -1,0 +1,379 @@
+// ridesim.exe: the demo ride simulator. A frameless 640 x 480 window at 0,0, like a coaster
+// simulator running full screen, that plays a ride and shows its statistics strip in the top
+// rows. "P" toggles the pause, "C" moves to the next car.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hud_strip.h"
+#include "ride_args.h"
+#include "ride_player.h"
+#include "text/format.h"
+#include "ui/win32_handles.h"
+
+namespace kestrova::ridesim {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kStripRows = 10;
+constexpr int kViewTop = 100;  // the ride view; above it Kestrova paints indicators and text
+constexpr UINT_PTR kTickTimer = 1;
+constexpr UINT kTickMs = 16;
+constexpr std::uintmax_t kMaxProfileBytes = 64u << 20;
+
+constexpr int kExitUsage = 1;
+constexpr int kExitBadProfile = 2;
+constexpr int kExitBadLog = 3;
+constexpr int kExitWindow = 4;
+
+// Errors go to stderr when there is one (started from a shell), otherwise to a message box.
+void ReportError(const std::string& message) {
+  HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  if (err != nullptr && err != INVALID_HANDLE_VALUE && GetFileType(err) != FILE_TYPE_UNKNOWN) {
+    std::fprintf(stderr, "ridesim: %s\n", message.c_str());
+    std::fflush(stderr);
+  } else {
+    MessageBoxA(nullptr, message.c_str(), "Kestrova Demo Ride", MB_OK | MB_ICONERROR);
+  }
+}
+
+std::optional<RideProfile> LoadProfile(const std::string& path, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = FormatText("cannot open the ride profile \"%s\"", {path});
+    return std::nullopt;
+  }
+  std::string text;
+  text.reserve(4096);
+  char buffer[65536];
+  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(file.gcount()));
+    if (text.size() > kMaxProfileBytes) {
+      error = FormatText("the ride profile \"%s\" is larger than 64 MB", {path});
+      return std::nullopt;
+    }
+  }
+  RideCsvResult parsed = ParseRideCsv(text);
+  if (!parsed.ok()) {
+    error = FormatText("the ride profile \"%s\" cannot be played: %s", {path, parsed.error});
+    return std::nullopt;
+  }
+  return RideProfile(std::move(parsed.points));
+}
+
+class RideWindow {
+ public:
+  RideWindow(RidePlayer player, const RideArgs& args, std::FILE* log)
+      : player_(std::move(player)), layout_(ShiftedLayout(args.shift_x)), log_(log) {}
+
+  bool Create(HINSTANCE instance);
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+
+  bool CreateBackBuffer();
+  void PaintStripBase();
+  void PaintView();
+  void OnTick();
+  void OnChar(WPARAM code);
+  void ShowRect(const RECT& rect);
+
+  PixelSurface Strip() const { return {bits_, kWidth * 3, kWidth, kStripRows}; }
+
+  RidePlayer player_;
+  HudLayout layout_;
+  std::FILE* log_;
+  HWND window_ = nullptr;
+  ui::UniqueMemoryDc back_dc_;
+  ui::UniqueBitmap back_bitmap_;
+  HGDIOBJ original_bitmap_ = nullptr;
+  std::uint8_t* bits_ = nullptr;
+  ui::UniqueFont label_font_;
+  ui::UniqueFont view_font_;
+  std::optional<HudValues> shown_;
+  ULONGLONG start_tick_ = GetTickCount64();
+  ULONGLONG last_tick_ = start_tick_;
+  std::int64_t shown_ride_ms_ = -1;
+};
+
+bool RideWindow::Create(HINSTANCE instance) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = &RideWindow::Proc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = "KestrovaDemoRide";
+  if (!RegisterClassA(&wc)) return false;
+  if (!CreateBackBuffer()) return false;
+  window_ = CreateWindowExA(0, wc.lpszClassName, "Kestrova Demo Ride", WS_POPUP | WS_VISIBLE, 0, 0,
+                            kWidth, kHeight, nullptr, nullptr, instance, this);
+  if (window_ == nullptr) return false;
+  // The ride starts when the window is there, however long the start-up took.
+  last_tick_ = GetTickCount64();
+  SetTimer(window_, kTickTimer, kTickMs, nullptr);
+  return true;
+}
+
+bool RideWindow::CreateBackBuffer() {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = kWidth;
+  info.bmiHeader.biHeight = -kHeight;  // top-down: row 0 is the top row, as the painter expects
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  back_bitmap_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  back_dc_.reset(CreateCompatibleDC(nullptr));
+  if (!back_bitmap_ || !back_dc_ || bits == nullptr) return false;
+  bits_ = static_cast<std::uint8_t*>(bits);  // 640 * 3 bytes a row: already DWORD-aligned
+  original_bitmap_ = SelectObject(back_dc_.get(), back_bitmap_.get());
+  label_font_.reset(CreateFontA(-9, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH,
+                                "Tahoma"));
+  view_font_.reset(CreateFontA(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                               CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH,
+                               "Tahoma"));
+  RECT all{0, 0, kWidth, kHeight};
+  FillRect(back_dc_.get(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  PaintStripBase();
+  PaintView();
+  return true;
+}
+
+// The strip's fixed words, then every field. The words use colours that the decoder never sees
+// as lit, and lie beside the fields, never on them.
+void RideWindow::PaintStripBase() {
+  HDC dc = back_dc_.get();
+  RECT strip{0, 0, kWidth, kStripRows};
+  FillRect(dc, &strip, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ui::SelectedObject font(dc, label_font_.get());
+  SetBkMode(dc, TRANSPARENT);
+  struct Label {
+    int x;
+    const char* text;
+    COLORREF colour;
+  };
+  const Label labels[] = {
+      {layout_.speed_x - 26, "SPD", kLabelBlue},
+      {layout_.speed_x + 34, "mph", kLabelViolet},
+      {layout_.vertical_x - 30, "VERT", kLabelBlue},
+      {layout_.lateral_x - 24, "LAT", kLabelBlue},
+      {layout_.acceleration_x - 26, "ACC", kLabelBlue},
+      {layout_.acceleration_x + 44, "G", kLabelViolet},
+  };
+  for (const Label& label : labels) {
+    SetTextColor(dc, label.colour);
+    TextOutA(dc, label.x, 0, label.text,
+             static_cast<int>(std::char_traits<char>::length(label.text)));
+  }
+  GdiFlush();  // GDI has finished with the bits before the painter writes them
+  shown_.reset();
+  shown_ = ToHud(player_.Current());
+  PaintHudChanges(Strip(), layout_, std::nullopt, *shown_);
+}
+
+// The ride seen from the side: the track's height (from the energy the speed leaves), the car on
+// it, the car number and the pause.
+void RideWindow::PaintView() {
+  HDC dc = back_dc_.get();
+  RECT view{0, kViewTop, kWidth, kHeight};
+  ui::UniqueBrush sky(CreateSolidBrush(RGB(12, 18, 40)));
+  FillRect(dc, &view, sky.get());
+
+  const RideProfile& profile = player_.Profile();
+  double top_speed = 1;
+  for (const RidePoint& p : profile.Points()) top_speed = std::max(top_speed, p.reading.speed);
+  const double duration = static_cast<double>(std::max<std::int64_t>(profile.DurationMs(), 1));
+  const int left = 20, right = kWidth - 20, ground = kHeight - 40, peak = kViewTop + 60;
+  auto point_at = [&](std::int64_t ms) {
+    const double speed = profile.At(ms).speed;
+    const double height = 1.0 - (speed * speed) / (top_speed * top_speed);
+    return POINT{left + static_cast<int>((right - left) * (static_cast<double>(ms) / duration)),
+                 ground - static_cast<int>((ground - peak) * height)};
+  };
+  ui::UniquePen rail(CreatePen(PS_SOLID, 2, RGB(200, 200, 210)));
+  {
+    ui::SelectedObject pen(dc, rail.get());
+    const int steps = right - left;
+    for (int i = 0; i <= steps; ++i) {
+      const POINT p = point_at(static_cast<std::int64_t>(duration * i / steps));
+      if (i == 0) {
+        MoveToEx(dc, p.x, p.y, nullptr);
+      } else {
+        LineTo(dc, p.x, p.y);
+      }
+    }
+  }
+  const POINT car = point_at(player_.RideTimeMs());
+  ui::UniqueBrush car_brush(
+      CreateSolidBrush(player_.Paused() ? RGB(240, 160, 0) : RGB(230, 40, 40)));
+  {
+    ui::SelectedObject brush(dc, car_brush.get());
+    ui::SelectedObject pen(dc, GetStockObject(NULL_PEN));
+    Ellipse(dc, car.x - 7, car.y - 14, car.x + 8, car.y + 1);
+  }
+
+  ui::SelectedObject font(dc, view_font_.get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(220, 220, 230));
+  const std::string caption =
+      FormatText("Car %d of %d   %d.%d s",
+                 {player_.Car(), kCarsPerTrain, static_cast<int>(player_.RideTimeMs() / 1000),
+                  static_cast<int>(player_.RideTimeMs() / 100 % 10)});
+  TextOutA(dc, 20, kViewTop + 12, caption.c_str(), static_cast<int>(caption.size()));
+  if (player_.Paused()) {
+    SetTextColor(dc, RGB(255, 200, 0));
+    TextOutA(dc, 280, kViewTop + 12, "PAUSED", 6);
+  } else if (player_.Finished()) {
+    SetTextColor(dc, RGB(120, 200, 120));
+    TextOutA(dc, 280, kViewTop + 12, "IN THE STATION", 14);
+  }
+  GdiFlush();
+  shown_ride_ms_ = player_.RideTimeMs();
+}
+
+void RideWindow::ShowRect(const RECT& rect) {
+  ui::WindowDc screen = ui::WindowDc::Client(window_);
+  if (!screen) return;
+  BitBlt(screen.get(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+         back_dc_.get(), rect.left, rect.top, SRCCOPY);
+}
+
+// Only what changed reaches the screen: the fields whose values changed and the ride view, never
+// the rest of the strip, where Kestrova's indicators are.
+void RideWindow::OnTick() {
+  const ULONGLONG now = GetTickCount64();
+  player_.Advance(static_cast<std::int64_t>(now - last_tick_));
+  last_tick_ = now;
+
+  const HudValues values = ToHud(player_.Current());
+  const RepaintedFields fields = PaintHudChanges(Strip(), layout_, shown_, values);
+  shown_ = values;
+  for (int i = 0; i < fields.count; ++i) {
+    const PixelRect& r = fields.rects[i];
+    ShowRect(RECT{r.x, r.y, r.x + r.width, r.y + r.height});
+  }
+  if (player_.RideTimeMs() != shown_ride_ms_) {
+    PaintView();
+    ShowRect(RECT{0, kViewTop, kWidth, kHeight});
+  }
+}
+
+void RideWindow::OnChar(WPARAM code) {
+  const auto ch = static_cast<unsigned char>(code & 0xFF);
+  if (log_ != nullptr) {
+    const std::string shown = (ch > 32 && ch < 127) ? std::string(1, static_cast<char>(ch))
+                                                    : FormatText("#%d", {static_cast<int>(ch)});
+    const std::string line =
+        FormatText("%d %s\n", {static_cast<long long>(GetTickCount64() - start_tick_), shown});
+    std::fputs(line.c_str(), log_);
+    std::fflush(log_);
+  }
+  if (ch == 27) {
+    DestroyWindow(window_);
+    return;
+  }
+  if (player_.HandleKey(static_cast<char>(ch))) {
+    PaintView();
+    ShowRect(RECT{0, kViewTop, kWidth, kHeight});
+  }
+}
+
+LRESULT CALLBACK RideWindow::Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<RideWindow*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<RideWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  return self != nullptr ? self->Handle(message, wparam, lparam)
+                         : DefWindowProcA(window, message, wparam, lparam);
+}
+
+LRESULT RideWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_TIMER:
+      if (wparam == kTickTimer) OnTick();
+      return 0;
+    case WM_CHAR:
+      OnChar(wparam);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      // A full repaint shows the strip as the simulator has it, without anyone's indicators.
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(window_, &ps);
+      BitBlt(dc, 0, 0, kWidth, kHeight, back_dc_.get(), 0, 0, SRCCOPY);
+      EndPaint(window_, &ps);
+      return 0;
+    }
+    case WM_DESTROY:
+      KillTimer(window_, kTickTimer);
+      SelectObject(back_dc_.get(), original_bitmap_);
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcA(window_, message, wparam, lparam);
+  }
+}
+
+int Run(HINSTANCE instance) {
+  const RideArgsResult parsed =
+      ParseRideArgs(std::vector<std::string>(__argv + 1, __argv + __argc));
+  if (!parsed.ok()) {
+    ReportError(FormatText("%s\n%s", {parsed.error, kRideUsage}));
+    return kExitUsage;
+  }
+  const RideArgs& args = parsed.args;
+  std::optional<RideProfile> profile;
+  if (args.profile_path.empty()) {
+    profile = BuiltInRide();
+  } else {
+    std::string error;
+    profile = LoadProfile(args.profile_path, error);
+    if (!profile) {
+      ReportError(error);
+      return kExitBadProfile;
+    }
+  }
+  std::FILE* log = nullptr;
+  if (!args.log_path.empty()) {
+    log = std::fopen(args.log_path.c_str(), "ab");
+    if (log == nullptr) {
+      ReportError(FormatText("cannot open the log file \"%s\"", {args.log_path}));
+      return kExitBadLog;
+    }
+  }
+  RideWindow window(RidePlayer(std::move(*profile), {args.speed_scale, args.start_standing}), args,
+                    log);
+  int status = kExitWindow;
+  if (window.Create(instance)) {
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    status = 0;
+  } else {
+    ReportError("cannot create the window");
+  }
+  if (log != nullptr) std::fclose(log);
+  return status;
+}
+
+}  // namespace
+}  // namespace kestrova::ridesim
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  return kestrova::ridesim::Run(instance);
+}
