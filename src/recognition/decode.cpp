@@ -1,5 +1,6 @@
 #include "recognition/decode.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -108,29 +109,49 @@ char GlyphChar(int code) {
   return kGlyphTable[static_cast<std::size_t>(code)];
 }
 
-float DecodeGField(const CaptureStrip& strip, int x) {
-  if (FieldFarOffStrip(x)) return kInvalidReading;
+GFieldParts ReadGField(const CaptureStrip& strip, int x) {
+  GFieldParts parts;
+  if (FieldFarOffStrip(x)) {
+    // Every pixel reads lit: green mode, a positive sign, two cells without a digit.
+    parts.mode = GColourMode::kGreen;
+    parts.probe = kOutsideStrip;
+    parts.point_lit = true;
+    std::copy_n("x.x", 3, parts.text);
+    parts.length = 3;
+    return parts;
+  }
   // Only the top bits of red and green choose the colour mode; green wins when both are set.
-  const std::uint32_t probe = StripPixel(strip, x + kProbeColumn, kMarkerRow) & 0x8080u;
+  parts.probe = StripPixel(strip, x + kProbeColumn, kMarkerRow);
   LitFn lit = nullptr;
   int (*glyph)(const CaptureStrip&, int) = nullptr;
-  if (probe & 0x8000u) {
+  if (parts.probe & 0x8000u) {
+    parts.mode = GColourMode::kGreen;
     lit = GreenLit;
     glyph = GreenGlyph;
-  } else if (probe & 0x0080u) {
+  } else if (parts.probe & 0x0080u) {
+    parts.mode = GColourMode::kRed;
     lit = RedLit;
     glyph = RedGlyph;
   } else {
-    return kInvalidReading;
+    return parts;
   }
-  char text[4];
-  std::size_t length = 0;
-  if (!lit(strip, x + kSignColumn, kSignRow)) text[length++] = '-';
-  text[length++] = GlyphChar(glyph(strip, x + kFirstDigitColumn));
-  text[length++] = '.';
-  text[length++] = GlyphChar(glyph(strip, x + kSecondDigitColumn));
-  if (!lit(strip, x + kPointColumn, kPointRow)) return kInvalidReading;
-  return TextToNumber(std::string_view(text, length)).value_or(kInvalidReading);
+  parts.negative = !lit(strip, x + kSignColumn, kSignRow);
+  parts.first_code = glyph(strip, x + kFirstDigitColumn);
+  parts.second_code = glyph(strip, x + kSecondDigitColumn);
+  parts.point_lit = lit(strip, x + kPointColumn, kPointRow);
+  if (!parts.point_lit) {
+    parts.text[parts.length++] = 'x';
+    return parts;
+  }
+  if (parts.negative) parts.text[parts.length++] = '-';
+  parts.text[parts.length++] = GlyphChar(parts.first_code);
+  parts.text[parts.length++] = '.';
+  parts.text[parts.length++] = GlyphChar(parts.second_code);
+  return parts;
+}
+
+float DecodeGField(const CaptureStrip& strip, int x) {
+  return TextToNumber(ReadGField(strip, x).Text()).value_or(kInvalidReading);
 }
 
 SpeedField DecodeSpeedField(const CaptureStrip& strip, int x) {

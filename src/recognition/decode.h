@@ -6,6 +6,8 @@
 // Decoding reads pixels straight from the strip's buffer and builds nothing but the short speed
 // trace, so calibration can run it hundreds of times per pass.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,25 @@ int SpeedGlyph(const CaptureStrip& strip, int x);  // may give kBlankCode
 
 // The character for a glyph code: a digit, 'x' (no digit) or ' ' (blank).
 char GlyphChar(int code);
+
+// The colour channel a G field is read through, chosen by its probe pixel.
+enum class GColourMode { kNone, kGreen, kRed };
+
+// What the decoder sees of a G field: the parts its text is made from. Kept apart from the value
+// so that a diagnosis can say why a field did not read.
+struct GFieldParts {
+  GColourMode mode = GColourMode::kNone;
+  std::uint32_t probe = 0;  // colour value of the probe pixel (x + 13, 3)
+  bool negative = false;    // the sign pixel (x, 4) is dark
+  int first_code = kNoDigitCode;
+  int second_code = kNoDigitCode;
+  bool point_lit = false;  // the decimal point (x + 23, 9)
+  char text[4] = {};       // "" (no mode), "x" (no point) or [-]d.d with 'x' for a non-digit
+  std::size_t length = 0;
+
+  std::string_view Text() const { return std::string_view(text, length); }
+};
+GFieldParts ReadGField(const CaptureStrip& strip, int x);
 
 // The G readout whose field starts at column x, or kInvalidReading.
 float DecodeGField(const CaptureStrip& strip, int x);
