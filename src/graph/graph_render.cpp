@@ -1,0 +1,135 @@
+#include "graph/graph_render.h"
+
+#include <cmath>
+#include <string>
+
+#include "graph/column_reducer.h"
+#include "graph/pixel_coords.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr int kImageWidth = 640;
+constexpr int kImageHeight = 480;
+constexpr float kGUnitPixels = 30;
+constexpr Color kZeroLineColor = 0x000000;
+
+// The value of `channel` in `s` as the series plots it, in G units (speed in tens).
+double PlottedTerm(const Sample& s, int channel, bool abs_lat) {
+  switch (channel) {
+    case kVertical:
+      return static_cast<double>(s.vertical) * kGUnitPixels;
+    case kLateral:
+      return static_cast<double>(abs_lat ? std::fabs(s.lateral) : s.lateral) * kGUnitPixels;
+    case kAcceleration:
+      return static_cast<double>(s.acceleration) * kGUnitPixels;
+    default:
+      return static_cast<double>(s.speed) * kGUnitPixels / 10;
+  }
+}
+
+// Plots slots from `first` on until a point lies beyond the right edge or the samples end; the
+// first slot is always plotted, even when it is the pending slot.
+template <typename Path>
+void DrawSeries(const SampleStore& store, std::int32_t first, std::int32_t count, int channel,
+                bool abs_lat, const GraphView& view, Path& path) {
+  path.MoveTo(0, view.y_origin);
+  std::int32_t i = first;
+  while (true) {
+    const Sample& s = store.slots[i];
+    const std::int64_t dt = std::int64_t{s.time} - view.view_start_time;
+    const float x = static_cast<float>(static_cast<double>(dt) * view.time_scale);
+    const float y = static_cast<float>(view.y_origin - PlottedTerm(s, channel, abs_lat));
+    path.LineTo(TruncToPixel(x), TruncToPixel(y));
+    ++i;
+    if (x > kImageWidth || i >= count) break;
+  }
+}
+
+struct DirectPath {
+  Canvas& canvas;
+  void MoveTo(int x, int y) { canvas.MoveTo(x, y); }
+  void LineTo(int x, int y) { canvas.LineTo(x, y); }
+};
+
+void DrawHorizontal(Canvas& canvas, int y) {
+  canvas.MoveTo(0, y);
+  canvas.LineTo(kImageWidth, y);
+}
+
+std::string TimeDistanceCaption(std::int32_t time, float distance, NumberStyle style) {
+  const std::int64_t secs = TruncToInt64(static_cast<double>(static_cast<float>(time)) / 1000);
+  return FormatText("Time %2d:%2d:%2d   Estimated Distance %4.1f ",
+                    {static_cast<long long>(secs / 3600), static_cast<long long>(secs / 60 % 60),
+                     static_cast<long long>(secs % 60), distance},
+                    style);
+}
+
+}  // namespace
+
+float TimeScaleFor(int trackbar1) {
+  const float exponent = -static_cast<float>(trackbar1) / 10;
+  return static_cast<float>(std::pow(1.5, static_cast<double>(exponent)));
+}
+
+GraphResult RenderGraph(const SampleStore& store, const GraphInputs& in, Canvas& canvas,
+                        GraphView& view, NumberStyle style, SeriesDrawing drawing) {
+  GraphResult result;
+  view.y_origin = in.trackbar3;
+
+  // The slider's range follows the count; a position above it comes down to it.
+  const std::int32_t count =
+      store.count < 0 ? 0 : (store.count > kMaxSamples ? kMaxSamples : store.count);
+  result.trackbar2_max = count;
+  result.trackbar2_position = in.trackbar2 < 0 ? 0 : (in.trackbar2 > count ? count : in.trackbar2);
+  const std::int32_t first = result.trackbar2_position;
+
+  canvas.SetBrushColor(in.colors[7]);
+  canvas.FillRect(0, 0, kImageWidth, kImageHeight);
+
+  view.view_start_time = store.slots[first].time;
+  result.label25 = TimeDistanceCaption(view.view_start_time, store.distance[first], style);
+
+  view.time_scale = TimeScaleFor(in.trackbar1);
+  result.label1 = FormatText("Time Scale    Graph = %4.2f Seconds",
+                             {kImageWidth / static_cast<double>(view.time_scale) / 1000}, style);
+  view.g_unit_pixels = kGUnitPixels;
+
+  const std::int64_t origin = view.y_origin;
+  canvas.SetPenColor(in.colors[8]);
+  for (int n = -20; n <= 20; ++n) {
+    DrawHorizontal(canvas, ClampPixel(origin + 30 * n));
+    canvas.TextOut(0, ClampPixel(origin - 6 - 30 * n), FormatText("%d", {n}));
+  }
+  canvas.SetPenColor(kZeroLineColor);
+  DrawHorizontal(canvas, ClampPixel(origin));
+
+  const bool shown[4] = {in.show_vert, in.show_lat, in.show_acc, in.show_spd};
+  for (int channel = kVertical; channel <= kAcceleration; ++channel) {
+    if (!shown[channel]) continue;
+    canvas.SetPenColor(in.colors[3 + channel]);
+    for (int bound = 0; bound < 2; ++bound) {
+      const float limit = static_cast<float>(in.limits[2 * channel + bound]) / 10;
+      DrawHorizontal(canvas, TruncToPixel(static_cast<double>(origin) -
+                                          static_cast<double>(limit) * kGUnitPixels));
+    }
+  }
+
+  const Color series_colors[4] = {in.colors[0], in.colors[1], in.colors[2], in.colors[6]};
+  for (int channel = kVertical; channel <= kSpeed; ++channel) {
+    if (!shown[channel]) continue;
+    canvas.SetPenColor(series_colors[channel]);
+    if (drawing == SeriesDrawing::kReduced) {
+      ColumnReducer path(canvas);
+      DrawSeries(store, first, count, channel, in.abs_lat, view, path);
+      path.Finish();
+    } else {
+      DirectPath path{canvas};
+      DrawSeries(store, first, count, channel, in.abs_lat, view, path);
+    }
+  }
+  return result;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,60 @@
+#include "graph/recording_canvas.h"
+
+#include "text/format.h"
+
+namespace kestrova {
+
+namespace {
+std::string Hex(Color color) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out = "0x";
+  for (int shift = 20; shift >= 0; shift -= 4) out.push_back(kDigits[(color >> shift) & 0xF]);
+  return out;
+}
+}  // namespace
+
+std::string DrawCall::ToString() const {
+  switch (op) {
+    case Op::kBrush:
+      return "brush " + Hex(color);
+    case Op::kFill:
+      return FormatText("fill %d,%d,%d,%d", {a, b, c, d});
+    case Op::kPen:
+      return "pen " + Hex(color);
+    case Op::kMoveTo:
+      return FormatText("move %d,%d", {a, b});
+    case Op::kLineTo:
+      return FormatText("line %d,%d", {a, b});
+    case Op::kText:
+      return FormatText("text %d,%d \"%s\"", {a, b, text});
+  }
+  return {};
+}
+
+void RecordingCanvas::SetBrushColor(Color color) {
+  calls_.push_back({.op = DrawCall::Op::kBrush, .color = color});
+}
+void RecordingCanvas::FillRect(int left, int top, int right, int bottom) {
+  calls_.push_back({.op = DrawCall::Op::kFill, .a = left, .b = top, .c = right, .d = bottom});
+}
+void RecordingCanvas::SetPenColor(Color color) {
+  calls_.push_back({.op = DrawCall::Op::kPen, .color = color});
+}
+void RecordingCanvas::MoveTo(int x, int y) {
+  calls_.push_back({.op = DrawCall::Op::kMoveTo, .a = x, .b = y});
+}
+void RecordingCanvas::LineTo(int x, int y) {
+  calls_.push_back({.op = DrawCall::Op::kLineTo, .a = x, .b = y});
+}
+void RecordingCanvas::TextOut(int x, int y, std::string_view text) {
+  calls_.push_back({.op = DrawCall::Op::kText, .a = x, .b = y, .text = std::string(text)});
+}
+
+std::vector<std::string> RecordingCanvas::Lines() const {
+  std::vector<std::string> lines;
+  lines.reserve(calls_.size());
+  for (const DrawCall& call : calls_) lines.push_back(call.ToString());
+  return lines;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,64 @@
+#include "graph/software_canvas.h"
+
+#include <algorithm>
+
+#include "graph/bitmap_font.h"
+
+namespace kestrova {
+
+namespace {
+constexpr Color kTextColor = 0x000000;  // the window-text colour of the default font
+}
+
+SoftwareCanvas::SoftwareCanvas() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, 0xFFFFFF) {}
+
+void SoftwareCanvas::Plot(std::int64_t x, std::int64_t y, Color color) {
+  if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
+  pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = color;
+}
+
+void SoftwareCanvas::FillRect(int left, int top, int right, int bottom) {
+  const int x_begin = std::max(left, 0), x_end = std::min(right, kWidth);
+  const int y_begin = std::max(top, 0), y_end = std::min(bottom, kHeight);
+  for (int y = y_begin; y < y_end; ++y) {
+    for (int x = x_begin; x < x_end; ++x) Plot(x, y, brush_);
+  }
+}
+
+void SoftwareCanvas::MoveTo(int x, int y) {
+  current_x_ = x;
+  current_y_ = y;
+}
+
+void SoftwareCanvas::LineTo(int x, int y) {
+  RasterizeLine(current_x_, current_y_, x, y, kWidth, kHeight,
+                [this](int px, int py) { Plot(px, py, pen_); });
+  current_x_ = x;
+  current_y_ = y;
+}
+
+void SoftwareCanvas::TextOut(int x, int y, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::int64_t cell_x = x + static_cast<std::int64_t>(i) * kFontCellWidth;
+    for (int row = 0; row < kFontCellHeight; ++row) {
+      const std::uint8_t bits = FontRow(text[i], row);
+      for (int column = 0; column < kFontCellWidth; ++column) {
+        const bool ink = (bits >> (kFontCellWidth - 1 - column)) & 1;
+        Plot(cell_x + column, static_cast<std::int64_t>(y) + row, ink ? kTextColor : brush_);
+      }
+    }
+  }
+}
+
+std::vector<std::uint8_t> SoftwareCanvas::ToRgb() const {
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(pixels_.size() * 3);
+  for (Color c : pixels_) {
+    rgb.push_back(static_cast<std::uint8_t>(c & 0xFF));
+    rgb.push_back(static_cast<std::uint8_t>((c >> 8) & 0xFF));
+    rgb.push_back(static_cast<std::uint8_t>((c >> 16) & 0xFF));
+  }
+  return rgb;
+}
+
+}  // namespace kestrova

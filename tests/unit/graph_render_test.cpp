@@ -1,0 +1,194 @@
+#include "graph/graph_render.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "graph/recording_canvas.h"
+
+namespace kestrova {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+void Put(SampleStore& store, int slot, std::int32_t time, float v, float lat, float acc,
+         float spd) {
+  store.slots[slot] = Sample{time, v, lat, acc, spd};
+}
+
+// The calls after the last "pen" call that set `pen`, up to the next pen change.
+Lines CallsAfterPen(const RecordingCanvas& canvas, const std::string& pen) {
+  const Lines lines = canvas.Lines();
+  auto it = std::find(lines.rbegin(), lines.rend(), "pen " + pen);
+  if (it == lines.rend()) return {};
+  auto end = std::find_if(it.base(), lines.end(),
+                          [](const std::string& line) { return line.starts_with("pen "); });
+  return Lines(it.base(), end);
+}
+
+Lines Take(const Lines& lines, std::size_t n) {
+  return Lines(lines.begin(),
+               lines.begin() + static_cast<std::ptrdiff_t>(std::min(n, lines.size())));
+}
+
+struct Rendered {
+  RecordingCanvas canvas;
+  GraphView view;
+  GraphResult result;
+};
+
+Rendered Render(const SampleStore& store, const GraphInputs& inputs) {
+  Rendered r;
+  r.result = RenderGraph(store, inputs, r.canvas, r.view);
+  return r;
+}
+
+TEST(RenderGraph, PaintsBackgroundGridZeroAndLimitLinesInOrder) {
+  SampleStore store;
+  GraphInputs in;  // the window's defaults: vertical and lateral shown
+  Rendered r = Render(store, in);
+  const Lines lines = r.canvas.Lines();
+  EXPECT_EQ(Take(lines, 9), (Lines{"brush 0xFFFFFF", "fill 0,0,640,480", "pen 0xC0C0C0",
+                                   "move 0,-280", "line 640,-280", "text 0,914 \"-20\"",
+                                   "move 0,-250", "line 640,-250", "text 0,884 \"-19\""}));
+  // The labels of 1 and -1 stand 6 pixels above the rows where 1 G and -1 G plot; each follows
+  // its own line.
+  const auto label = [&](const std::string& text) {
+    return std::find(lines.begin(), lines.end(), text) - lines.begin();
+  };
+  const auto one = label("text 0,284 \"1\"");
+  const auto minus_one = label("text 0,344 \"-1\"");
+  EXPECT_EQ(lines[static_cast<std::size_t>(one - 1)], "line 640,350");
+  EXPECT_EQ(lines[static_cast<std::size_t>(minus_one - 1)], "line 640,290");
+  // After the 41st label: zero line, then the limit lines of vertical (49 -> row 172, -20 -> 380)
+  // and lateral (19 and -19: 1.9 as a float lies just below 1.9, and the limit is truncated from
+  // double precision).
+  const auto after_grid = label("text 0,-286 \"20\"") + 1;
+  EXPECT_EQ(Take(Lines(lines.begin() + after_grid, lines.end()), 13),
+            (Lines{"pen 0x000000", "move 0,320", "line 640,320", "pen 0x0000FF", "move 0,172",
+                   "line 640,172", "move 0,380", "line 640,380", "pen 0x00FF00", "move 0,263",
+                   "line 640,263", "move 0,376", "line 640,376"}));
+}
+
+TEST(RenderGraph, SeriesStepThroughSlotsUntilBeyondTheRightEdge) {
+  SampleStore store;
+  Put(store, 0, 0, 4.9f, -1.5f, 0.5f, 60);
+  Put(store, 1, 640, 1, 0, 0, 0);  // exactly at 640.0: the series goes on
+  Put(store, 2, 700, 2, 0, 0, 0);  // beyond: drawn (and clipped), then the series ends
+  Put(store, 3, 800, 3, 0, 0, 0);
+  Put(store, 4, 900, 4, 0, 0, 0);  // the pending slot
+  store.count = 4;
+  GraphInputs in;
+  in.trackbar1 = 0;  // one pixel per millisecond
+  in.show_acc = in.show_spd = true;
+
+  Rendered r = Render(store, in);
+  // 4.9 G plots at row 173 while its limit line lies on 172: the sample's y is a 32-bit float.
+  EXPECT_EQ(CallsAfterPen(r.canvas, "0x000080"),
+            (Lines{"move 0,320", "line 0,173", "line 640,290", "line 700,260"}));
+  EXPECT_EQ(Take(CallsAfterPen(r.canvas, "0x808000"), 2), (Lines{"move 0,320", "line 0,365"}));
+  EXPECT_EQ(Take(CallsAfterPen(r.canvas, "0x008080"), 2), (Lines{"move 0,320", "line 0,305"}));
+  // Speed 60 plots on the grid line labelled 6.
+  EXPECT_EQ(Take(CallsAfterPen(r.canvas, "0xA00000"), 2), (Lines{"move 0,320", "line 0,140"}));
+
+  in.abs_lat = true;
+  Rendered abs = Render(store, in);
+  EXPECT_EQ(Take(CallsAfterPen(abs.canvas, "0x808000"), 2), (Lines{"move 0,320", "line 0,275"}));
+}
+
+TEST(RenderGraph, ShowBoxesDecideSeriesAndLimitLines) {
+  SampleStore store;
+  GraphInputs in;
+  in.show_vert = false;
+  in.show_spd = true;
+  in.colors[3] = 0x111111;  // vertical limit lines
+  in.colors[6] = 0x222222;  // speed series
+  Rendered r = Render(store, in);
+  const Lines lines = r.canvas.Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "pen 0x111111"), 0);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "pen 0x000080"), 0);
+  // Speed has no limit lines: its pen is set once, for the series of the single slot 0.
+  EXPECT_EQ(CallsAfterPen(r.canvas, "0x222222"), (Lines{"move 0,320", "line 0,320"}));
+}
+
+TEST(RenderGraph, PositionAtTheCountShowsOnlyThePendingSlot) {
+  SampleStore store;
+  for (int i = 0; i < 5; ++i) Put(store, i, 1000 * i, 1, 0, 0, 0);
+  Put(store, 3, 3'725'400, 2, 0, 0, 0);  // the pending slot
+  store.distance[3] = 12.34f;
+  store.count = 3;
+  GraphInputs in;
+  in.show_lat = false;
+  for (int position : {3, 7}) {  // a position above the count comes down to it
+    in.trackbar2 = position;
+    Rendered r = Render(store, in);
+    EXPECT_EQ(r.result.trackbar2_max, 3);
+    EXPECT_EQ(r.result.trackbar2_position, 3);
+    EXPECT_EQ(r.view.view_start_time, 3'725'400);
+    EXPECT_EQ(r.result.label25, "Time  1: 2: 5   Estimated Distance 12.3 ");
+    EXPECT_EQ(CallsAfterPen(r.canvas, "0x000080"), (Lines{"move 0,320", "line 0,260"}));
+  }
+}
+
+TEST(RenderGraph, CaptionsAndViewState) {
+  struct Case {
+    int trackbar1;
+    const char* label1;
+  };
+  const Case cases[] = {
+      {150, "Time Scale    Graph = 280.25 Seconds"},
+      {0, "Time Scale    Graph = 0.64 Seconds"},
+      {10, "Time Scale    Graph = 0.96 Seconds"},
+      {200, "Time Scale    Graph = 2128.16 Seconds"},
+  };
+  SampleStore store;
+  for (const Case& c : cases) {
+    GraphInputs in;
+    in.trackbar1 = c.trackbar1;
+    in.trackbar3 = 250;
+    Rendered r = Render(store, in);
+    EXPECT_EQ(r.result.label1, c.label1);
+    EXPECT_EQ(r.result.label25, "Time  0: 0: 0   Estimated Distance  0.0 ");
+    EXPECT_EQ(r.view.time_scale, TimeScaleFor(c.trackbar1));
+    EXPECT_EQ(r.view.y_origin, 250);
+    EXPECT_EQ(r.view.g_unit_pixels, 30.0f);
+  }
+  EXPECT_EQ(TimeScaleFor(0), 1.0f);
+  EXPECT_FLOAT_EQ(TimeScaleFor(150), 0.0022836582f);
+
+  GraphInputs in;
+  GraphView view;
+  RecordingCanvas canvas;
+  EXPECT_EQ(RenderGraph(store, in, canvas, view, NumberStyle{','}).label1,
+            "Time Scale    Graph = 280,25 Seconds");
+}
+
+TEST(RenderGraph, ValuesThatCannotBePixelsClipInsteadOfOverflowing) {
+  SampleStore store;
+  const float inf = std::numeric_limits<float>::infinity();
+  Put(store, 0, -2'147'483'647 - 1, std::numeric_limits<float>::quiet_NaN(), inf, 1e30f, -inf);
+  Put(store, 1, 2'147'483'647, 1e30f, -1e30f, 0, 0);
+  store.count = 1;
+  GraphInputs in;
+  in.show_acc = in.show_spd = true;
+  in.trackbar1 = 0;
+  in.trackbar3 = 500;
+  Rendered r = Render(store, in);  // the sanitizers watch every conversion
+  EXPECT_EQ(CallsAfterPen(r.canvas, "0x000080"), (Lines{"move 0,500", "line 0,-134217728"}));
+  EXPECT_EQ(CallsAfterPen(r.canvas, "0x808000"), (Lines{"move 0,500", "line 0,-134217728"}));
+  EXPECT_EQ(CallsAfterPen(r.canvas, "0x008080"), (Lines{"move 0,500", "line 0,-134217728"}));
+  EXPECT_EQ(CallsAfterPen(r.canvas, "0xA00000"), (Lines{"move 0,500", "line 0,134217728"}));
+
+  // Time differences beyond 32 bits: from the lowest start time to the highest slot time.
+  in.trackbar2 = 0;
+  store.count = 2;
+  Put(store, 2, 0, 0, 0, 0, 0);
+  Rendered wide = Render(store, in);
+  EXPECT_EQ(CallsAfterPen(wide.canvas, "0x000080").back(), "line 134217728,-134217728");
+  EXPECT_EQ(wide.result.label25, "Time -596:-31:-23   Estimated Distance  0.0 ");
+}
+
+}  // namespace
+}  // namespace kestrova
