@@ -220,7 +220,9 @@ TEST(CompactSamples, SmallCountsAndUnequalValues) {
     const Sample pending = store->PendingSlot();
     CompactSamples(*store);
     EXPECT_EQ(store->count, c.expected_count) << c.what;
-    if (c.expected_count == 1) EXPECT_EQ(store->slots[1].time, pending.time) << c.what;
+    if (c.expected_count == 1) {
+      EXPECT_EQ(store->slots[1].time, pending.time) << c.what;
+    }
     EXPECT_EQ(store->slots[0].time, 0) << c.what;
   }
 }
