@@ -279,9 +279,7 @@ int RunDecode(const std::vector<std::string>& args) {
         {field.name, field.x, ReadingText(field.value, false), ExplainGField(strip, field.x)});
   }
   AppendFormatted(out, "%-12s at %4d: %-5s %s\n",
-                  {"speed", at.shunt1,
-                   readouts.speed == kInvalidReading ? std::string("9999")
-                                                     : FormatText("%.0f", {readouts.speed}),
+                  {"speed", at.shunt1, ReadingText(readouts.speed, true),
                    ExplainSpeedField(strip, at.shunt1, speed)});
   AppendFormatted(out, "speed trace: \"%s\"\n", {trace});
   out += readouts.AllValid() ? "all four readouts read: a recording would store this sample\n"
