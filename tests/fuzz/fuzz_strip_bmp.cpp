@@ -1,0 +1,44 @@
+// Feeds arbitrary bytes to the strip BMP reader: it must never crash or read outside the input,
+// and whatever it accepts must be a whole strip that decodes, calibrates and writes back unchanged.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "recognition/calibration.h"
+#include "recognition/decode.h"
+#include "recognition/strip_bmp.h"
+
+namespace {
+
+class NoOutput : public kestrova::CalibrationOutput {
+ public:
+  void DrawText(int, int, std::string_view) override {}
+  void AppendListLine(std::string) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kestrova;
+  const StripBmpResult read = ParseStripBmp(std::span<const std::uint8_t>(data, size));
+  if (!read.ok) {
+    if (read.error.empty()) std::abort();
+    return 0;
+  }
+  if (read.image.pixels.size() != std::size_t{kStripWidth} * 3 * kStripHeight) std::abort();
+  const StripBmpResult again = ParseStripBmp(EncodeStripBmp(read.image.View()));
+  if (!again.ok || again.image.pixels != read.image.pixels) std::abort();
+
+  FieldPositions positions;
+  Readouts readouts;
+  const std::string trace = DecodeReadouts(read.image.View(), positions, readouts);
+  if (trace.size() < 10) std::abort();
+  NoOutput output;
+  CalibrateFields(read.image.View(), positions, readouts, output);
+  if (positions.shunt1 < -1 || positions.shunt1 > 199 || positions.shunt4 > 667) std::abort();
+  return 0;
+}
