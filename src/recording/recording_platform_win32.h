@@ -1,0 +1,59 @@
+#pragma once
+// The recording loop's platform on Windows: GDI block copies from the foreground window, the
+// indicator pictures, WM_CHAR to the simulator, GetTickCount and the message pump.
+
+#include <windows.h>
+// The port's DrawText is a method name, not the user32 macro.
+#undef DrawText
+
+#include <array>
+
+#include "recording/recording_ports.h"
+
+namespace kestrova {
+
+class RecordingPlatformWin32 final : public RecordingPlatform {
+ public:
+  struct Surfaces {
+    HDC strip_dc = nullptr;  // memory DC holding the 640 x 10 CaptureStrip DIB
+    CaptureStrip strip;      // that DIB's pixels, rows from the top
+    // Memory DCs holding the REC, PAUSE and CARS pictures, in Indicator order.
+    std::array<HDC, 3> indicator_dcs{};
+    // Kestrova's own main window: when it (or a window it owns) is in front, nothing is read.
+    HWND own_window = nullptr;
+  };
+
+  // `flags` is cleared as by Stop when the message queue delivers WM_QUIT, so that a recording
+  // ends when the program is asked to quit.
+  RecordingPlatformWin32(const Surfaces& surfaces, RunFlags& flags);
+  ~RecordingPlatformWin32() override;
+
+  void PumpMessages() override;
+  WindowHandle ForegroundWindow() override;
+  bool TakeSurface(WindowHandle window) override;
+  void ReleaseSurface() override;
+  void CopyStrip() override;
+  CaptureStrip Strip() override;
+  void PaintIndicator(Indicator which, int x, int y, int w, int h) override;
+  void DrawText(int x, int y, std::string_view text) override;
+  void SendChar(WindowHandle window, char code, std::uint32_t key_data) override;
+  std::uint32_t TickCount() override;
+  void RepaintAll() override;
+
+  // Whether a WM_QUIT has been seen (and put back for the outer message loop).
+  bool quit_seen() const { return quit_seen_; }
+
+ private:
+  Surfaces surfaces_;
+  RunFlags& flags_;
+  HWND target_window_ = nullptr;
+  HDC target_dc_ = nullptr;
+  bool strip_valid_ = false;  // the last CopyStrip copied a window
+  bool quit_seen_ = false;
+};
+
+// Whether `window` can be read: it exists, is not minimised, is at least 640 x 10 and is not
+// `own_window` or a window owned by it.
+bool IsReadableTarget(HWND window, HWND own_window);
+
+}  // namespace kestrova

@@ -1,0 +1,43 @@
+#pragma once
+// The program's own child window classes: TPanel, a container that passes its children's
+// notifications up to the main window, and TImage, which shows a bitmap held in a memory DC.
+
+#include <functional>
+
+#include "ui/win32_api.h"
+#include "ui/window_base.h"
+
+namespace kestrova::ui {
+
+class PanelWindow final : public WindowBase {
+ public:
+  static constexpr const char* kClassName = "TPanel";
+  // `bevel_lowered`: raised outer bevel, 2-pixel border, lowered inner bevel.
+  bool Create(HWND parent, int id, int x, int y, int width, int height, bool visible,
+              bool bevel_lowered);
+
+ private:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void Paint();
+  bool bevel_lowered_ = false;
+};
+
+class ImageWindow final : public WindowBase {
+ public:
+  static constexpr const char* kClassName = "TImage";
+  using MouseEvent = std::function<void(UINT message, WPARAM keys, int x, int y)>;
+
+  bool Create(HWND parent, int id, int x, int y, int width, int height, bool visible,
+              bool crosshair);
+  // Shows the picture selected into `source` (owned elsewhere and outliving the image).
+  void SetPicture(HDC source);
+  // Mouse presses and moves over the image, in image coordinates.
+  void SetMouseHandler(MouseEvent handler) { on_mouse_ = std::move(handler); }
+
+ private:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  HDC source_ = nullptr;
+  MouseEvent on_mouse_;
+};
+
+}  // namespace kestrova::ui

@@ -1,0 +1,78 @@
+#include "ui/ebox_list.h"
+
+#include <algorithm>
+
+namespace kestrova::ui {
+
+NumberStyle UserNumberStyle() {
+  char separator[8] = {};
+  NumberStyle style;
+  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator) == 2) {
+    style.decimal_point = separator[0];
+  }
+  return style;
+}
+
+void EboxList::Attach(HWND listbox, NumberStyle style) {
+  listbox_ = listbox;
+  style_ = style;
+  SendMessageA(listbox_, LB_SETITEMHEIGHT, 0, kItemHeight);
+  SetCount();
+}
+
+bool EboxList::ViewAtEnd() const {
+  const auto count = static_cast<long long>(SendMessageA(listbox_, LB_GETCOUNT, 0, 0));
+  const auto top = static_cast<long long>(SendMessageA(listbox_, LB_GETTOPINDEX, 0, 0));
+  RECT client{};
+  GetClientRect(listbox_, &client);
+  const long long visible = std::max<long long>(1, (client.bottom - client.top) / kItemHeight);
+  return top + visible >= count;
+}
+
+void EboxList::SetCount() {
+  // Never LB_ADDSTRING: a list box without data keeps only the count.
+  SendMessageA(listbox_, LB_SETCOUNT, lines_.size(), 0);
+}
+
+void EboxList::AppendText(std::string line) {
+  if (listbox_ == nullptr) {
+    lines_.AppendText(std::move(line));
+    return;
+  }
+  const bool at_end = ViewAtEnd();
+  const auto top = static_cast<long long>(SendMessageA(listbox_, LB_GETTOPINDEX, 0, 0));
+  const std::uint64_t dropped_before = lines_.dropped_text_lines();
+  lines_.AppendText(std::move(line));
+  const auto dropped = static_cast<long long>(lines_.dropped_text_lines() - dropped_before);
+  SendMessageA(listbox_, WM_SETREDRAW, FALSE, 0);
+  SetCount();
+  const long long count = static_cast<long long>(lines_.size());
+  // At the end: follow the newest line. Elsewhere: stay on the same lines as the oldest go.
+  const long long new_top = at_end ? count - 1 : std::max(0LL, top - dropped);
+  SendMessageA(listbox_, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0LL, new_top)), 0);
+  SendMessageA(listbox_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(listbox_, nullptr, TRUE);
+}
+
+void EboxList::Reload() {
+  if (listbox_ == nullptr) return;
+  SetCount();
+  SendMessageA(listbox_, LB_SETTOPINDEX, 0, 0);
+  InvalidateRect(listbox_, nullptr, TRUE);
+}
+
+void EboxList::Draw(const DRAWITEMSTRUCT& item) const {
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  if (item.itemID == static_cast<UINT>(-1) || item.itemID >= lines_.size()) return;
+  const std::string text = lines_.Line(item.itemID, style_);
+  const COLORREF old_colour =
+      SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  const int old_mode = SetBkMode(item.hDC, TRANSPARENT);
+  TextOutA(item.hDC, item.rcItem.left + 2, item.rcItem.top, text.data(),
+           static_cast<int>(text.size()));
+  SetBkMode(item.hDC, old_mode);
+  SetTextColor(item.hDC, old_colour);
+}
+
+}  // namespace kestrova::ui

@@ -1,0 +1,11 @@
+#pragma once
+// The Windows headers in the order they need: <windows.h> before the common controls and dialogs.
+
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+#include <commdlg.h>
+// clang-format on
+
+// DrawText names a method of the recording platform; the code calls DrawTextA by name.
+#undef DrawText
