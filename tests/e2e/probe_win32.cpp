@@ -1,0 +1,141 @@
+// probe.exe: looks into other programs' windows for the end-to-end tests. Each command prints one
+// result on stdout and exits 0, or prints why on stderr and exits 1 (2 for a usage error).
+//
+//   probe find TITLE                 the window's handle, in hex
+//   probe rect TITLE                 screen x y width height, then client width height
+//   probe client-origin TITLE        screen position of the client area's top-left corner
+//   probe foreground                 the title of the foreground window
+//   probe list-count TITLE           LB_GETCOUNT of the window's list box
+//   probe list-items TITLE           every line of that list box, one per output line
+//   probe button TITLE CAPTION       "enabled|disabled checked|unchecked" of a button or box
+//   probe text TITLE CLASS INDEX     the text of the INDEX-th (from 0) child of that class
+//   probe send-char TITLE CHAR       sends WM_CHAR to the window, as a program would
+//   probe front TITLE                SetForegroundWindow
+//   probe close TITLE                posts WM_CLOSE, as the close box does
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+HWND FindTopWindow(const char* title) {
+  return FindWindowA(nullptr, title);
+}
+
+struct ChildSearch {
+  std::string class_name;
+  std::string caption;  // empty: any
+  int skip = 0;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK VisitChild(HWND child, LPARAM param) {
+  auto* search = reinterpret_cast<ChildSearch*>(param);
+  char name[64] = {};
+  GetClassNameA(child, name, sizeof name);
+  if (!search->class_name.empty() && lstrcmpiA(name, search->class_name.c_str()) != 0) return TRUE;
+  if (!search->caption.empty()) {
+    char text[256] = {};
+    GetWindowTextA(child, text, sizeof text);
+    if (search->caption != text) return TRUE;
+  }
+  if (search->skip-- > 0) return TRUE;
+  search->found = child;
+  return FALSE;
+}
+
+HWND FindChild(HWND parent, const std::string& class_name, const std::string& caption, int skip) {
+  ChildSearch search{class_name, caption, skip, nullptr};
+  EnumChildWindows(parent, &VisitChild, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+int Fail(const char* what) {
+  std::fprintf(stderr, "probe: %s\n", what);
+  return 1;
+}
+
+std::string WindowText(HWND window) {
+  const int length = GetWindowTextLengthA(window);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  GetWindowTextA(window, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+int Run(const std::vector<std::string>& args) {
+  if (args.empty()) return 2;
+  const std::string& command = args[0];
+  if (command == "foreground") {
+    HWND window = GetForegroundWindow();
+    if (window == nullptr) return Fail("no foreground window");
+    std::printf("%s\n", WindowText(window).c_str());
+    return 0;
+  }
+  if (args.size() < 2) return 2;
+  HWND window = FindTopWindow(args[1].c_str());
+  if (window == nullptr) return Fail("no such window");
+
+  if (command == "find") {
+    std::printf("%llx\n",
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
+  } else if (command == "rect") {
+    RECT outer{}, client{};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    std::printf("%ld %ld %ld %ld %ld %ld\n", outer.left, outer.top, outer.right - outer.left,
+                outer.bottom - outer.top, client.right, client.bottom);
+  } else if (command == "client-origin") {
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    std::printf("%ld %ld\n", origin.x, origin.y);
+  } else if (command == "list-count" || command == "list-items") {
+    HWND list = FindChild(window, "ListBox", "", 0);
+    if (list == nullptr) return Fail("no list box");
+    const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    if (command == "list-count") {
+      std::printf("%lld\n", static_cast<long long>(count));
+      return 0;
+    }
+    for (LRESULT i = 0; i < count; ++i) {
+      const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+      if (length < 0) continue;
+      std::string line(static_cast<std::size_t>(length) + 1, '\0');
+      SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line.data()));
+      std::printf("%s\n", line.c_str());
+    }
+  } else if (command == "button" && args.size() >= 3) {
+    HWND button = FindChild(window, "Button", args[2], 0);
+    if (button == nullptr) return Fail("no such button");
+    const LRESULT state = SendMessageA(button, BM_GETCHECK, 0, 0);
+    std::printf("%s %s\n", IsWindowEnabled(button) ? "enabled" : "disabled",
+                state == BST_CHECKED ? "checked" : "unchecked");
+  } else if (command == "text" && args.size() >= 4) {
+    HWND child = FindChild(window, args[2], "", std::atoi(args[3].c_str()));
+    if (child == nullptr) return Fail("no such control");
+    std::printf("%s\n", WindowText(child).c_str());
+  } else if (command == "send-char" && args.size() >= 3 && !args[2].empty()) {
+    SendMessageA(window, WM_CHAR, static_cast<unsigned char>(args[2][0]), 0x00190001);
+  } else if (command == "close") {
+    PostMessageA(window, WM_CLOSE, 0, 0);
+  } else if (command == "front") {
+    if (!SetForegroundWindow(window)) return Fail("SetForegroundWindow failed");
+  } else {
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+  if (status == 2) std::fprintf(stderr, "probe: see the usage at the top of probe_win32.cpp\n");
+  std::fflush(stdout);
+  return status;
+}

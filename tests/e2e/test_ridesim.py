@@ -1,0 +1,105 @@
+"""The demo ride simulator on its own: its window, the strip the decoder reads, its keys, its
+command line."""
+
+import time
+import unittest
+
+import harness
+from harness import SIM_TITLE, E2EError, decode_strip, read_log, wait_for, write_profile
+
+SHUNTS = (171, 300, 400, 500)
+
+
+class RideSimulator(unittest.TestCase):
+    def setUp(self):
+        self.session = harness.SESSION
+        self.sim = None
+
+    def tearDown(self):
+        if self.sim is not None:
+            self.session.stop_program(self.sim)
+            wait_for(lambda: not self.session.window_shown(SIM_TITLE), 20, "the simulator to close")
+
+    def start_sim(self, *args):
+        self.sim = self.session.start_program(harness.RIDESIM_EXE, *args, name="ridesim")
+        self.session.wait_window(SIM_TITLE)
+
+    def test_window_is_a_full_screen_popup_whose_strip_decodes(self):
+        # Steady values, one of them beyond the red threshold; a Unix path for the profile.
+        profile = write_profile(self.session.dir / "steady.csv",
+                                [(0, 1.5, -0.3, 2.8, 42), (60000, 1.5, -0.3, 2.8, 42)])
+        self.start_sim("--profile", profile)
+        status, rect = self.session.probe("rect", SIM_TITLE)
+        self.assertEqual(status, 0)
+        self.assertEqual(rect.split(), ["0", "0", "640", "480", "640", "480"])
+        bmp = self.session.strip_bmp("steady_strip")
+        self.assertEqual(decode_strip(bmp, SHUNTS),
+                         {"vertical": 1.5, "lateral": -0.3, "acceleration": 2.8, "speed": 42})
+        probe_pixels = self.session.pixels(bmp, 500 + 13, 3, 1, 1)[0]
+        self.assertGreaterEqual(probe_pixels[0], 128, "2.8 G is shown red")
+        self.assertLess(probe_pixels[1], 128, "2.8 G is shown red")
+
+    def test_shifted_fields_decode_where_they_were_moved(self):
+        profile = write_profile(self.session.dir / "shifted.csv",
+                                [(0, -0.6, 1.2, -1.1, 7), (60000, -0.6, 1.2, -1.1, 7)])
+        self.start_sim("--profile", profile, "--x", "-23")
+        bmp = self.session.strip_bmp("shifted_strip")
+        shifted = tuple(x - 23 for x in SHUNTS)
+        self.assertEqual(decode_strip(bmp, shifted),
+                         {"vertical": -0.6, "lateral": 1.2, "acceleration": -1.1, "speed": 7})
+        self.assertIsNone(decode_strip(bmp, SHUNTS)["vertical"], "nothing at the usual columns")
+
+    def test_keys_are_logged_pause_freezes_and_change_car_restarts(self):
+        log = self.session.dir / "keys_log.txt"
+        log.unlink(missing_ok=True)
+        # A Windows-form path for the profile this time.
+        profile = write_profile(self.session.dir / "climb.csv",
+                                [(0, 1.0, 0.0, 0.0, 5), (40000, 1.0, 0.0, 0.0, 405)])
+        windows_path = "Z:" + str(profile).replace("/", "\\")
+        self.start_sim("--profile", windows_path, "--log", log)
+        time.sleep(1.0)
+        self.assertEqual(self.session.probe("send-char", SIM_TITLE, "P")[0], 0)
+        wait_for(lambda: [c for _, c in read_log(log)] == ["P"], 10, 'the logged "P"')
+        paused = decode_strip(self.session.strip_bmp("paused_a"), SHUNTS)["speed"]
+        time.sleep(1.5)
+        self.assertEqual(decode_strip(self.session.strip_bmp("paused_b"), SHUNTS)["speed"], paused,
+                         "a paused ride stands still")
+        shot = self.session.screenshot("paused_view.png", "640x480+0+0")
+        amber = [p for p in self.session.pixels(shot, 270, 105, 120, 30) if p == (255, 200, 0)]
+        self.assertGreater(len(amber), 20, "PAUSED is shown")
+
+        self.session.probe("send-char", SIM_TITLE, "p")
+        time.sleep(1.0)
+        moving = decode_strip(self.session.strip_bmp("resumed"), SHUNTS)["speed"]
+        self.assertGreater(moving, paused)
+        self.session.probe("send-char", SIM_TITLE, "C")
+        wait_for(lambda: len(read_log(log)) == 3, 10, 'the logged "C"')
+        time.sleep(0.3)
+        restarted = decode_strip(self.session.strip_bmp("next_car"), SHUNTS)["speed"]
+        self.assertLess(restarted, moving, "the next car starts again from the station")
+        entries = read_log(log)
+        self.assertEqual([c for _, c in entries], ["P", "p", "C"])
+        times = [ms for ms, _ in entries]
+        self.assertEqual(times, sorted(times))
+        self.assertGreater(times[1] - times[0], 1500)
+
+    def test_bad_command_lines_and_profiles_fail_with_a_message(self):
+        bad_row = self.session.dir / "bad_row.csv"
+        bad_row.write_text("time_ms,vertical,lateral,acceleration,speed\n0,1,0,0,5\n10,1,0,zero,5\n")
+        cases = [
+            (["--profile", bad_row], 2, 'line 3: "zero" is not a number'),
+            (["--profile", self.session.dir / "missing.csv"], 2, "cannot open the ride profile"),
+            (["--x", "500"], 1, "--x needs a whole number"),
+            (["--fast"], 1, 'unknown option "--fast"'),
+            (["--log", self.session.dir / "no_such_dir" / "keys.log"], 3, "cannot open the log file"),
+        ]
+        for args, expected_status, message in cases:
+            with self.subTest(args=args):
+                status, _, err = self.session.run_windows(harness.RIDESIM_EXE, *args)
+                self.assertEqual(status, expected_status, err)
+                self.assertIn(message, err)
+        self.assertFalse(self.session.window_shown(SIM_TITLE))
+
+
+if __name__ == "__main__":
+    raise E2EError("run through run_e2e.py")
