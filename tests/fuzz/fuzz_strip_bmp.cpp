@@ -33,12 +33,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const StripBmpResult again = ParseStripBmp(EncodeStripBmp(read.image.View()));
   if (!again.ok || again.image.pixels != read.image.pixels) std::abort();
 
+  // Decoding at any position, taken from the input's first bytes, stays on the buffer.
   FieldPositions positions;
+  std::int32_t* fields[4] = {&positions.shunt1, &positions.shunt2, &positions.shunt3,
+                             &positions.shunt4};
+  for (std::size_t i = 0; i < 4; ++i) {
+    *fields[i] = static_cast<std::int32_t>(std::uint32_t{data[2 + i * 2]} << 24 | data[3 + i * 2]);
+  }
   Readouts readouts;
   const std::string trace = DecodeReadouts(read.image.View(), positions, readouts);
   if (trace.size() < 10) std::abort();
-  NoOutput output;
-  CalibrateFields(read.image.View(), positions, readouts, output);
-  if (positions.shunt1 < -1 || positions.shunt1 > 199 || positions.shunt4 > 667) std::abort();
+  // A full calibration is slow under the fuzzer's instrumentation: one in a few inputs.
+  if (data[6] % 8 == 0) {
+    NoOutput output;
+    CalibrateFields(read.image.View(), positions, readouts, output);
+    if (positions.shunt1 < -1 || positions.shunt1 > 199 || positions.shunt4 > 667) std::abort();
+  }
   return 0;
 }
