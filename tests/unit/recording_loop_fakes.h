@@ -122,31 +122,48 @@ class ScriptedReader : public PassReader {
   }
 };
 
-// One program's worth of recording state around a loop driven by the fakes.
-struct LoopRig {
+// One program's worth of recording state, with a platform and a window that log to one list.
+template <class Platform>
+struct RecordingState {
   std::unique_ptr<SampleStore> store = std::make_unique<SampleStore>();
   FieldPositions positions;
   Readouts readouts;
   RunFlags flags;
   std::vector<std::string> log;
-  FakeRecordingPlatform platform;
+  Platform platform;
   FakeRecordingWindow window;
+
+  RecordingState() {
+    platform.log = &log;
+    window.platform = &platform;
+  }
+  RecordingState(const RecordingState&) = delete;
+  RecordingState& operator=(const RecordingState&) = delete;
+
+  // Events whose text contains `part`, in order.
+  std::vector<std::string> Events(std::string_view part) const {
+    std::vector<std::string> out;
+    for (const auto& e : log) {
+      if (e.find(part) != std::string::npos) out.push_back(e);
+    }
+    return out;
+  }
+};
+
+// A loop reading scripted readouts.
+struct LoopRig : RecordingState<FakeRecordingPlatform> {
   ScriptedReader reader;
   RecordingLoop loop{*store, positions, readouts, flags, platform, window, reader};
   int stop_after_passes = 1 << 30;        // Stop is pressed once this many passes have run
   std::function<void(LoopRig&)> on_pump;  // further handlers
 
   LoopRig() {
-    platform.log = &log;
-    window.platform = &platform;
     reader.platform = &platform;
     platform.on_pump = [this] {
       if (platform.passes >= stop_after_passes) loop.StopClick();
       if (on_pump) on_pump(*this);
     };
   }
-  LoopRig(const LoopRig&) = delete;
-  LoopRig& operator=(const LoopRig&) = delete;
 
   // Runs one recording that Stop ends after `passes` passes, counting passes, pumps and events
   // afresh; the store, the flags and the positions carry over as in the program.
@@ -158,15 +175,6 @@ struct LoopRig {
     platform.pumps = 0;
     stop_after_passes = passes;
     loop.StartClick();
-  }
-
-  // Events whose text contains `part`, in order.
-  std::vector<std::string> Events(std::string_view part) const {
-    std::vector<std::string> out;
-    for (const auto& e : log) {
-      if (e.find(part) != std::string::npos) out.push_back(e);
-    }
-    return out;
   }
 };
 

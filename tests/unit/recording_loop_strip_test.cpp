@@ -17,7 +17,6 @@ namespace kestrova {
 namespace {
 
 using testing::FakeRecordingPlatform;
-using testing::FakeRecordingWindow;
 
 // What the simulator shows on one pass; nullopt: another window is in front (a blank strip).
 struct Hud {
@@ -47,33 +46,16 @@ class PaintedStripPlatform : public FakeRecordingPlatform {
   std::array<std::uint8_t, kRowBytes * kStripHeight> pixels_{};
 };
 
-struct StripRig {
-  std::unique_ptr<SampleStore> store = std::make_unique<SampleStore>();
-  FieldPositions positions;
-  Readouts readouts;
-  RunFlags flags;
-  std::vector<std::string> log;
-  PaintedStripPlatform platform;
-  FakeRecordingWindow window;
+// A loop reading with the real decoder and calibration.
+struct StripRig : testing::RecordingState<PaintedStripPlatform> {
   RecordingLoop loop{*store, positions, readouts, flags, platform, window};
 
-  StripRig() {
-    platform.log = &log;
-    window.platform = &platform;
-  }
   void Record(int passes) {
     platform.on_pump = [this, passes] {
       flags.pause_hold = false;  // the user continues at once
       if (platform.passes >= passes) loop.StopClick();
     };
     loop.StartClick();
-  }
-  std::vector<std::string> Sent() const {
-    std::vector<std::string> out;
-    for (const auto& e : log) {
-      if (e.find("send") != std::string::npos) out.push_back(e);
-    }
-    return out;
   }
 };
 
@@ -120,7 +102,7 @@ TEST(RecordingLoopOnStrips, AReadingEqualToTheLimitStaysInside) {
     rig.window.limits[c.vertical > 0 ? 1 : 2] = static_cast<std::int16_t>(c.limit);
     rig.platform.hud = [&c](int) { return Hud{c.vertical, 0, 0, 50}; };
     rig.Record(1);
-    EXPECT_EQ(rig.Sent().size(), c.pauses ? 2u : 0u) << c.vertical;
+    EXPECT_EQ(rig.Events("send P").size(), c.pauses ? 2u : 0u) << c.vertical;
   }
 }
 
