@@ -53,8 +53,7 @@ void BM_DecodeReadoutsBlackStrip(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeReadoutsBlackStrip);
 
-void BM_CalibrateFieldsNoFieldAnywhere(benchmark::State& state) {
-  const StripImage strip;  // black: 201 + 570 + 1 + 1 tries
+void CalibrateRepeatedly(benchmark::State& state, const StripImage& strip) {
   NoOutput output;
   for (auto _ : state) {
     FieldPositions positions;
@@ -63,17 +62,15 @@ void BM_CalibrateFieldsNoFieldAnywhere(benchmark::State& state) {
     benchmark::DoNotOptimize(positions);
   }
 }
+
+// A black strip: 201 + 570 + 1 + 1 tries.
+void BM_CalibrateFieldsNoFieldAnywhere(benchmark::State& state) {
+  CalibrateRepeatedly(state, StripImage{});
+}
 BENCHMARK(BM_CalibrateFieldsNoFieldAnywhere)->Unit(benchmark::kMicrosecond);
 
 void BM_CalibrateFieldsFourFields(benchmark::State& state) {
-  const StripImage strip = FourFields();
-  NoOutput output;
-  for (auto _ : state) {
-    FieldPositions positions;
-    Readouts readouts;
-    CalibrateFields(strip.View(), positions, readouts, output);
-    benchmark::DoNotOptimize(positions);
-  }
+  CalibrateRepeatedly(state, FourFields());
 }
 BENCHMARK(BM_CalibrateFieldsFourFields)->Unit(benchmark::kMicrosecond);
 
