@@ -168,6 +168,42 @@ TEST(DecodeGField, CellsPastTheRightEdgeReadAsLit) {
   EXPECT_EQ(DecodeGField(shifted.View(), 608), kInvalidReading);
 }
 
+TEST(ReadGField, ShowsWhatTheTextWasMadeOf) {
+  struct Case {
+    const char* name;
+    void (*spoil)(const PixelSurface&);
+    GColourMode mode;
+    const char* text;
+    bool point_lit;
+    int first_code;
+  };
+  const Case cases[] = {
+      {"readable", [](const PixelSurface&) {}, GColourMode::kRed, "-4.7", true, 51},
+      {"no point", [](const PixelSurface& s) { PutPixel(s, kField + 23, 9, 0); }, GColourMode::kRed,
+       "x", false, 51},
+      {"first cell (0,3) lit", [](const PixelSurface& s) { PutPixel(s, kField + 8, 3, kHudRed); },
+       GColourMode::kRed, "-x.7", true, kNoDigitCode},
+      {"dark probe", [](const PixelSurface& s) { PutPixel(s, kField + 13, 3, 0x00707070); },
+       GColourMode::kNone, "", false, kNoDigitCode},
+  };
+  for (const Case& c : cases) {
+    StripImage strip;
+    PaintGField(strip.Surface(), kField, -4.7f, kHudRed, kHudBackground);
+    c.spoil(strip.Surface());
+    const GFieldParts parts = ReadGField(strip.View(), kField);
+    EXPECT_EQ(parts.mode, c.mode) << c.name;
+    EXPECT_EQ(parts.Text(), c.text) << c.name;
+    EXPECT_EQ(parts.point_lit, c.point_lit) << c.name;
+    EXPECT_EQ(parts.first_code, c.first_code) << c.name;
+    EXPECT_EQ(DecodeGField(strip.View(), kField),
+              TextToNumber(parts.Text()).value_or(kInvalidReading))
+        << c.name;
+  }
+  const GFieldParts far = ReadGField(StripImage{}.View(), -100000);
+  EXPECT_EQ(far.probe, kOutsideStrip);
+  EXPECT_EQ(far.Text(), "x.x");
+}
+
 TEST(DecodeSpeedField, ReadsOnlyRightAlignedDigits) {
   struct Case {
     const char* painted;
