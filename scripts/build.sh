@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Configures and builds every tree:
+#   build/native   clang++, Debug, sanitizers and fuzzers: the native unit tests
+#   build/win64    mingw-w64 x86_64, Release: Kestrova.exe, ridesim.exe, kestrova-cli.exe, tests
+#   build/win32    mingw-w64 i686: a compile-and-link check only (32-bit code cannot run here)
+#   build/release  g++ Release with benchmarks: the native kestrova-cli and the benchmarks
+# Extra arguments name the trees to build (default: all four).
+set -euo pipefail
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$repo"
+jobs="${KESTROVA_JOBS:-2}"
+
+configure_and_build() {
+  local dir="$1"
+  shift
+  echo "build: $dir"
+  cmake -S . -B "build/$dir" "$@" >"build/$dir.configure.log" 2>&1 ||
+    { cat "build/$dir.configure.log"; return 1; }
+  cmake --build "build/$dir" -j "$jobs"
+}
+
+trees=("$@")
+if [ ${#trees[@]} -eq 0 ]; then trees=(native win64 win32 release); fi
+mkdir -p build
+for tree in "${trees[@]}"; do
+  case "$tree" in
+    native)
+      configure_and_build native -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_C_COMPILER=clang -DKESTROVA_SANITIZE=ON -DKESTROVA_FUZZ=ON \
+        -DKESTROVA_FUZZ_SECONDS="${KESTROVA_FUZZ_SECONDS:-10}" ;;
+    win64)
+      configure_and_build win64 -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake ;;
+    win32)
+      configure_and_build win32 -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DKESTROVA_TESTS=OFF ;;
+    release)
+      configure_and_build release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
+        -DCMAKE_C_COMPILER=gcc -DKESTROVA_BENCH=ON -DKESTROVA_TESTS=OFF ;;
+    *) echo "build: unknown tree '$tree' (native, win64, win32, release)" >&2; exit 1 ;;
+  esac
+done
