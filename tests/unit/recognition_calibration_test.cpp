@@ -161,8 +161,12 @@ TEST(CalibrateFields, FieldsNotFoundNearTheRightEnd) {
     EXPECT_EQ(run.positions.shunt3, c.expected.shunt3);
     EXPECT_EQ(run.positions.shunt4, c.expected.shunt4);
     const std::size_t speed_lines = 29;
-    if (!c.lateral_tries.empty()) EXPECT_EQ(run.output.Tried(60), c.lateral_tries);
-    if (!c.acceleration_tries.empty()) EXPECT_EQ(run.output.Tried(80), c.acceleration_tries);
+    if (!c.lateral_tries.empty()) {
+      EXPECT_EQ(run.output.Tried(60), c.lateral_tries);
+    }
+    if (!c.acceleration_tries.empty()) {
+      EXPECT_EQ(run.output.Tried(80), c.acceleration_tries);
+    }
     const bool has_summary = run.output.lines.back().rfind("Shunt4=", 0) == 0;
     EXPECT_EQ(has_summary, c.summary);
     EXPECT_EQ(run.output.lines.size(), speed_lines + (c.summary ? 4u : 0u));
