@@ -31,23 +31,36 @@ std::string DrawCall::ToString() const {
   return {};
 }
 
-void RecordingCanvas::SetBrushColor(Color color) {
-  calls_.push_back({.op = DrawCall::Op::kBrush, .color = color});
-}
+void RecordingCanvas::SetBrushColor(Color color) { Add(DrawCall::Op::kBrush).color = color; }
 void RecordingCanvas::FillRect(int left, int top, int right, int bottom) {
-  calls_.push_back({.op = DrawCall::Op::kFill, .a = left, .b = top, .c = right, .d = bottom});
+  DrawCall& call = Add(DrawCall::Op::kFill);
+  call.a = left;
+  call.b = top;
+  call.c = right;
+  call.d = bottom;
 }
-void RecordingCanvas::SetPenColor(Color color) {
-  calls_.push_back({.op = DrawCall::Op::kPen, .color = color});
-}
+void RecordingCanvas::SetPenColor(Color color) { Add(DrawCall::Op::kPen).color = color; }
 void RecordingCanvas::MoveTo(int x, int y) {
-  calls_.push_back({.op = DrawCall::Op::kMoveTo, .a = x, .b = y});
+  DrawCall& call = Add(DrawCall::Op::kMoveTo);
+  call.a = x;
+  call.b = y;
 }
 void RecordingCanvas::LineTo(int x, int y) {
-  calls_.push_back({.op = DrawCall::Op::kLineTo, .a = x, .b = y});
+  DrawCall& call = Add(DrawCall::Op::kLineTo);
+  call.a = x;
+  call.b = y;
 }
 void RecordingCanvas::TextOut(int x, int y, std::string_view text) {
-  calls_.push_back({.op = DrawCall::Op::kText, .a = x, .b = y, .text = std::string(text)});
+  DrawCall& call = Add(DrawCall::Op::kText);
+  call.a = x;
+  call.b = y;
+  call.text = std::string(text);
+}
+
+DrawCall& RecordingCanvas::Add(DrawCall::Op op) {
+  DrawCall& call = calls_.emplace_back();
+  call.op = op;
+  return call;
 }
 
 std::vector<std::string> RecordingCanvas::Lines() const {

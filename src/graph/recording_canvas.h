@@ -10,7 +10,7 @@ namespace kestrova {
 
 struct DrawCall {
   enum class Op { kBrush, kFill, kPen, kMoveTo, kLineTo, kText };
-  Op op;
+  Op op = Op::kMoveTo;
   int a = 0, b = 0, c = 0, d = 0;  // coordinates: x, y (and right, bottom for kFill)
   Color color = 0;                 // kBrush, kPen
   std::string text;                // kText
@@ -35,6 +35,8 @@ class RecordingCanvas : public Canvas {
   void Clear() { calls_.clear(); }
 
  private:
+  DrawCall& Add(DrawCall::Op op);
+
   std::vector<DrawCall> calls_;
 };
 
