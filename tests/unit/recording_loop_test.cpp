@@ -212,6 +212,26 @@ TEST(RecordingLoop, StopDuringAHoldResumesTheSimulatorAndEnds) {
   EXPECT_EQ(rig.log.back(), "#1 redraw");
 }
 
+TEST(RecordingLoop, AValidPassActsInOrder) {
+  LoopRig rig;
+  rig.window.auto_brakes = true;
+  rig.window.auto_change_car = true;
+  rig.platform.now = 20000;  // standing since tick 0: the next car is due at once
+  rig.reader.script = [](int) { return Valid(6, 0, 0, 0); };
+  rig.on_pump = [](LoopRig& r) { r.flags.pause_hold = false; };
+  rig.Record(1);
+  const Events expected = {"#1 text 0,20 Shunt1 = 171    ",  // calibration on the first pass
+                           "#1 REC 0,0 19x9",
+                           "#1 PAUSE 30,0 61x9",
+                           "#1 send P",
+                           "#1 send P",
+                           "#1 CARS 0,20 61x9",
+                           "#1 send C",
+                           "#1 repaint",
+                           "#1 redraw"};
+  EXPECT_EQ(rig.log, expected);
+}
+
 TEST(RecordingLoop, HotKeysSwitchTheAutoFeaturesAtOnce) {
   LoopRig rig;
   rig.stop_after_passes = 4;
