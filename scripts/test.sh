@@ -60,14 +60,16 @@ if built native; then
   count_ctest_log native build/native.ctest.log
 fi
 
-# The Windows unit tests, in a prefix of their own and with no display.
+# The Windows unit tests, in a prefix of their own, on a private display: the window's tests
+# create real windows.
 export WINEDEBUG=-all
 if built win64; then
   wine_prefix="$repo/build/wine-unit"
   if [ ! -f "$wine_prefix/system.reg" ]; then
     env -u DISPLAY WINEPREFIX="$wine_prefix" wineboot -i >/dev/null 2>&1 || true
   fi
-  env -u DISPLAY WINEPREFIX="$wine_prefix" ctest --test-dir build/win64 --output-on-failure 2>&1 |
+  xvfb-run -a -s "-screen 0 1280x1024x24" env WINEPREFIX="$wine_prefix" \
+    ctest --test-dir build/win64 --output-on-failure 2>&1 |
     tee build/win64.ctest.log || true
   WINEPREFIX="$wine_prefix" wineserver -k >/dev/null 2>&1 || true
   count_ctest_log win64 build/win64.ctest.log
