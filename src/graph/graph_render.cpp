@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "graph/column_reducer.h"
 #include "graph/pixel_coords.h"
@@ -29,11 +30,10 @@ double PlottedTerm(const Sample& s, int channel, bool abs_lat) {
   }
 }
 
-// Plots slots from `first` on until a point lies beyond the right edge or the samples end; the
-// first slot is always plotted, even when it is the pending slot.
-template <typename Path>
+// Plots one series, one line per slot, from `first` on until a point lies beyond the right edge or
+// the samples end; the first slot is always plotted, even when it is the pending slot.
 void DrawSeries(const SampleStore& store, std::int32_t first, std::int32_t count, int channel,
-                bool abs_lat, const GraphView& view, Path& path) {
+                bool abs_lat, const GraphView& view, Canvas& path) {
   path.MoveTo(0, view.y_origin);
   std::int32_t i = first;
   while (true) {
@@ -47,11 +47,68 @@ void DrawSeries(const SampleStore& store, std::int32_t first, std::int32_t count
   }
 }
 
-struct DirectPath {
-  Canvas& canvas;
-  void MoveTo(int x, int y) { canvas.MoveTo(x, y); }
-  void LineTo(int x, int y) { canvas.LineTo(x, y); }
+// The points of one series, held while every shown series is computed in the same pass over the
+// samples, then replayed onto the canvas series by series.
+class PathBuffer : public Canvas {
+ public:
+  void SetBrushColor(Color) override {}
+  void FillRect(int, int, int, int) override {}
+  void SetPenColor(Color) override {}
+  void MoveTo(int x, int y) override { points_.push_back({x, y}); }
+  void LineTo(int x, int y) override { points_.push_back({x, y}); }
+  void TextOut(int, int, std::string_view) override {}
+
+  void Replay(Canvas& canvas) const {
+    if (points_.empty()) return;
+    canvas.MoveTo(points_[0].x, points_[0].y);
+    for (std::size_t i = 1; i < points_.size(); ++i) canvas.LineTo(points_[i].x, points_[i].y);
+  }
+
+ private:
+  struct Point {
+    int x, y;
+  };
+  std::vector<Point> points_;
 };
+
+// All shown series in one pass: a sample's x and the stop rule are the same for every series, and
+// the samples are read once instead of once per series. The calls reaching the canvas are those
+// of drawing the series one after the other.
+void DrawSeriesReduced(const SampleStore& store, std::int32_t first, std::int32_t count,
+                       const bool shown[4], const Color colors[4], bool abs_lat,
+                       const GraphView& view, Canvas& canvas) {
+  PathBuffer buffers[4];
+  ColumnReducer paths[4] = {ColumnReducer(buffers[0]), ColumnReducer(buffers[1]),
+                            ColumnReducer(buffers[2]), ColumnReducer(buffers[3])};
+  int channels[4];
+  int shown_count = 0;
+  for (int channel = kVertical; channel <= kSpeed; ++channel) {
+    if (!shown[channel]) continue;
+    channels[shown_count++] = channel;
+    paths[channel].MoveTo(0, view.y_origin);
+  }
+  if (shown_count == 0) return;
+  std::int32_t i = first;
+  while (true) {
+    const Sample& s = store.slots[i];
+    const std::int64_t dt = std::int64_t{s.time} - view.view_start_time;
+    const float x = static_cast<float>(static_cast<double>(dt) * view.time_scale);
+    const int column = TruncToPixel(x);
+    for (int k = 0; k < shown_count; ++k) {
+      const int channel = channels[k];
+      const float y = static_cast<float>(view.y_origin - PlottedTerm(s, channel, abs_lat));
+      paths[channel].LineTo(column, TruncToPixel(y));
+    }
+    ++i;
+    if (x > kImageWidth || i >= count) break;
+  }
+  for (int k = 0; k < shown_count; ++k) {
+    const int channel = channels[k];
+    paths[channel].Finish();
+    canvas.SetPenColor(colors[channel]);
+    buffers[channel].Replay(canvas);
+  }
+}
 
 void DrawHorizontal(Canvas& canvas, int y) {
   canvas.MoveTo(0, y);
@@ -117,17 +174,14 @@ GraphResult RenderGraph(const SampleStore& store, const GraphInputs& in, Canvas&
   }
 
   const Color series_colors[4] = {in.colors[0], in.colors[1], in.colors[2], in.colors[6]};
+  if (drawing == SeriesDrawing::kReduced) {
+    DrawSeriesReduced(store, first, count, shown, series_colors, in.abs_lat, view, canvas);
+    return result;
+  }
   for (int channel = kVertical; channel <= kSpeed; ++channel) {
     if (!shown[channel]) continue;
     canvas.SetPenColor(series_colors[channel]);
-    if (drawing == SeriesDrawing::kReduced) {
-      ColumnReducer path(canvas);
-      DrawSeries(store, first, count, channel, in.abs_lat, view, path);
-      path.Finish();
-    } else {
-      DirectPath path{canvas};
-      DrawSeries(store, first, count, channel, in.abs_lat, view, path);
-    }
+    DrawSeries(store, first, count, channel, in.abs_lat, view, canvas);
   }
   return result;
 }
