@@ -11,7 +11,7 @@ namespace {
 constexpr UINT_PTR kSubclassId = 0x5350;  // "SP"
 // Marks a BUTTON as one of ours and holds the object behind it.
 constexpr const char* kOwnerProperty = "Kestrova.SpeedButton";
-}
+}  // namespace
 
 SpeedButton::~SpeedButton() {
   if (hwnd_ != nullptr) {

@@ -74,6 +74,10 @@ TForm1::TForm1() : state_(std::make_unique<RecorderState>()) {
 }
 
 TForm1::~TForm1() {
+  // Windows first, while the objects behind the controls still exist; a form destroyed by its
+  // owner does not end the program.
+  destroying_ = true;
+  if (hwnd() != nullptr) DestroyWindow(hwnd());
   loop_.reset();
   platform_.reset();
   for (IndicatorPicture& picture : indicators_) {
@@ -291,6 +295,11 @@ void TForm1::OnCommand(WPARAM wparam, LPARAM lparam) {
   const ControlSpec* spec = FindControlSpec(LOWORD(wparam));
   if (spec == nullptr) return;
   const WORD code = HIWORD(wparam);
+  if (spec->kind == ControlKind::kRadioButton && code == BN_CLICKED) {
+    // mph and kph are one pair on their panel: the clicked one is ticked, the other cleared.
+    CheckRadioButton(GetParent(reinterpret_cast<HWND>(lparam)), kRadioButton1, kRadioButton2,
+                     spec->id);
+  }
   const bool raised = (spec->kind == ControlKind::kEdit && code == EN_CHANGE) ||
                       (spec->kind != ControlKind::kEdit && code == BN_CLICKED);
   if (raised) RunHandler(spec->handler, reinterpret_cast<HWND>(lparam));
@@ -365,7 +374,7 @@ void TForm1::OnClose() {
 void TForm1::OnDestroy() {
   events_enabled_ = false;
   KillTimer(hwnd(), kTimer1);
-  PostQuitMessage(0);
+  if (!destroying_) PostQuitMessage(0);
 }
 
 }  // namespace kestrova::ui

@@ -123,6 +123,7 @@ class TForm1 final : public WindowBase, public RecordingWindow {
   bool events_enabled_ = false;
   bool loop_running_ = false;
   bool close_requested_ = false;
+  bool destroying_ = false;  // the destructor is taking the window down
 };
 
 }  // namespace kestrova::ui

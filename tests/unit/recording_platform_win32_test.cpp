@@ -1,0 +1,160 @@
+// The Win32 recording platform with windows that are no simulator: none, minimised, too small,
+// closed mid-pass, Kestrova's own; the message pump and WM_QUIT; the character messages
+// (Windows build only).
+
+#ifdef _WIN32
+#include "recording/recording_platform_win32.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kestrova {
+namespace {
+
+struct CharSeen {
+  WPARAM code;
+  LPARAM key_data;
+};
+std::vector<CharSeen> g_chars;
+
+LRESULT CALLBACK RecordChars(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_CHAR) g_chars.push_back({wparam, lparam});
+  return DefWindowProcA(hwnd, message, wparam, lparam);
+}
+
+HWND MakeWindow(int width, int height, HWND owner = nullptr) {
+  static const bool registered = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &RecordChars;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "KestrovaTestTarget";
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    return RegisterClassA(&wc) != 0;
+  }();
+  EXPECT_TRUE(registered);
+  return CreateWindowExA(0, "KestrovaTestTarget", "target", WS_POPUP | WS_VISIBLE, 0, 0, width,
+                         height, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+class PlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    strip_dc_ = CreateCompatibleDC(nullptr);
+    strip_bitmap_ = CreateCompatibleBitmap(GetDC(nullptr), kStripWidth, kStripHeight);
+    SelectObject(strip_dc_, strip_bitmap_);
+    own_ = MakeWindow(850, 645);
+    surfaces_.strip_dc = strip_dc_;
+    surfaces_.strip = CaptureStrip{fake_pixels_, 3 * kStripWidth};
+    surfaces_.own_window = own_;
+  }
+  void TearDown() override {
+    DestroyWindow(own_);
+    DeleteDC(strip_dc_);
+    DeleteObject(strip_bitmap_);
+  }
+  HDC strip_dc_ = nullptr;
+  HBITMAP strip_bitmap_ = nullptr;
+  HWND own_ = nullptr;
+  std::uint8_t fake_pixels_[3 * kStripWidth * kStripHeight] = {};
+  RecordingPlatformWin32::Surfaces surfaces_;
+  RunFlags flags_;
+};
+
+TEST_F(PlatformTest, WindowsThatCannotBeReadGiveNoSurfaceAndAnUnreadableStrip) {
+  HWND minimised = MakeWindow(640, 480);
+  ShowWindow(minimised, SW_MINIMIZE);
+  HWND tiny = MakeWindow(639, 480);
+  HWND flat = MakeWindow(640, 9);
+  HWND owned_dialog = MakeWindow(640, 480, own_);
+  HWND gone = MakeWindow(640, 480);
+  DestroyWindow(gone);
+  struct Case {
+    const char* what;
+    HWND window;
+  };
+  const Case cases[] = {{"no window", nullptr},      {"minimised", minimised},
+                        {"narrower than 640", tiny}, {"lower than 10", flat},
+                        {"Kestrova's own", own_},    {"owned by Kestrova", owned_dialog},
+                        {"destroyed", gone}};
+  RecordingPlatformWin32 platform(surfaces_, flags_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(platform.TakeSurface(reinterpret_cast<WindowHandle>(c.window)));
+    platform.CopyStrip();
+    EXPECT_EQ(StripPixel(platform.Strip(), 0, 0), kOutsideStrip);
+    // Painting and text without a surface do nothing and do not fail.
+    platform.PaintIndicator(Indicator::kRec, 0, 0, 19, 9);
+    platform.DrawText(0, 0, "calibrating");
+    platform.ReleaseSurface();
+  }
+  for (HWND w : {minimised, tiny, flat, owned_dialog}) DestroyWindow(w);
+}
+
+TEST_F(PlatformTest, ASimulatorSizedWindowIsReadIntoTheStrip) {
+  HWND target = MakeWindow(640, 480);
+  RecordingPlatformWin32 platform(surfaces_, flags_);
+  ASSERT_TRUE(platform.TakeSurface(reinterpret_cast<WindowHandle>(target)));
+  platform.CopyStrip();
+  EXPECT_EQ(platform.Strip().top_row, fake_pixels_);
+  platform.ReleaseSurface();
+  DestroyWindow(target);
+}
+
+TEST_F(PlatformTest, WindowClosedBetweenCaptureAndPaintIsHarmless) {
+  HWND target = MakeWindow(640, 480);
+  RecordingPlatformWin32 platform(surfaces_, flags_);
+  ASSERT_TRUE(platform.TakeSurface(reinterpret_cast<WindowHandle>(target)));
+  platform.CopyStrip();
+  DestroyWindow(target);
+  platform.PaintIndicator(Indicator::kPause, 30, 0, 61, 9);
+  platform.DrawText(5, 5, "text");
+  platform.SendChar(reinterpret_cast<WindowHandle>(target), 'P', 0x00190001);
+  platform.ReleaseSurface();
+  EXPECT_FALSE(platform.TakeSurface(reinterpret_cast<WindowHandle>(target)));
+}
+
+TEST_F(PlatformTest, CharactersArriveWithTheirKeyData) {
+  HWND target = MakeWindow(640, 480);
+  RecordingPlatformWin32 platform(surfaces_, flags_);
+  g_chars.clear();
+  platform.SendChar(reinterpret_cast<WindowHandle>(target), 'P', 0x00190001);
+  platform.SendChar(reinterpret_cast<WindowHandle>(target), 'C', 0x00190001);
+  ASSERT_EQ(g_chars.size(), 2u);
+  EXPECT_EQ(g_chars[0].code, static_cast<WPARAM>('P'));
+  EXPECT_EQ(g_chars[1].code, static_cast<WPARAM>('C'));
+  EXPECT_EQ(g_chars[0].key_data, 0x00190001);
+  EXPECT_EQ(g_chars[1].key_data, 0x00190001);
+  DestroyWindow(target);
+}
+
+TEST_F(PlatformTest, QuitEndsTheRecordingAndStaysForTheOuterLoop) {
+  RecordingPlatformWin32 platform(surfaces_, flags_);
+  flags_.recording_active = true;
+  flags_.pause_hold = true;
+  PostQuitMessage(7);
+  platform.PumpMessages();
+  EXPECT_TRUE(platform.quit_seen());
+  EXPECT_FALSE(flags_.recording_active);
+  EXPECT_FALSE(flags_.pause_hold);
+  // Another pump still returns; the outer loop then gets the quit with its code.
+  platform.PumpMessages();
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 7u);
+}
+
+TEST_F(PlatformTest, PumpDispatchesPendingMessages) {
+  HWND target = MakeWindow(640, 480);
+  RecordingPlatformWin32 platform(surfaces_, flags_);
+  g_chars.clear();
+  PostMessageA(target, WM_CHAR, 'x', 1);
+  platform.PumpMessages();
+  ASSERT_EQ(g_chars.size(), 1u);
+  EXPECT_EQ(g_chars[0].code, static_cast<WPARAM>('x'));
+  DestroyWindow(target);
+}
+
+}  // namespace
+}  // namespace kestrova
+#endif
