@@ -89,8 +89,11 @@ class TForm1 final : public WindowBase, public RecordingWindow {
   bool CreateControls();
   bool CreateControl(const ControlSpec& spec);
   void LoadIndicatorPictures();
-  // Draws the graph on GraphCanvas (the renderer's hook).
+  // Graph view (form1_graph.cpp). Draws the graph on GraphCanvas.
   void RenderGraphOnCanvas();
+  // Files and settings (form1_files.cpp).
+  void RestoreSettingsIntoControls();  // FormCreate
+  void SaveSettingsFromControls();     // FormClose
   void RunHandler(Handler handler, HWND sender);
   void OnCommand(WPARAM wparam, LPARAM lparam);
   void OnHScroll(LPARAM lparam);

@@ -38,11 +38,11 @@ void TForm1::FormCreate() {
                                           state_->flags, *platform_, *this);
 
   // Help page 1 goes into the help panel here once the panel has its pages.
-  // The settings are restored into the controls here once the settings store is wired.
+  RestoreSettingsIntoControls();
 }
 
 void TForm1::FormClose() {
-  // The settings are written back here once the settings store is wired.
+  SaveSettingsFromControls();
 }
 
 void TForm1::StartClick(HWND) {
