@@ -24,7 +24,7 @@ double FormatArg::AsFloat() const {
 
 namespace {
 
-struct Spec {
+struct Conversion {
   bool left = false;
   bool plus = false;
   int width = 0;
@@ -32,38 +32,38 @@ struct Spec {
   char conversion = 0;
 };
 
-void Pad(std::string& out, std::string_view body, const Spec& spec) {
+void Pad(std::string& out, std::string_view body, const Conversion& conv) {
   std::size_t fill =
-      static_cast<std::size_t>(spec.width) > body.size() ? spec.width - body.size() : 0;
-  if (!spec.left) out.append(fill, ' ');
+      static_cast<std::size_t>(conv.width) > body.size() ? conv.width - body.size() : 0;
+  if (!conv.left) out.append(fill, ' ');
   out.append(body);
-  if (spec.left) out.append(fill, ' ');
+  if (conv.left) out.append(fill, ' ');
 }
 
-void AppendInt(std::string& out, long long value, const Spec& spec) {
+void AppendInt(std::string& out, long long value, const Conversion& conv) {
   char buf[32];
   std::size_t n = 0;
-  if (spec.plus && value >= 0) buf[n++] = '+';
+  if (conv.plus && value >= 0) buf[n++] = '+';
   auto result = std::to_chars(buf + n, buf + sizeof buf, value);
-  Pad(out, std::string_view(buf, static_cast<std::size_t>(result.ptr - buf)), spec);
+  Pad(out, std::string_view(buf, static_cast<std::size_t>(result.ptr - buf)), conv);
 }
 
-void AppendFloat(std::string& out, double value, const Spec& spec, NumberStyle style) {
-  int precision = spec.precision < 0 ? 2 : spec.precision;
+void AppendFloat(std::string& out, double value, const Conversion& conv, NumberStyle style) {
+  int precision = conv.precision < 0 ? 2 : conv.precision;
   if (precision > 60) precision = 60;
   // Large enough for any double in fixed notation (309 integer digits) plus the decimals.
   char buf[400];
   std::size_t n = 0;
   if (std::isnan(value)) {
     const char* text = std::signbit(value) ? "-nan" : "nan";
-    Pad(out, text, spec);
+    Pad(out, text, conv);
     return;
   }
   if (std::isinf(value)) {
-    Pad(out, value < 0 ? "-inf" : (spec.plus ? "+inf" : "inf"), spec);
+    Pad(out, value < 0 ? "-inf" : (conv.plus ? "+inf" : "inf"), conv);
     return;
   }
-  if (spec.plus && !std::signbit(value)) buf[n++] = '+';
+  if (conv.plus && !std::signbit(value)) buf[n++] = '+';
   auto result =
       std::to_chars(buf + n, buf + sizeof buf, value, std::chars_format::fixed, precision);
   std::size_t len = static_cast<std::size_t>(result.ptr - buf);
@@ -72,7 +72,7 @@ void AppendFloat(std::string& out, double value, const Spec& spec, NumberStyle s
       if (buf[i] == '.') buf[i] = style.decimal_point;
     }
   }
-  Pad(out, std::string_view(buf, len), spec);
+  Pad(out, std::string_view(buf, len), conv);
 }
 
 }  // namespace
@@ -94,37 +94,37 @@ void AppendFormatted(std::string& out, std::string_view format,
       ++i;
       continue;
     }
-    Spec spec;
+    Conversion conv;
     for (; i < format.size() && (format[i] == '-' || format[i] == '+'); ++i) {
-      (format[i] == '-' ? spec.left : spec.plus) = true;
+      (format[i] == '-' ? conv.left : conv.plus) = true;
     }
     for (; i < format.size() && format[i] >= '0' && format[i] <= '9'; ++i) {
-      if (spec.width < 1000) spec.width = spec.width * 10 + (format[i] - '0');
+      if (conv.width < 1000) conv.width = conv.width * 10 + (format[i] - '0');
     }
     if (i < format.size() && format[i] == '.') {
-      spec.precision = 0;
+      conv.precision = 0;
       for (++i; i < format.size() && format[i] >= '0' && format[i] <= '9'; ++i) {
-        if (spec.precision < 1000) spec.precision = spec.precision * 10 + (format[i] - '0');
+        if (conv.precision < 1000) conv.precision = conv.precision * 10 + (format[i] - '0');
       }
     }
-    if (i < format.size()) spec.conversion = format[i++];
-    bool known = spec.conversion == 'd' || spec.conversion == 'i' || spec.conversion == 'f' ||
-                 spec.conversion == 's';
+    if (i < format.size()) conv.conversion = format[i++];
+    bool known = conv.conversion == 'd' || conv.conversion == 'i' || conv.conversion == 'f' ||
+                 conv.conversion == 's';
     if (!known || next == args.end()) {
       out.append(format.substr(start, i - start));
       continue;
     }
     const FormatArg& arg = *next++;
-    switch (spec.conversion) {
+    switch (conv.conversion) {
       case 'd':
       case 'i':
-        AppendInt(out, arg.AsInt(), spec);
+        AppendInt(out, arg.AsInt(), conv);
         break;
       case 'f':
-        AppendFloat(out, arg.AsFloat(), spec, style);
+        AppendFloat(out, arg.AsFloat(), conv, style);
         break;
       default:
-        Pad(out, arg.AsText(), spec);
+        Pad(out, arg.AsText(), conv);
         break;
     }
   }
