@@ -1,0 +1,117 @@
+#include "recording_report.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "graph/listing.h"
+#include "text/format.h"
+
+namespace kestrova::cli {
+namespace {
+
+constexpr const char* kChannelNames[4] = {"vertical", "lateral", "acceleration", "speed"};
+
+const char* DistanceUnit(bool mph) {
+  return mph ? "feet" : "metres";
+}
+
+// JSON has no NaN or infinity.
+std::string JsonNumber(float value) {
+  return std::isfinite(value) ? FloatText(value) : "null";
+}
+
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(c);
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      constexpr char kHex[] = "0123456789abcdef";
+      const auto byte = static_cast<unsigned char>(c);
+      out += "\\u00";
+      out.push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 15]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+std::string FloatText(float value) {
+  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+  char buf[64];
+  const auto result = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, result.ptr);
+}
+
+RecordingSummary SummarizeRecording(const SampleStore& store, bool mph) {
+  RecordingSummary summary;
+  summary.count = store.count;
+  summary.mph = mph;
+  if (store.count > 0) {
+    summary.first_time_ms = store.slots[0].time;
+    summary.last_time_ms = store.slots[store.count - 1].time;
+    summary.duration_ms = std::int64_t{summary.last_time_ms} - summary.first_time_ms;
+    summary.distance = store.distance[store.count - 1];
+  }
+  const ListLines::Ranges ranges = ComputeRanges(store);
+  for (int c = 0; c < 4; ++c) {
+    summary.range_lines[c] = RangeLine(ranges, c);
+    summary.low[c] = ranges.low[c];
+    summary.high[c] = ranges.high[c];
+  }
+  return summary;
+}
+
+std::string SummaryText(const RecordingSummary& s) {
+  std::string text = FormatText("samples: %d\n", {s.count});
+  text += FormatText("duration: %s ms (first sample at %d ms, last at %d ms)\n",
+                     {std::to_string(s.duration_ms), s.first_time_ms, s.last_time_ms});
+  for (const std::string& line : s.range_lines) text += line + "\n";
+  text += FormatText("distance: %s %s\n", {FloatText(s.distance), DistanceUnit(s.mph)});
+  return text;
+}
+
+std::string SummaryJson(const RecordingSummary& s) {
+  std::string json = "{";
+  json += FormatText("\"count\": %d, ", {s.count});
+  json += "\"duration_ms\": " + std::to_string(s.duration_ms) + ", ";
+  json += FormatText("\"first_time_ms\": %d, \"last_time_ms\": %d, ",
+                     {s.first_time_ms, s.last_time_ms});
+  json += "\"ranges\": {";
+  for (int c = 0; c < 4; ++c) {
+    if (c > 0) json += ", ";
+    json += FormatText("\"%s\": {\"low\": %s, \"high\": %s, \"line\": %s}",
+                       {kChannelNames[c], JsonNumber(s.low[c]), JsonNumber(s.high[c]),
+                        JsonString(s.range_lines[c])});
+  }
+  json += "}, ";
+  json += FormatText("\"distance\": %s, \"distance_unit\": \"%s\"}\n",
+                     {JsonNumber(s.distance), DistanceUnit(s.mph)});
+  return json;
+}
+
+void WriteSamplesCsv(std::ostream& out, const SampleStore& store) {
+  out << "time_ms,vertical_g,lateral_g,acceleration_g,speed,distance\n";
+  std::string line;
+  for (std::int32_t k = 0; k < store.count; ++k) {
+    const Sample& s = store.slots[k];
+    line = std::to_string(s.time);
+    for (float value : {s.vertical, s.lateral, s.acceleration, s.speed, store.distance[k]}) {
+      line.push_back(',');
+      line += FloatText(value);
+    }
+    line.push_back('\n');
+    out << line;
+  }
+}
+
+void WriteDistanceSeries(std::ostream& out, const SampleStore& store) {
+  for (std::int32_t k = 0; k <= store.count; ++k) out << FloatText(store.distance[k]) << '\n';
+}
+
+}  // namespace kestrova::cli

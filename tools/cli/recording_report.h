@@ -1,0 +1,40 @@
+#pragma once
+// What the file subcommands of kestrova-cli print about a recording: a summary (count, duration,
+// the listing's range lines, the estimated distance), the samples as CSV and the distance series.
+// The store's distance series must have been computed (ComputeDistance) for the unit given.
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "recording/sample_store.h"
+
+namespace kestrova::cli {
+
+// The shortest text that reads back as the same 32-bit float ("0.1", "-2.5", "1e+30", "nan").
+std::string FloatText(float value);
+
+struct RecordingSummary {
+  std::int32_t count = 0;
+  std::int32_t first_time_ms = 0;  // of sample 0 (0 without samples)
+  std::int32_t last_time_ms = 0;   // of sample count - 1 (0 without samples)
+  std::int64_t duration_ms = 0;    // last_time_ms - first_time_ms
+  std::string range_lines[4];      // vertical, lateral, acceleration, speed, as "Show" lists them
+  float low[4] = {};
+  float high[4] = {};
+  float distance = 0;  // from sample 0 to the last sample
+  bool mph = true;     // distance in feet (mph) or metres (kph)
+};
+
+RecordingSummary SummarizeRecording(const SampleStore& store, bool mph);
+std::string SummaryText(const RecordingSummary& summary);
+std::string SummaryJson(const RecordingSummary& summary);
+
+// The header `time_ms,vertical_g,lateral_g,acceleration_g,speed,distance`, then one line per
+// sample (slots 0 .. count - 1) with the values as stored and the sample's distance entry.
+void WriteSamplesCsv(std::ostream& out, const SampleStore& store);
+
+// Distance series entries 0 .. count, one per line.
+void WriteDistanceSeries(std::ostream& out, const SampleStore& store);
+
+}  // namespace kestrova::cli
