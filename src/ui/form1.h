@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "graph/graph_render.h"
 #include "recognition/readouts.h"
 #include "recording/recording_ports.h"
 #include "recording/sample_store.h"
@@ -89,8 +90,15 @@ class TForm1 final : public WindowBase, public RecordingWindow {
   bool CreateControls();
   bool CreateControl(const ControlSpec& spec);
   void LoadIndicatorPictures();
-  // Graph view (form1_graph.cpp). Draws the graph on GraphCanvas.
-  void RenderGraphOnCanvas();
+  // Graph view (form1_graph.cpp): the controls' values the redraw reads, and the view state the
+  // last redraw left for the cursor readout and the navigation.
+  GraphInputs ReadGraphInputs();
+  GraphView graph_view_;
+
+ public:
+  const GraphView& graph_view() const { return graph_view_; }
+
+ private:
   // Files and settings (form1_files.cpp).
   void RestoreSettingsIntoControls();  // FormCreate
   void SaveSettingsFromControls();     // FormClose

@@ -1,5 +1,5 @@
-// The handlers of Form1 whose work is done here: start-up, closing, recording, the graph
-// redraw's window side and the colour choice.
+// The handlers of Form1 whose work is done here: start-up, closing, recording and the
+// colour choice.
 
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
@@ -59,12 +59,6 @@ void TForm1::StartClick(HWND) {
 
 void TForm1::StopClick(HWND) {
   if (loop_) loop_->StopClick();
-}
-
-void TForm1::Label1Click(HWND) {
-  SetClientSize(kFormClientWidth, kFormClientHeightAfterRedraw);
-  RenderGraphOnCanvas();
-  if (image1_ != nullptr) InvalidateRect(image1_->hwnd(), nullptr, FALSE);
 }
 
 void TForm1::ColorBtn1Click(HWND sender) {

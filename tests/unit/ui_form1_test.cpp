@@ -257,6 +257,8 @@ TEST_F(Form1Test, FourteenEventsRedrawAndTheOthersDoNot) {
       {kCheckBox7, false}, {kRadioButton2, false}, {kRadioButton1, false}, {kButton5, false},
       {kEdit1, false},
   };
+  // Samples to move over: the time-position slider's range is the sample count.
+  form_.state().store.count = 10;
   for (const Case& c : cases) {
     form_.SetClientSize(850, 645);
     RaiseEvent(C(c.id));

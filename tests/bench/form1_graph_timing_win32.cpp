@@ -1,0 +1,100 @@
+// Times the window's graph handlers on a full store (1,000,000 samples): "Show" (Button1Click)
+// with the working-set growth it costs, and the graph redraw (Label1Click) at the narrowest and
+// the widest time scale. Prints figures; asserts nothing. Run under Wine:
+//   wine form1_graph_timing.exe
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <psapi.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "ui/form1.h"
+
+namespace {
+
+using kestrova::Sample;
+using kestrova::ui::TForm1;
+
+double Milliseconds() {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(now.QuadPart) * 1000 / static_cast<double>(frequency.QuadPart);
+}
+
+double WorkingSetMb(bool peak) {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return static_cast<double>(peak ? counters.PeakWorkingSetSize : counters.WorkingSetSize) /
+         (1024.0 * 1024.0);
+}
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+// A ride sampled every 16 ms, as a recording at the tick rate fills the store.
+void FillStore(kestrova::SampleStore& store) {
+  for (std::int32_t i = 0; i < kestrova::kStoreSlots; ++i) {
+    const double t = i * 16.0;
+    store.slots[i] = Sample{i * 16, static_cast<float>(1 + 2 * std::sin(t / 3000)),
+                            static_cast<float>(1.5 * std::sin(t / 1700)),
+                            static_cast<float>(0.5 * std::cos(t / 900)),
+                            static_cast<float>(40 + 30 * std::sin(t / 5000))};
+    store.distance[i] = static_cast<float>(i);
+  }
+  store.count = kestrova::kMaxSamples;
+}
+
+}  // namespace
+
+int main() {
+  INITCOMMONCONTROLSEX controls{sizeof controls,
+                                ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
+  InitCommonControlsEx(&controls);
+  TForm1 form;
+  if (!form.Create()) return 1;
+  ShowWindow(form.hwnd(), SW_SHOW);
+  Pump();
+  FillStore(form.state().store);
+  form.Label1Click(nullptr);
+  Pump();
+
+  HWND ebox = form.Control(kestrova::ui::kEbox);
+  for (int press = 1; press <= 2; ++press) {
+    const double before_mb = WorkingSetMb(false);
+    const double start = Milliseconds();
+    form.Button1Click(form.Control(kestrova::ui::kButton1));
+    const double handler = Milliseconds() - start;
+    UpdateWindow(form.hwnd());
+    Pump();
+    const double with_paint = Milliseconds() - start;
+    std::printf(
+        "Show #%d on %d samples: %.1f ms in the handler, %.1f ms with painting; list count %ld; "
+        "working set %+.1f MB (now %.1f MB, peak %.1f MB)\n",
+        press, form.state().store.count, handler, with_paint,
+        static_cast<long>(SendMessageA(ebox, LB_GETCOUNT, 0, 0)), WorkingSetMb(false) - before_mb,
+        WorkingSetMb(false), WorkingSetMb(true));
+  }
+
+  HWND track_bar1 = form.Control(kestrova::ui::kTrackBar1);
+  HWND check_acc = form.Control(kestrova::ui::kCheckBox3);
+  HWND check_spd = form.Control(kestrova::ui::kCheckBox6);
+  for (bool all_series : {false, true}) {
+    SendMessageA(check_acc, BM_SETCHECK, all_series ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageA(check_spd, BM_SETCHECK, all_series ? BST_CHECKED : BST_UNCHECKED, 0);
+    for (int scale : {0, 150, 200}) {
+      SendMessageA(track_bar1, TBM_SETPOS, TRUE, scale);
+      constexpr int kRuns = 20;
+      const double start = Milliseconds();
+      for (int r = 0; r < kRuns; ++r) form.Label1Click(nullptr);
+      const double redraw = (Milliseconds() - start) / kRuns;
+      std::printf("Label1Click, time scale %d, %s series: %.2f ms per redraw\n", scale,
+                  all_series ? "all four" : "two", redraw);
+    }
+  }
+  return 0;
+}

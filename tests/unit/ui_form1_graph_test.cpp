@@ -1,0 +1,278 @@
+// Form1's graph: the redraw onto GraphCanvas with its captions and time-position slider, the cursor
+// readout, right-click navigation, the "Show" listing and Cut End (Windows build only).
+
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "graph/software_canvas.h"
+#include "ui/form1.h"
+
+namespace kestrova::ui {
+namespace {
+
+std::string TextOf(HWND hwnd) {
+  char text[256] = {};
+  GetWindowTextA(hwnd, text, sizeof text);
+  return text;
+}
+
+// `text` with every '.' replaced by the user's decimal separator, as the window shows numbers.
+std::string Localized(std::string text) {
+  const char separator = UserNumberStyle().decimal_point;
+  for (char& c : text) {
+    if (c == '.') c = separator;
+  }
+  return text;
+}
+
+class Form1GraphTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    INITCOMMONCONTROLSEX controls{sizeof controls,
+                                  ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
+    InitCommonControlsEx(&controls);
+  }
+  void SetUp() override { ASSERT_TRUE(form_.Create()); }
+
+  HWND C(int id) { return form_.Control(id); }
+  SampleStore& Store() { return form_.state().store; }
+  int Position(int track_bar) {
+    return static_cast<int>(SendMessageA(C(track_bar), TBM_GETPOS, 0, 0));
+  }
+  int Maximum(int track_bar) {
+    return static_cast<int>(SendMessageA(C(track_bar), TBM_GETRANGEMAX, 0, 0));
+  }
+  int ClientHeight() {
+    RECT r{};
+    GetClientRect(form_.hwnd(), &r);
+    return r.bottom;
+  }
+  // The user moves a slider: its new position, then the notification Windows sends.
+  void MoveSlider(int id, int position) {
+    SendMessageA(C(id), TBM_SETPOS, TRUE, position);
+    SendMessageA(form_.hwnd(), WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 0),
+                 reinterpret_cast<LPARAM>(C(id)));
+  }
+  void Mouse(UINT message, int x, int y) {
+    SendMessageA(C(kImage1), message, message == WM_RBUTTONDOWN ? MK_RBUTTON : 0, MAKELPARAM(x, y));
+  }
+  // `count` samples 10 ms apart starting at 0, with distances 0.5 m apart.
+  void FillSteps(std::int32_t count) {
+    for (std::int32_t i = 0; i <= count; ++i) {
+      Store().slots[i] = Sample{i * 10, 1.0f, -0.5f, 0.2f, 40.0f};
+      Store().distance[i] = 0.5f * static_cast<float>(i);
+    }
+    Store().count = count;
+  }
+
+  TForm1 form_;
+};
+
+TEST_F(Form1GraphTest, RedrawWritesBothCaptionsWithTheLocaleSeparator) {
+  struct Case {
+    int trackbar1;
+    const char* seconds;
+  };
+  for (const Case c :
+       {Case{150, "280.25"}, Case{0, "0.64"}, Case{10, "0.96"}, Case{200, "2128.16"}}) {
+    SendMessageA(C(kTrackBar1), TBM_SETPOS, TRUE, c.trackbar1);
+    form_.Label1Click(nullptr);
+    EXPECT_EQ(TextOf(C(kLabel1)),
+              Localized(std::string("Time Scale    Graph = ") + c.seconds + " Seconds"));
+  }
+  // An all-zero store: blank-padded zeros.
+  EXPECT_EQ(TextOf(C(kLabel25)), Localized("Time  0: 0: 0   Estimated Distance  0.0 "));
+  EXPECT_EQ(ClientHeight(), 610);
+
+  // The view start at 3,725,400 ms: 1 hour, 2 minutes and 5 seconds.
+  FillSteps(10);
+  Store().slots[3].time = 3'725'400;
+  Store().distance[3] = 1234.56f;
+  form_.Label1Click(nullptr);
+  MoveSlider(kTrackBar2, 3);
+  EXPECT_EQ(TextOf(C(kLabel25)), Localized("Time  1: 2: 5   Estimated Distance 1234.6 "));
+  EXPECT_EQ(form_.graph_view().view_start_time, 3'725'400);
+  // Labels are sized to their text, so the longer caption is not cut off.
+  RECT label{};
+  GetClientRect(C(kLabel25), &label);
+  WindowDc dc = WindowDc::Client(C(kLabel25));
+  SelectedObject font(dc.get(),
+                      reinterpret_cast<HFONT>(SendMessageA(C(kLabel25), WM_GETFONT, 0, 0)));
+  SIZE text{};
+  const std::string caption = TextOf(C(kLabel25));
+  GetTextExtentPoint32A(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &text);
+  EXPECT_EQ(label.right, text.cx);
+}
+
+TEST_F(Form1GraphTest, SliderMaximumFollowsTheCountAndALowerCountPullsThePositionDown) {
+  form_.Label1Click(nullptr);
+  EXPECT_EQ(Maximum(kTrackBar2), 0);
+  EXPECT_EQ(Position(kTrackBar2), 0);
+
+  FillSteps(100);
+  form_.Label1Click(nullptr);
+  EXPECT_EQ(Maximum(kTrackBar2), 100);
+  MoveSlider(kTrackBar2, 80);
+  EXPECT_EQ(form_.graph_view().view_start_time, 800);
+
+  Store().count = 50;  // a shorter recording, as a load or Cut End leaves it
+  form_.SetClientSize(850, 645);
+  form_.Label1Click(nullptr);
+  EXPECT_EQ(Maximum(kTrackBar2), 50);
+  EXPECT_EQ(Position(kTrackBar2), 50);
+  EXPECT_EQ(form_.graph_view().view_start_time, 500);
+  EXPECT_EQ(TextOf(C(kLabel25)), Localized("Time  0: 0: 0   Estimated Distance 25.0 "));
+
+  // The window knows the slider stands at 50: a notification without a move redraws nothing,
+  // a real move does.
+  form_.SetClientSize(850, 645);
+  MoveSlider(kTrackBar2, 50);
+  EXPECT_EQ(ClientHeight(), 645);
+  MoveSlider(kTrackBar2, 49);
+  EXPECT_EQ(ClientHeight(), 610);
+  EXPECT_EQ(form_.graph_view().view_start_time, 490);
+}
+
+TEST_F(Form1GraphTest, GraphCanvasHoldsTheSoftwareCanvasPicture) {
+  // Three seconds of a ride with every series shown, absolute lateral G, moved view and limits.
+  for (std::int32_t i = 0; i <= 3000; ++i) {
+    const double t = i * 16.0;
+    Store().slots[i] = Sample{i * 16, static_cast<float>(1 + 2 * std::sin(t / 700)),
+                              static_cast<float>(1.5 * std::sin(t / 400)),
+                              static_cast<float>(0.5 * std::cos(t / 300)),
+                              static_cast<float>(40 + 30 * std::sin(t / 1000))};
+  }
+  Store().count = 3000;
+  for (int id : {kCheckBox3, kCheckBox6, kCheckBox8}) {
+    SendMessageA(C(id), BM_SETCHECK, BST_CHECKED, 0);
+  }
+  SendMessageA(C(kTrackBar1), TBM_SETPOS, TRUE, 60);
+  SendMessageA(C(kTrackBar3), TBM_SETPOS, TRUE, 300);
+  SetWindowTextA(C(kEdit2), "35");
+  form_.ColorButton(kColorBtn8)->SetColor(0xE0F0F0);
+  form_.Label1Click(nullptr);
+  MoveSlider(kTrackBar2, 200);
+
+  GraphInputs in;
+  in.trackbar1 = 60;
+  in.trackbar2 = 200;
+  in.trackbar3 = 300;
+  in.show_acc = in.show_spd = in.abs_lat = true;
+  in.limits[0] = 35;
+  in.colors[7] = 0xE0F0F0;
+  SoftwareCanvas expected;
+  GraphView view;
+  RenderGraph(Store(), in, expected, view);
+
+  // The grid labels stand at column 0 and use another font on GDI: columns from 40 on compare.
+  const CaptureStrip pixels = form_.GraphCanvas().TopDownView();
+  long differing = 0;
+  int first_x = -1, first_y = -1;
+  for (int y = 0; y < SoftwareCanvas::kHeight; ++y) {
+    for (int x = 40; x < SoftwareCanvas::kWidth; ++x) {
+      const std::uint8_t* p = pixels.top_row + y * pixels.stride + x * 3;
+      const Color gdi = p[2] | (p[1] << 8) | (p[0] << 16);
+      if (gdi == expected.Pixel(x, y)) continue;
+      if (differing++ == 0) first_x = x, first_y = y;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "first at " << first_x << "," << first_y;
+  // The picture is not trivially equal: every series colour is there.
+  for (Color series : {0x000080u, 0x808000u, 0x008080u, 0xA00000u, 0x0000FFu}) {
+    bool found = false;
+    for (Color c : expected.pixels()) found = found || c == series;
+    EXPECT_TRUE(found) << std::hex << series;
+  }
+}
+
+TEST_F(Form1GraphTest, MouseOverTheGraphReadsTimeAndValue) {
+  form_.Label1Click(nullptr);  // default time scale, zero line on row 320
+  struct Case {
+    int x, y;
+    const char* text;
+  };
+  for (const Case c : {Case{320, 290, " 0: 2:20   ,1.0 "}, Case{0, 320, " 0: 0: 0   ,0.0 "},
+                       Case{10, 335, " 0: 0: 4   ,-0.5 "}}) {
+    Mouse(WM_MOUSEMOVE, c.x, c.y);
+    EXPECT_EQ(TextOf(C(kEdit1)), Localized(c.text));
+  }
+}
+
+TEST_F(Form1GraphTest, RightClickMovesTheViewToTheLastSampleBeforeTheClick) {
+  FillSteps(30);                                     // times 0, 10, .. 290
+  SendMessageA(C(kTrackBar1), TBM_SETPOS, TRUE, 0);  // one pixel per millisecond
+  form_.Label1Click(nullptr);
+  MoveSlider(kTrackBar2, 5);
+  ASSERT_EQ(form_.graph_view().view_start_time, 50);
+
+  struct Case {
+    UINT message;
+    int x;
+    int position;  // TrackBar2's position afterwards
+  };
+  const Case cases[] = {
+      {WM_LBUTTONDOWN, 100, 5},                           // left and middle buttons do nothing
+      {WM_MBUTTONDOWN, 100, 5},  {WM_RBUTTONDOWN, 0, 4},  // column 0: one sample back
+      {WM_RBUTTONDOWN, 15, 5},                            // 55 ms: slot 5 at 50 ms
+      {WM_RBUTTONDOWN, 600, 29},                          // beyond the last sample: the last one
+  };
+  for (const Case& c : cases) {
+    Mouse(c.message, c.x, 200);
+    EXPECT_EQ(Position(kTrackBar2), c.position) << c.x;
+    // The view follows the slider at once.
+    EXPECT_EQ(form_.graph_view().view_start_time, c.position * 10) << c.x;
+  }
+  // The window knows the new position: a notification without a move redraws nothing.
+  form_.SetClientSize(850, 645);
+  MoveSlider(kTrackBar2, 29);
+  EXPECT_EQ(ClientHeight(), 645);
+}
+
+TEST_F(Form1GraphTest, ShowListsEverySampleUnderTheRangesAndRedraws) {
+  FillSteps(1000);
+  Store().slots[7].vertical = -1.2f;
+  Store().slots[8].vertical = 4.5f;
+  Store().slots[1000].vertical = 9999;  // the pending slot is not listed
+  for (int press = 0; press < 2; ++press) {
+    form_.SetClientSize(850, 645);
+    SendMessageA(C(kButton1), BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageA(C(kEbox), LB_GETCOUNT, 0, 0), 1004);
+    EXPECT_EQ(ClientHeight(), 610);
+  }
+  const ListLines& lines = form_.ebox().lines();
+  EXPECT_EQ(lines.Line(0), "Vertical Gs =-1.2 to 4.5");
+  EXPECT_EQ(lines.Line(3), "Speed Gs =40.0 to 40.0");
+  EXPECT_EQ(lines.Line(5), "10 - 1.0 -0.5 0.2 40.00");
+  EXPECT_EQ(lines.Line(1003), "9990 - 1.0 -0.5 0.2 40.00");
+  EXPECT_EQ(SendMessageA(C(kEbox), LB_GETTOPINDEX, 0, 0), 0);
+}
+
+TEST_F(Form1GraphTest, CutEndEndsTheRecordingAtTheViewStartAndLeavesTheRedrawForLater) {
+  FillSteps(100);
+  form_.Label1Click(nullptr);
+  MoveSlider(kTrackBar2, 40);
+  form_.SetClientSize(850, 645);
+  SendMessageA(C(kButton4), BM_CLICK, 0, 0);
+  EXPECT_EQ(Store().count, 40);
+  EXPECT_EQ(Store().PendingSlot().time, 400);
+  EXPECT_EQ(Store().distance[40], 20.0f);  // distances up to the new end stay
+  EXPECT_EQ(ClientHeight(), 645);          // no redraw
+  EXPECT_EQ(Maximum(kTrackBar2), 100);
+
+  form_.Label1Click(nullptr);
+  EXPECT_EQ(Maximum(kTrackBar2), 40);
+  EXPECT_EQ(Position(kTrackBar2), 40);
+
+  // At position 0 nothing is left.
+  MoveSlider(kTrackBar2, 0);
+  SendMessageA(C(kButton4), BM_CLICK, 0, 0);
+  EXPECT_EQ(Store().count, 0);
+  EXPECT_EQ(Store().PendingSlot().time, 0);
+}
+
+}  // namespace
+}  // namespace kestrova::ui
+#endif
