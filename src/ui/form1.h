@@ -4,13 +4,17 @@
 // the program. Handlers are thin: read controls, call the core, write controls.
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "graph/graph_render.h"
 #include "recognition/readouts.h"
 #include "recording/recording_ports.h"
 #include "recording/sample_store.h"
+#include "storage/reg.h"
+#include "storage/registry.h"
 #include "ui/child_windows.h"
 #include "ui/draw_btn.h"
 #include "ui/ebox_list.h"
@@ -100,8 +104,26 @@ class TForm1 final : public WindowBase, public RecordingWindow {
 
  private:
   // Files and settings (form1_files.cpp).
+ public:
+  // Shows an error message to the user; MessageBoxA with an error icon unless replaced (tests
+  // capture the messages instead).
+  using ErrorReporter = std::function<void(const std::string& message)>;
+  void SetErrorReporter(ErrorReporter reporter) { report_error_ = std::move(reporter); }
+  // Reg1, the settings component; its RegKey may be changed before Create.
+  TReg& Reg1();
+  const std::string& UserEmail() const { return user_email_; }
+  // A change of the user's e-mail address, written to the settings at once.
+  void SetUserEmail(const std::string& email);
+
+ private:
+  friend class FormSettingsControls;
   void RestoreSettingsIntoControls();  // FormCreate
   void SaveSettingsFromControls();     // FormClose
+  void ReportError(const std::string& message);
+  std::unique_ptr<Registry> registry_;
+  std::unique_ptr<TReg> reg1_;
+  std::string user_email_;  // UserEmail
+  ErrorReporter report_error_;
   void RunHandler(Handler handler, HWND sender);
   void OnCommand(WPARAM wparam, LPARAM lparam);
   void OnHScroll(LPARAM lparam);

@@ -1,19 +1,161 @@
 // The handlers of Form1 that keep things: Save and Load of recordings, and the settings restored
 // at start-up and written at close.
+#include <algorithm>
+
+#include "recording/store_ops.h"
+#include "storage/recording_file_win32.h"
+#include "storage/registry_win32.h"
+#include "storage/settings.h"
 #include "ui/form1.h"
 
 namespace kestrova::ui {
 
+namespace {
+
+ControlId ColorButtonId(int number) {
+  switch (number) {
+    case 8:
+      return kColorBtn8;
+    case 9:
+      return kColorBtn9;
+    default:
+      return static_cast<ControlId>(kColorBtn1 + number - 1);
+  }
+}
+
+ControlId UpDownId(int number) {
+  return static_cast<ControlId>(kUpDown1 + 2 * (number - 1));
+}
+
+ControlId TrackBarId(int number) {
+  constexpr ControlId kIds[] = {kTrackBar1, kTrackBar2, kTrackBar3};
+  return kIds[number - 1];
+}
+
+ControlId CheckBoxId(int number) {
+  constexpr ControlId kIds[] = {kCheckBox1, kCheckBox2, kCheckBox3, kCheckBox4,
+                                kCheckBox5, kCheckBox6, kCheckBox7};
+  return kIds[number - 1];
+}
+
+}  // namespace
+
+// The window's controls as the settings see them. A restored value that differs from the
+// control's own raises the control's event as a user change would: Win32 sends no notification
+// for positions and checks that the program sets, so the handler of the layout table runs here.
+class FormSettingsControls final : public SettingsControls {
+ public:
+  explicit FormSettingsControls(TForm1& form) : form_(form) {}
+
+  std::string UserEmail() override { return form_.user_email_; }
+  void SetUserEmail(const std::string& email) override {
+    if (email == form_.user_email_) return;
+    form_.user_email_ = email;
+    // A change of the address is written at once; a failure ends the restore like a read's.
+    form_.Reg1().WriteString(kSettingsKey, "Email", email);
+  }
+
+  std::int32_t Color(int index) override {
+    TColorBtn* button = form_.ColorButton(ColorButtonId(index));
+    return button == nullptr ? 0 : static_cast<std::int32_t>(button->Color());
+  }
+  void SetColor(int index, std::int32_t color) override {
+    // A colour raises no event.
+    if (TColorBtn* button = form_.ColorButton(ColorButtonId(index))) {
+      button->SetColor(static_cast<COLORREF>(color));
+    }
+  }
+
+  std::int16_t UpDownPosition(int index) override { return form_.LimitPosition(index); }
+  void SetUpDownPosition(int index, std::int32_t position) override {
+    HWND updown = form_.Control(UpDownId(index));
+    int low = 0, high = 0;
+    SendMessageA(updown, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
+                 reinterpret_cast<LPARAM>(&high));
+    position = std::clamp(position, std::min(low, high), std::max(low, high));
+    if (position == UpDownPosition(index)) return;
+    // The edit shows the new position; its text change is the redraw's event.
+    SendMessageA(updown, UDM_SETPOS32, 0, position);
+    RaiseEventOf(static_cast<ControlId>(UpDownId(index) - 1));
+  }
+
+  std::int32_t TrackBarPosition(int index) override {
+    return static_cast<std::int32_t>(
+        SendMessageA(form_.Control(TrackBarId(index)), TBM_GETPOS, 0, 0));
+  }
+  void SetTrackBarPosition(int index, std::int32_t position) override {
+    HWND track_bar = form_.Control(TrackBarId(index));
+    const std::int32_t before = TrackBarPosition(index);
+    SendMessageA(track_bar, TBM_SETPOS, TRUE, position);  // kept inside the bar's range
+    const std::int32_t after = TrackBarPosition(index);
+    if (after == before) return;
+    form_.track_positions_[static_cast<std::size_t>(index - 1)] = after;
+    RaiseEventOf(TrackBarId(index));
+  }
+
+  bool Checked(int index) override { return form_.Checked(CheckBoxId(index)); }
+  void SetChecked(int index, bool checked) override {
+    if (checked == Checked(index)) return;
+    SendMessageA(form_.Control(CheckBoxId(index)), BM_SETCHECK, checked ? BST_CHECKED : 0, 0);
+    RaiseEventOf(CheckBoxId(index));
+  }
+
+ private:
+  void RaiseEventOf(ControlId id) {
+    if (const ControlSpec* spec = FindControlSpec(id)) {
+      form_.RunHandler(spec->handler, form_.Control(id));
+    }
+  }
+
+  TForm1& form_;
+};
+
+TReg& TForm1::Reg1() {
+  if (!reg1_) {
+    registry_ = std::make_unique<Win32Registry>();
+    reg1_ = std::make_unique<TReg>(*registry_);
+    reg1_->SetRegKey(std::string(kSettingsBaseKey));
+  }
+  return *reg1_;
+}
+
+void TForm1::ReportError(const std::string& message) {
+  if (report_error_) {
+    report_error_(message);
+  } else {
+    MessageBoxA(hwnd(), message.c_str(), kCaption, MB_OK | MB_ICONERROR);
+  }
+}
+
+void TForm1::SetUserEmail(const std::string& email) {
+  if (email == user_email_) return;
+  user_email_ = email;
+  if (auto error = WriteEmailSetting(Reg1(), user_email_)) ReportError(*error);
+}
+
 void TForm1::Button2Click(HWND) {
-  // Save: the recording file through the save dialog.
+  // Save: a failed save shows its own error box; the earlier file stays as it was.
+  SaveRecordingCommand(hwnd(), state_->store);
 }
 
 void TForm1::Button3Click(HWND) {
-  // Load: the recording file through the open dialog, then distances and the graph redraw.
+  // Load: a file that cannot be read leaves the store as it was, and the distances and the
+  // graph follow all the same; only a cancelled dialog does nothing.
+  if (!LoadRecordingCommand(hwnd(), state_->store)) return;
+  ComputeDistance(state_->store, SpeedInMph());
+  Label1Click(nullptr);
 }
 
-void TForm1::RestoreSettingsIntoControls() {}
+void TForm1::RestoreSettingsIntoControls() {
+  FormSettingsControls controls(*this);
+  if (auto error = RestoreSettings(Reg1(), controls)) ReportError(*error);
+}
 
-void TForm1::SaveSettingsFromControls() {}
+void TForm1::SaveSettingsFromControls() {
+  // The window closes after the message all the same: the settings are not worth a window that
+  // cannot be closed.
+  FormSettingsControls controls(*this);
+  if (auto error = SaveSettings(Reg1(), controls)) ReportError(*error);
+}
 
 }  // namespace kestrova::ui
