@@ -222,3 +222,48 @@ def read_log(path):
         if ms.isdigit() and char:
             entries.append((int(ms), char))
     return entries
+
+
+# --- settings in the registry and dialogs (files and settings tests) ----------------------------
+SETTINGS_KEY = r"HKCU\Software\Tarnwick\Kestrova"
+SAVE_BUTTON = (136 + 28, 8 + 12)
+LOAD_BUTTON = (200 + 28, 8 + 12)
+
+
+def reg(session, *args):
+    """Runs Wine's reg tool in the session's prefix: (exit status, output)."""
+    done = subprocess.run(["wine", "reg", *args], env=session.env, capture_output=True, text=True,
+                          timeout=60)
+    return done.returncode, done.stdout.replace("\r", "")
+
+
+def settings_values(session):
+    """The values under the settings key as {name: (type, text)}; empty when the key is absent."""
+    status, out = reg(session, "query", SETTINGS_KEY)
+    values = {}
+    if status != 0:
+        return values
+    for line in out.splitlines():
+        parts = line.strip().split(None, 2)
+        if len(parts) >= 2 and parts[1].startswith("REG_"):
+            values[parts[0]] = (parts[1], parts[2] if len(parts) == 3 else "")
+    return values
+
+
+def clear_settings(session):
+    reg(session, "delete", SETTINGS_KEY, "/f")
+
+
+def dialog_texts(session, title):
+    """The texts of the dialog or message box of that title, or None when there is none."""
+    status, out = session.probe("dialog", title)
+    return out.splitlines() if status == 0 else None
+
+
+def answer_file_dialog(session, title, name):
+    """Waits for the file dialog of that title, types `name` into it and presses Enter."""
+    wait_for(lambda: dialog_texts(session, title) is not None, 30, f'the dialog "{title}"')
+    time.sleep(0.5)  # the dialog takes the focus once it is shown
+    subprocess.run(["xdotool", "type", "--delay", "20", name], env=session.env, check=True)
+    subprocess.run(["xdotool", "key", "Return"], env=session.env, check=True)
+    wait_for(lambda: dialog_texts(session, title) is None, 30, f'the dialog "{title}" to close')

@@ -12,8 +12,16 @@
 //   probe send-char TITLE CHAR       sends WM_CHAR to the window, as a program would
 //   probe front TITLE                SetForegroundWindow
 //   probe close TITLE                posts WM_CLOSE, as the close box does
+//   probe dialog TITLE               the texts of a dialog or message box (class #32770) of that
+//                                    title, one per line (found even when a main window has the
+//                                    same title)
+//   probe dialog-ok TITLE            presses that dialog's OK button
+//   probe trackbar TITLE INDEX       "position minimum maximum" of the INDEX-th (from 0) track bar
 
 #include <windows.h>
+// clang-format off
+#include <commctrl.h>
+// clang-format on
 
 #include <cstdint>
 #include <cstdio>
@@ -78,6 +86,19 @@ int Run(const std::vector<std::string>& args) {
     return 0;
   }
   if (args.size() < 2) return 2;
+  if (command == "dialog" || command == "dialog-ok") {
+    HWND dialog = FindWindowA("#32770", args[1].c_str());
+    if (dialog == nullptr) return Fail("no such dialog");
+    if (command == "dialog-ok") {
+      PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+      return 0;
+    }
+    for (int i = 0; HWND text = FindChild(dialog, "Static", "", i); ++i) {
+      const std::string line = WindowText(text);
+      if (!line.empty()) std::printf("%s\n", line.c_str());
+    }
+    return 0;
+  }
   HWND window = FindTopWindow(args[1].c_str());
   if (window == nullptr) return Fail("no such window");
 
@@ -119,6 +140,12 @@ int Run(const std::vector<std::string>& args) {
     HWND child = FindChild(window, args[2], "", std::atoi(args[3].c_str()));
     if (child == nullptr) return Fail("no such control");
     std::printf("%s\n", WindowText(child).c_str());
+  } else if (command == "trackbar" && args.size() >= 3) {
+    HWND bar = FindChild(window, TRACKBAR_CLASSA, "", std::atoi(args[2].c_str()));
+    if (bar == nullptr) return Fail("no such track bar");
+    std::printf("%lld %lld %lld\n", static_cast<long long>(SendMessageA(bar, TBM_GETPOS, 0, 0)),
+                static_cast<long long>(SendMessageA(bar, TBM_GETRANGEMIN, 0, 0)),
+                static_cast<long long>(SendMessageA(bar, TBM_GETRANGEMAX, 0, 0)));
   } else if (command == "send-char" && args.size() >= 3 && !args[2].empty()) {
     SendMessageA(window, WM_CHAR, static_cast<unsigned char>(args[2][0]), 0x00190001);
   } else if (command == "close") {

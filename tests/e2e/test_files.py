@@ -1,0 +1,119 @@
+"""Save and Load through the real file dialogs of Kestrova.exe: a typed name without extension
+gets ".ksv", the dialogs open in the program's folder, a saved recording loads back as it was, and
+a save into a folder that cannot be written shows an error box and writes nothing."""
+
+import os
+import shutil
+import stat
+import struct
+import subprocess
+import unittest
+
+import harness
+from harness import LOAD_BUTTON, MAIN_TITLE, SAVE_BUTTON, answer_file_dialog, dialog_texts, wait_for
+
+FULL_FILE_BYTES = 20_000_024
+ERROR_TITLE = "Kestrova"
+
+
+def recording_bytes(count, slots, tail=()):
+    """A full-length recording file: the count, the slots, then `tail` slots, then zeros."""
+    data = struct.pack("<i", count)
+    for slot in list(slots) + list(tail):
+        data += struct.pack("<iffff", *slot)
+    return data + bytes(FULL_FILE_BYTES - len(data))
+
+
+RIDE = [(16, 1.2, -0.3, 0.1, 35.0), (32, 2.5, 0.4, -0.2, 36.5), (48, -0.5, 1.1, 0.3, 38.0),
+        (64, 0.9, 0.0, 0.0, 0.0)]
+STALE = [(9999, 9.0, 9.0, 9.0, 99.0)] * 6  # beyond the pending slot: never read
+
+
+def lock_folder(folder):
+    """Makes a folder that nothing can be created in, for root too (which ignores permissions)."""
+    os.chmod(folder, stat.S_IRUSR | stat.S_IXUSR)
+    if os.geteuid() == 0:
+        subprocess.run(["chattr", "+i", str(folder)], check=True)
+
+
+def unlock_folder(folder):
+    if not folder.exists():
+        return
+    if os.geteuid() == 0:
+        subprocess.run(["chattr", "-i", str(folder)], check=False)
+    os.chmod(folder, stat.S_IRWXU)
+
+
+class Files(unittest.TestCase):
+    def setUp(self):
+        self.session = harness.SESSION
+        # A copy of the program in a folder of its own: the dialogs open where the program is.
+        self.app = self.session.dir / "files_app"
+        shutil.rmtree(self.app, ignore_errors=True)
+        self.app.mkdir()
+        shutil.copy(harness.KESTROVA_EXE, self.app / "Kestrova.exe")
+        self.main = self.session.start_program(self.app / "Kestrova.exe", name="kestrova_files")
+        self.session.wait_window(MAIN_TITLE, timeout=90)
+
+    def tearDown(self):
+        self.session.stop_program(self.main)
+        wait_for(lambda: not self.session.window_shown(MAIN_TITLE), 30, "Kestrova to close")
+        unlock_folder(self.app / "locked")
+        shutil.rmtree(self.app, ignore_errors=True)
+
+    def save_as(self, name):
+        self.session.click_in(MAIN_TITLE, SAVE_BUTTON)
+        answer_file_dialog(self.session, "Save ZIveva File", name)
+
+    def load(self, name):
+        self.session.click_in(MAIN_TITLE, LOAD_BUTTON)
+        answer_file_dialog(self.session, "Load ZIveva File", name)
+
+    def wait_file(self, path):
+        wait_for(lambda: path.exists() and path.stat().st_size == FULL_FILE_BYTES, 30,
+                 f"{path.name} written in full")
+        return path.read_bytes()
+
+    def cli(self, *args):
+        done = subprocess.run([str(harness.CLI), *map(str, args)], capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        return done.stdout
+
+    def test_saved_recording_loads_back_as_it_was(self):
+        (self.app / "ride0.ksv").write_bytes(recording_bytes(3, RIDE, STALE))
+        (self.app / "other.ksv").write_bytes(recording_bytes(1, [(5, 0.0, 0.0, 0.0, 1.0)] * 2))
+
+        self.load("ride0")  # typed without extension, in the program's folder
+        self.save_as("ride1")
+        ride1 = self.wait_file(self.app / "ride1.ksv")
+        # The count and records 0 .. count were loaded; the store beyond them was all zeros.
+        self.assertEqual(ride1, recording_bytes(3, RIDE))
+        self.assertEqual(len(list(self.app.glob("*.tmp"))), 0, "no temporary file left")
+
+        self.load("other.ksv")
+        self.load("ride1.ksv")
+        self.save_as("ride2")
+        ride2 = self.wait_file(self.app / "ride2.ksv")
+        self.assertEqual(ride2, ride1)
+        for command in ("info", "listing"):
+            self.assertEqual(self.cli(command, self.app / "ride2.ksv"),
+                             self.cli(command, self.app / "ride0.ksv"))
+
+    def test_a_save_into_a_folder_that_cannot_be_written_shows_an_error_box(self):
+        (self.app / "ride0.ksv").write_bytes(recording_bytes(3, RIDE))
+        locked = self.app / "locked"
+        locked.mkdir()
+        lock_folder(locked)
+        self.load("ride0")
+        self.save_as("locked\\ride3")
+        wait_for(lambda: dialog_texts(self.session, ERROR_TITLE), 30, "the error box")
+        texts = "\n".join(dialog_texts(self.session, ERROR_TITLE))
+        self.assertIn("could not be saved", texts)
+        self.assertIn("ride3.ksv", texts)
+        self.session.screenshot("save_error_box.png")
+        self.session.probe("dialog-ok", ERROR_TITLE)
+        wait_for(lambda: dialog_texts(self.session, ERROR_TITLE) is None, 20, "the box to close")
+        self.assertEqual(list(locked.iterdir()), [])
+        # The window goes on working: the same recording saves elsewhere.
+        self.save_as("ride4")
+        self.assertEqual(self.wait_file(self.app / "ride4.ksv"), recording_bytes(3, RIDE))
