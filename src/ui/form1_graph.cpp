@@ -12,6 +12,8 @@ namespace kestrova::ui {
 
 namespace {
 
+constexpr int kMostTicks = 100;  // on TrackBar2, 223 pixels wide
+
 int TrackPosition(HWND track_bar) {
   return static_cast<int>(SendMessageA(track_bar, TBM_GETPOS, 0, 0));
 }
@@ -74,6 +76,9 @@ void TForm1::Label1Click(HWND) {
 
   HWND track_bar2 = Control(kTrackBar2);
   const int old_position = TrackPosition(track_bar2);
+  // A tick for every position of a million-sample range would cost a fifth of a second at every
+  // paint of the slider: at most kMostTicks ticks, one per position up to that many.
+  SendMessageA(track_bar2, TBM_SETTICFREQ, (result.trackbar2_max + kMostTicks - 1) / kMostTicks, 0);
   SendMessageA(track_bar2, TBM_SETRANGEMAX, TRUE, result.trackbar2_max);
   if (TrackPosition(track_bar2) != result.trackbar2_position) {
     SendMessageA(track_bar2, TBM_SETPOS, TRUE, result.trackbar2_position);
@@ -86,6 +91,8 @@ void TForm1::Label1Click(HWND) {
 }
 
 void TForm1::Button1Click(HWND sender) {
+  // The old listing goes first, so that two listings of a full store are never held at once.
+  ebox_.lines().Clear();
   ShowListing(state_->store, ebox_.lines());
   ebox_.Reload();
   Label1Click(sender);

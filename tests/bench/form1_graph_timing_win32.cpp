@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "graph/listing.h"
 #include "ui/form1.h"
 
 namespace {
@@ -64,21 +65,44 @@ int main() {
   Pump();
 
   HWND ebox = form.Control(kestrova::ui::kEbox);
+  {
+    const double start = Milliseconds();
+    kestrova::ShowListing(form.state().store, form.ebox().lines());
+    const double listing = Milliseconds() - start;
+    form.ebox().Reload();
+    const double reloaded = Milliseconds() - start;
+    form.Label1Click(nullptr);
+    std::printf("Show's parts: listing %.1f ms, list box count %.1f ms, redraw %.1f ms\n", listing,
+                reloaded - listing, Milliseconds() - start - reloaded);
+    form.ebox().lines().Clear();
+    form.ebox().Reload();
+  }
   for (int press = 1; press <= 2; ++press) {
     const double before_mb = WorkingSetMb(false);
     const double start = Milliseconds();
     form.Button1Click(form.Control(kestrova::ui::kButton1));
     const double handler = Milliseconds() - start;
-    UpdateWindow(form.hwnd());
+    UpdateWindow(ebox);
+    const double list_painted = Milliseconds() - start;
     Pump();
     const double with_paint = Milliseconds() - start;
     std::printf(
-        "Show #%d on %d samples: %.1f ms in the handler, %.1f ms with painting; list count %ld; "
-        "working set %+.1f MB (now %.1f MB, peak %.1f MB)\n",
-        press, form.state().store.count, handler, with_paint,
+        "Show #%d on %d samples: %.1f ms in the handler, %.1f ms with the list painted, %.1f ms "
+        "with every window painted; list count %ld; working set %+.1f MB (now %.1f MB, peak %.1f "
+        "MB)\n",
+        press, form.state().store.count, handler, list_painted, with_paint,
         static_cast<long>(SendMessageA(ebox, LB_GETCOUNT, 0, 0)), WorkingSetMb(false) - before_mb,
         WorkingSetMb(false), WorkingSetMb(true));
   }
+
+  // The time-position slider spans the whole store: its painting (ticks included).
+  HWND track_bar2 = form.Control(kestrova::ui::kTrackBar2);
+  const double paint_start = Milliseconds();
+  InvalidateRect(track_bar2, nullptr, TRUE);
+  UpdateWindow(track_bar2);
+  std::printf("TrackBar2 over %ld positions painted in %.1f ms\n",
+              static_cast<long>(SendMessageA(track_bar2, TBM_GETRANGEMAX, 0, 0)),
+              Milliseconds() - paint_start);
 
   HWND track_bar1 = form.Control(kestrova::ui::kTrackBar1);
   HWND check_acc = form.Control(kestrova::ui::kCheckBox3);

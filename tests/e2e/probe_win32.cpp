@@ -68,11 +68,14 @@ int Fail(const char* what) {
   return 1;
 }
 
+// WM_GETTEXT, not GetWindowText: for a window of another process GetWindowText reads only the
+// caption the system keeps, and an edit control keeps its text itself.
 std::string WindowText(HWND window) {
-  const int length = GetWindowTextLengthA(window);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  GetWindowTextA(window, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(length));
+  const auto length = static_cast<std::size_t>(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0));
+  std::string text(length + 1, '\0');
+  const auto copied = static_cast<std::size_t>(SendMessageA(
+      window, WM_GETTEXT, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(text.data())));
+  text.resize(copied < length ? copied : length);
   return text;
 }
 

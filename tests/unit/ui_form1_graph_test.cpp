@@ -134,6 +134,14 @@ TEST_F(Form1GraphTest, SliderMaximumFollowsTheCountAndALowerCountPullsThePositio
   MoveSlider(kTrackBar2, 49);
   EXPECT_EQ(ClientHeight(), 610);
   EXPECT_EQ(form_.graph_view().view_start_time, 490);
+
+  // A full store: the slider spans it with a bounded number of ticks (one per position would
+  // make every paint of it slow).
+  Store().count = kMaxSamples;
+  form_.Label1Click(nullptr);
+  EXPECT_EQ(Maximum(kTrackBar2), kMaxSamples);
+  EXPECT_LE(SendMessageA(C(kTrackBar2), TBM_GETNUMTICS, 0, 0), 102);
+  EXPECT_EQ(Position(kTrackBar2), 49);
 }
 
 TEST_F(Form1GraphTest, GraphCanvasHoldsTheSoftwareCanvasPicture) {
