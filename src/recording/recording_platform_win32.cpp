@@ -31,15 +31,17 @@ WindowHandle RecordingPlatformWin32::ForegroundWindow() {
   return reinterpret_cast<WindowHandle>(GetForegroundWindow());
 }
 
+// Every call here asks the window server, once a pass: the checks are as few as do the job. A
+// handle that is no window has no rectangle, and a minimised window keeps only a small icon's
+// rectangle, smaller than the strip.
 bool IsReadableTarget(HWND window, HWND own_window) {
-  if (window == nullptr || !IsWindow(window) || IsIconic(window)) return false;
-  if (own_window != nullptr &&
-      (window == own_window || GetAncestor(window, GA_ROOTOWNER) == own_window)) {
-    return false;
-  }
+  if (window == nullptr || window == own_window) return false;
   RECT bounds{};
   if (!GetWindowRect(window, &bounds)) return false;
-  return bounds.right - bounds.left >= kStripWidth && bounds.bottom - bounds.top >= kStripHeight;
+  if (bounds.right - bounds.left < kStripWidth || bounds.bottom - bounds.top < kStripHeight) {
+    return false;
+  }
+  return own_window == nullptr || GetAncestor(window, GA_ROOTOWNER) != own_window;
 }
 
 bool RecordingPlatformWin32::TakeSurface(WindowHandle window) {
@@ -72,12 +74,13 @@ CaptureStrip RecordingPlatformWin32::Strip() {
 
 void RecordingPlatformWin32::PaintIndicator(Indicator which, int x, int y, int w, int h) {
   HDC source = surfaces_.indicator_dcs[static_cast<std::size_t>(which)];
-  if (target_dc_ == nullptr || source == nullptr || !IsWindow(target_window_)) return;
+  // A window closed since the capture leaves a surface that GDI no longer draws on: harmless.
+  if (target_dc_ == nullptr || source == nullptr) return;
   BitBlt(target_dc_, x, y, w, h, source, 0, 0, SRCCOPY);
 }
 
 void RecordingPlatformWin32::DrawText(int x, int y, std::string_view text) {
-  if (target_dc_ == nullptr || !IsWindow(target_window_)) return;
+  if (target_dc_ == nullptr) return;
   TextOutA(target_dc_, x, y, text.data(), static_cast<int>(text.size()));
 }
 

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "ui/offscreen_bitmap.h"
+
 namespace kestrova {
 namespace {
 
@@ -23,7 +25,9 @@ LRESULT CALLBACK RecordChars(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
   return DefWindowProcA(hwnd, message, wparam, lparam);
 }
 
-HWND MakeWindow(int width, int height, HWND owner = nullptr) {
+// Only windows that are captured need to be shown: under Wine without a window manager, each
+// shown window takes seconds to go away.
+HWND MakeWindow(int width, int height, HWND owner = nullptr, bool shown = true) {
   static const bool registered = [] {
     WNDCLASSA wc{};
     wc.lpfnWndProc = &RecordChars;
@@ -33,8 +37,8 @@ HWND MakeWindow(int width, int height, HWND owner = nullptr) {
     return RegisterClassA(&wc) != 0;
   }();
   EXPECT_TRUE(registered);
-  return CreateWindowExA(0, "KestrovaTestTarget", "target", WS_POPUP | WS_VISIBLE, 0, 0, width,
-                         height, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
+  return CreateWindowExA(0, "KestrovaTestTarget", "target", WS_POPUP | (shown ? WS_VISIBLE : 0), 0,
+                         0, width, height, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
 class PlatformTest : public ::testing::Test {
@@ -43,7 +47,7 @@ class PlatformTest : public ::testing::Test {
     strip_dc_ = CreateCompatibleDC(nullptr);
     strip_bitmap_ = CreateCompatibleBitmap(GetDC(nullptr), kStripWidth, kStripHeight);
     SelectObject(strip_dc_, strip_bitmap_);
-    own_ = MakeWindow(850, 645);
+    own_ = MakeWindow(850, 645, nullptr, false);
     surfaces_.strip_dc = strip_dc_;
     surfaces_.strip = CaptureStrip{fake_pixels_, 3 * kStripWidth};
     surfaces_.own_window = own_;
@@ -64,10 +68,10 @@ class PlatformTest : public ::testing::Test {
 TEST_F(PlatformTest, WindowsThatCannotBeReadGiveNoSurfaceAndAnUnreadableStrip) {
   HWND minimised = MakeWindow(640, 480);
   ShowWindow(minimised, SW_MINIMIZE);
-  HWND tiny = MakeWindow(639, 480);
-  HWND flat = MakeWindow(640, 9);
-  HWND owned_dialog = MakeWindow(640, 480, own_);
-  HWND gone = MakeWindow(640, 480);
+  HWND tiny = MakeWindow(639, 480, nullptr, false);
+  HWND flat = MakeWindow(640, 9, nullptr, false);
+  HWND owned_dialog = MakeWindow(640, 480, own_, false);
+  HWND gone = MakeWindow(640, 480, nullptr, false);
   DestroyWindow(gone);
   struct Case {
     const char* what;
@@ -101,6 +105,35 @@ TEST_F(PlatformTest, ASimulatorSizedWindowIsReadIntoTheStrip) {
   DestroyWindow(target);
 }
 
+// The round trip of a pass on a real window: the REC block painted into it, then the strip copied
+// out of it into a DIB section that the decoder reads in place.
+TEST_F(PlatformTest, PaintedIndicatorIsCapturedFromTheWindow) {
+  constexpr COLORREF kRed = RGB(255, 0, 0);
+  ui::OffscreenBitmap strip(kStripWidth, kStripHeight);
+  ui::OffscreenBitmap rec_picture(20, 10);
+  ui::UniqueBrush red(CreateSolidBrush(kRed));
+  RECT picture{0, 0, 20, 10};
+  FillRect(rec_picture.dc(), &picture, red.get());
+  surfaces_.strip_dc = strip.dc();
+  surfaces_.strip = strip.TopDownView();
+  surfaces_.indicator_dcs[0] = rec_picture.dc();
+  HWND target = MakeWindow(640, 480);
+  UpdateWindow(target);  // its black background is painted before the capture
+
+  RecordingPlatformWin32 platform(surfaces_, flags_);
+  ASSERT_TRUE(platform.TakeSurface(reinterpret_cast<WindowHandle>(target)));
+  platform.PaintIndicator(Indicator::kRec, 0, 0, 19, 9);
+  platform.CopyStrip();
+  const CaptureStrip captured = platform.Strip();
+  EXPECT_EQ(StripPixel(captured, 0, 0), kRed);
+  EXPECT_EQ(StripPixel(captured, 18, 8), kRed);
+  EXPECT_EQ(StripPixel(captured, 19, 0), 0u) << "the block is 19 wide";
+  EXPECT_EQ(StripPixel(captured, 0, 9), 0u) << "and 9 high";
+  EXPECT_EQ(StripPixel(captured, 639, 9), 0u);
+  platform.ReleaseSurface();
+  DestroyWindow(target);
+}
+
 TEST_F(PlatformTest, WindowClosedBetweenCaptureAndPaintIsHarmless) {
   HWND target = MakeWindow(640, 480);
   RecordingPlatformWin32 platform(surfaces_, flags_);
@@ -115,7 +148,7 @@ TEST_F(PlatformTest, WindowClosedBetweenCaptureAndPaintIsHarmless) {
 }
 
 TEST_F(PlatformTest, CharactersArriveWithTheirKeyData) {
-  HWND target = MakeWindow(640, 480);
+  HWND target = MakeWindow(640, 480, nullptr, false);
   RecordingPlatformWin32 platform(surfaces_, flags_);
   g_chars.clear();
   platform.SendChar(reinterpret_cast<WindowHandle>(target), 'P', 0x00190001);
@@ -145,7 +178,7 @@ TEST_F(PlatformTest, QuitEndsTheRecordingAndStaysForTheOuterLoop) {
 }
 
 TEST_F(PlatformTest, PumpDispatchesPendingMessages) {
-  HWND target = MakeWindow(640, 480);
+  HWND target = MakeWindow(640, 480, nullptr, false);
   RecordingPlatformWin32 platform(surfaces_, flags_);
   g_chars.clear();
   PostMessageA(target, WM_CHAR, 'x', 1);

@@ -1,0 +1,401 @@
+// Times the recording loop on Windows against the demo ride simulator: how many tick changes get
+// a pass, what one pass costs (capture, decode, store, indicators) and what a calibrating pass
+// costs when no field can be found (its progress text painted into another process's window 773
+// times, 201 lines into a real Ebox). Prints figures; asserts nothing. Run under Wine with
+// ridesim.exe showing:
+//   wine recording_timing.exe [SECONDS] [--samples FILE.csv]
+// --samples writes the samples of the first recording, to look at what was read.
+#include <windows.h>
+// The port's DrawText is a method name, not the user32 macro.
+#undef DrawText
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "recording/recording_loop.h"
+#include "recording/recording_platform_win32.h"
+#include "ui/ebox_list.h"
+#include "ui/offscreen_bitmap.h"
+#include "ui/resource_ids.h"
+
+namespace kestrova {
+namespace {
+
+constexpr const char* kSimTitle = "Kestrova Demo Ride";
+constexpr const char* kBlankTitle = "Kestrova Timing Target";
+constexpr const char* kBlankOption = "--blank-target";
+
+double Milliseconds() {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(now.QuadPart) * 1000 / static_cast<double>(frequency.QuadPart);
+}
+
+// Forwards to the Win32 platform and times each pass, from taking the foreground window to
+// releasing its surface (a pass that draws text is a calibrating one), and each kind of call.
+class TimedPlatform final : public RecordingPlatform {
+ public:
+  enum Call { kPump, kTake, kCopy, kPaint, kText, kRelease, kTick, kCalls };
+  static constexpr const char* kCallNames[kCalls] = {
+      "pump messages", "foreground + take surface", "copy strip", "paint indicator",
+      "draw text",     "release surface",           "tick count"};
+
+  explicit TimedPlatform(RecordingPlatform& inner) : inner_(inner) {}
+
+  void PumpMessages() override {
+    Timed(kPump, [&] { inner_.PumpMessages(); });
+  }
+  WindowHandle ForegroundWindow() override {
+    pass_start_ = Milliseconds();
+    texts_in_pass_ = 0;
+    WindowHandle window = 0;
+    Timed(kTake, [&] { window = inner_.ForegroundWindow(); });
+    return window;
+  }
+  bool TakeSurface(WindowHandle window) override {
+    bool taken = false;
+    Timed(kTake, [&] { taken = inner_.TakeSurface(window); });
+    return taken;
+  }
+  void ReleaseSurface() override {
+    Timed(kRelease, [&] { inner_.ReleaseSurface(); });
+    (texts_in_pass_ > 0 ? calibrating_ms : plain_ms).push_back(Milliseconds() - pass_start_);
+    texts = std::max(texts, texts_in_pass_);
+  }
+  void CopyStrip() override {
+    Timed(kCopy, [&] { inner_.CopyStrip(); });
+  }
+  CaptureStrip Strip() override { return inner_.Strip(); }
+  void PaintIndicator(Indicator which, int x, int y, int w, int h) override {
+    Timed(kPaint, [&] { inner_.PaintIndicator(which, x, y, w, h); });
+  }
+  void DrawText(int x, int y, std::string_view text) override {
+    ++texts_in_pass_;
+    Timed(kText, [&] { inner_.DrawText(x, y, text); });
+  }
+  void SendChar(WindowHandle window, char code, std::uint32_t key_data) override {
+    inner_.SendChar(window, code, key_data);
+  }
+  std::uint32_t TickCount() override {
+    std::uint32_t tick = 0;
+    Timed(kTick, [&] { tick = inner_.TickCount(); });
+    return tick;
+  }
+  void RepaintAll() override { inner_.RepaintAll(); }
+
+  void PrintCalls() const {
+    for (int i = 0; i < kCalls; ++i) {
+      if (counts_[i] == 0) continue;
+      std::printf("  %-26s %8ld calls, %.4f ms a call\n", kCallNames[i], counts_[i],
+                  total_ms_[i] / static_cast<double>(counts_[i]));
+    }
+  }
+
+  std::vector<double> plain_ms;        // passes without calibration
+  std::vector<double> calibrating_ms;  // passes that calibrated
+  int texts = 0;                       // most progress texts drawn in one pass
+
+ private:
+  template <typename F>
+  void Timed(Call call, F&& work) {
+    const double start = Milliseconds();
+    work();
+    total_ms_[call] += Milliseconds() - start;
+    ++counts_[call];
+  }
+
+  RecordingPlatform& inner_;
+  double pass_start_ = 0;
+  int texts_in_pass_ = 0;
+  double total_ms_[kCalls] = {};
+  long counts_[kCalls] = {};
+};
+
+// The main window as the loop sees it: the form's default limits, nothing ticked, the lines going
+// into a real Ebox.
+class TimingWindow final : public RecordingWindow {
+ public:
+  explicit TimingWindow(ui::EboxList& ebox) : ebox_(ebox) {}
+  bool OptimizeDataChecked() override { return false; }
+  bool AutoBrakesChecked() override { return false; }
+  bool AutoChangeCarChecked() override { return false; }
+  std::int16_t LimitPosition(int index) override {
+    constexpr std::int16_t kDefaults[] = {49, -20, 19, -19, 20, -20};
+    return index >= 1 && index <= 6 ? kDefaults[index - 1] : 0;
+  }
+  bool SpeedInMph() override { return true; }
+  void AppendListLine(std::string line) override {
+    const double start = Milliseconds();
+    ebox_.AppendText(std::move(line));
+    list_ms += Milliseconds() - start;
+    ++list_lines;
+  }
+  void RedrawGraph() override {}
+
+  double list_ms = 0;
+  long list_lines = 0;
+
+ private:
+  ui::EboxList& ebox_;
+};
+
+// What each Windows call of a pass costs on the simulator's window, one call at a time.
+void TimeCalls(HWND sim, HDC strip_dc) {
+  constexpr int kRuns = 2000;
+  auto time = [&](const char* what, auto&& call) {
+    const double start = Milliseconds();
+    for (int i = 0; i < kRuns; ++i) call();
+    std::printf("  %-34s %.4f ms a call\n", what, (Milliseconds() - start) / kRuns);
+  };
+  std::printf("Windows calls of a pass, on the simulator's window:\n");
+  time("GetForegroundWindow", [&] { GetForegroundWindow(); });
+  time("IsWindow", [&] { IsWindow(sim); });
+  time("IsIconic", [&] { IsIconic(sim); });
+  time("GetAncestor(GA_ROOTOWNER)", [&] { GetAncestor(sim, GA_ROOTOWNER); });
+  RECT rect{};
+  time("GetWindowRect", [&] { GetWindowRect(sim, &rect); });
+  time("GetWindowDC + ReleaseDC", [&] { ReleaseDC(sim, GetWindowDC(sim)); });
+  HDC dc = GetWindowDC(sim);
+  time("BitBlt 640 x 10 from it + GdiFlush", [&] {
+    BitBlt(strip_dc, 0, 0, kStripWidth, kStripHeight, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+  });
+  time("TextOutA into it", [&] { TextOutA(dc, 0, 20, "Shunt1 = 171    ", 16); });
+  ReleaseDC(sim, dc);
+  MSG msg;
+  time("PeekMessageA (empty queue)", [&] { PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); });
+}
+
+// The smallest step of the tick count, found by watching it for a fifth of a second.
+DWORD TickStep() {
+  DWORD step = 0xFFFFFFFF;
+  DWORD last = GetTickCount();
+  const double end = Milliseconds() + 200;
+  while (Milliseconds() < end) {
+    const DWORD now = GetTickCount();
+    if (now != last) step = std::min<DWORD>(step, now - last);
+    last = now;
+  }
+  return step == 0xFFFFFFFF ? 1 : step;
+}
+
+struct Figures {
+  double mean = 0, median = 0, p99 = 0, max = 0;
+};
+
+Figures Summarise(std::vector<double> ms) {
+  Figures f;
+  if (ms.empty()) return f;
+  std::sort(ms.begin(), ms.end());
+  for (double v : ms) f.mean += v;
+  f.mean /= static_cast<double>(ms.size());
+  f.median = ms[ms.size() / 2];
+  f.p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  f.max = ms.back();
+  return f;
+}
+
+void PrintPasses(const char* what, const std::vector<double>& ms) {
+  const Figures f = Summarise(ms);
+  std::printf("  %-18s %6zu passes, ms per pass: mean %.3f, median %.3f, p99 %.3f, max %.3f\n",
+              what, ms.size(), f.mean, f.median, f.p99, f.max);
+}
+
+HWND g_list_parent = nullptr;
+ui::EboxList* g_ebox = nullptr;
+RecordingLoop* g_loop = nullptr;
+
+LRESULT CALLBACK ListParentProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_DRAWITEM && g_ebox != nullptr) {
+    g_ebox->Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
+    return TRUE;
+  }
+  return DefWindowProcA(hwnd, message, wparam, lparam);
+}
+
+void CALLBACK StopRecording(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  if (g_loop != nullptr) g_loop->StopClick();
+}
+
+HWND WaitForWindow(const char* title, int seconds) {
+  for (int i = 0; i < seconds * 20; ++i) {
+    if (HWND window = FindWindowA(nullptr, title)) return window;
+    Sleep(50);
+  }
+  return nullptr;
+}
+
+struct Recorder {
+  SampleStore store;
+  FieldPositions fields;
+  Readouts readouts;
+  RunFlags flags;
+};
+
+// Brings `target` to the front and records from it for `seconds`.
+void RecordFrom(HWND target, double seconds, const char* what, Recorder& recorder,
+                RecordingPlatformWin32& win32, ui::EboxList& ebox) {
+  SetForegroundWindow(target);
+  Sleep(200);
+  TimedPlatform timed(win32);
+  TimingWindow window(ebox);
+  RecordingLoop loop(recorder.store, recorder.fields, recorder.readouts, recorder.flags, timed,
+                     window);
+  g_loop = &loop;
+  SetTimer(nullptr, 0, static_cast<UINT>(seconds * 1000), &StopRecording);
+  const DWORD step = TickStep();
+  const DWORD first_tick = GetTickCount();
+  const double start = Milliseconds();
+  loop.StartClick();
+  const double elapsed_s = (Milliseconds() - start) / 1000;
+  // Every value the tick count took while the loop ran, at its measured step.
+  const long changes = static_cast<long>((GetTickCount() - first_tick) / step);
+  g_loop = nullptr;
+
+  const std::size_t passes = timed.plain_ms.size() + timed.calibrating_ms.size();
+  std::printf(
+      "%s: %.1f s, tick step %lu ms, %ld tick changes (%.1f a second), %zu passes "
+      "(%.1f a second)\n",
+      what, elapsed_s, static_cast<unsigned long>(step), changes,
+      static_cast<double>(changes) / elapsed_s, passes, static_cast<double>(passes) / elapsed_s);
+  std::printf("  passes per tick change: %.2f %%, valid samples: %d\n",
+              changes > 0 ? 100.0 * static_cast<double>(passes) / static_cast<double>(changes) : 0,
+              recorder.store.count);
+  PrintPasses("plain", timed.plain_ms);
+  PrintPasses("calibrating", timed.calibrating_ms);
+  if (timed.texts > 0) std::printf("  progress texts in one calibrating pass: %d\n", timed.texts);
+  timed.PrintCalls();
+  if (window.list_lines > 0) {
+    std::printf("  %-26s %8ld calls, %.4f ms a call\n", "list line into Ebox", window.list_lines,
+                window.list_ms / static_cast<double>(window.list_lines));
+  }
+}
+
+void WriteSamples(const char* path, const SampleStore& store) {
+  std::FILE* file = std::fopen(path, "w");
+  if (file == nullptr) {
+    std::fprintf(stderr, "recording_timing: cannot write %s\n", path);
+    return;
+  }
+  std::fprintf(file, "time_ms,vertical,lateral,acceleration,speed\n");
+  for (std::int32_t i = 0; i < store.count; ++i) {
+    const Sample& s = store.slots[i];
+    std::fprintf(file, "%d,%g,%g,%g,%g\n", s.time, s.vertical, s.lateral, s.acceleration, s.speed);
+  }
+  std::fclose(file);
+}
+
+// The other process: a black 640 x 480 window at 0,0 with no fields on it, until it is closed.
+int RunBlankTarget() {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
+    if (message == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcA(hwnd, message, wparam, lparam);
+  };
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  wc.lpszClassName = "KestrovaTimingTarget";
+  RegisterClassA(&wc);
+  CreateWindowExA(0, wc.lpszClassName, kBlankTitle, WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                  nullptr, wc.hInstance, nullptr);
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+  return 0;
+}
+
+int Run(int argc, char** argv) {
+  double seconds = 10;
+  const char* samples_path = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], kBlankOption) == 0) return RunBlankTarget();
+    if (std::strcmp(argv[i], "--samples") == 0 && i + 1 < argc) {
+      samples_path = argv[++i];
+    } else {
+      seconds = std::max(1.0, std::atof(argv[i]));
+    }
+  }
+  HWND sim = WaitForWindow(kSimTitle, 5);
+  if (sim == nullptr) {
+    std::fprintf(stderr, "recording_timing: start ridesim.exe first\n");
+    return 1;
+  }
+
+  // The list box of a visible window beside the simulator, as Kestrova's Ebox is.
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = &ListParentProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "KestrovaTimingList";
+  RegisterClassA(&wc);
+  g_list_parent =
+      CreateWindowExA(0, wc.lpszClassName, "Kestrova timing list", WS_POPUP | WS_VISIBLE, 660, 0,
+                      200, 400, nullptr, nullptr, wc.hInstance, nullptr);
+  HWND list =
+      CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "", WS_CHILD | WS_VISIBLE | ui::EboxList::kStyle,
+                      0, 0, 200, 400, g_list_parent, nullptr, wc.hInstance, nullptr);
+  ui::EboxList ebox;
+  ebox.Attach(list, ui::UserNumberStyle());
+  g_ebox = &ebox;
+
+  // The capture strip and the indicator pictures, as the window makes them.
+  ui::OffscreenBitmap strip(kStripWidth, kStripHeight);
+  RecordingPlatformWin32::Surfaces surfaces;
+  surfaces.strip_dc = strip.dc();
+  surfaces.strip = strip.TopDownView();
+  surfaces.own_window = g_list_parent;
+  const int ids[] = {IDB_INDICATOR_REC, IDB_INDICATOR_PAUSE, IDB_INDICATOR_CARS};
+  ui::UniqueBitmap pictures[3];
+  ui::UniqueMemoryDc picture_dcs[3];
+  for (std::size_t i = 0; i < 3; ++i) {
+    pictures[i].reset(
+        static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ids[i]),
+                                        IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    picture_dcs[i].reset(CreateCompatibleDC(nullptr));
+    SelectObject(picture_dcs[i].get(), pictures[i].get());
+    surfaces.indicator_dcs[i] = picture_dcs[i].get();
+  }
+  auto recorder = std::make_unique<Recorder>();
+  RecordingPlatformWin32 win32(surfaces, recorder->flags);
+
+  SetForegroundWindow(sim);
+  TimeCalls(sim, strip.dc());
+  RecordFrom(sim, seconds, "recording the demo ride", *recorder, win32, ebox);
+  if (samples_path != nullptr) WriteSamples(samples_path, recorder->store);
+
+  // No field anywhere: every pass calibrates, into a window of another process.
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string command = std::string("\"") + self + "\" " + kBlankOption;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child{};
+  if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                     &startup, &child)) {
+    if (HWND blank = WaitForWindow(kBlankTitle, 30)) {
+      RecordFrom(blank, seconds / 2, "recording a window without fields", *recorder, win32, ebox);
+      PostMessageA(blank, WM_CLOSE, 0, 0);
+    }
+    WaitForSingleObject(child.hProcess, 10000);
+    CloseHandle(child.hProcess);
+    CloseHandle(child.hThread);
+  } else {
+    std::fprintf(stderr, "recording_timing: cannot start the blank target\n");
+  }
+  SetForegroundWindow(sim);
+  DestroyWindow(g_list_parent);
+  return 0;
+}
+
+}  // namespace
+}  // namespace kestrova
+
+int main(int argc, char** argv) {
+  const int status = kestrova::Run(argc, argv);
+  std::fflush(stdout);
+  return status;
+}
