@@ -17,7 +17,7 @@ inline constexpr int kMinShift = -kSpeedFieldX;
 inline constexpr int kMaxShift = 640 - 39 - kAccelerationFieldX;
 
 struct RideArgs {
-  std::string log_path;         // --log FILE: one line per character received
+  std::string log_path;         // --log FILE: "MS CHAR" per character, MS since the ride started
   std::string profile_path;     // --profile FILE.csv: the ride to play instead of the built-in one
   int shift_x = 0;              // --x N: moves every field N columns to the right
   double speed_scale = 1.0;     // --speed-scale F: plays the ride F times as fast

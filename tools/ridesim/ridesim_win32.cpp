@@ -100,8 +100,8 @@ class RideWindow {
   ui::UniqueFont label_font_;
   ui::UniqueFont view_font_;
   std::optional<HudValues> shown_;
-  ULONGLONG start_tick_ = GetTickCount64();
-  ULONGLONG last_tick_ = start_tick_;
+  ULONGLONG start_tick_ = 0;  // when the ride started: the log's times count from here
+  ULONGLONG last_tick_ = 0;
   std::int64_t shown_ride_ms_ = -1;
 };
 
@@ -116,8 +116,10 @@ bool RideWindow::Create(HINSTANCE instance) {
   window_ = CreateWindowExA(0, wc.lpszClassName, "Kestrova Demo Ride", WS_POPUP | WS_VISIBLE, 0, 0,
                             kWidth, kHeight, nullptr, nullptr, instance, this);
   if (window_ == nullptr) return false;
-  // The ride starts when the window is there, however long the start-up took.
-  last_tick_ = GetTickCount64();
+  // The ride starts when the window is there, however long the start-up took (the first start in
+  // a new Wine prefix spends seconds building its font cache), and the log's times with it, so
+  // that they are ride times.
+  start_tick_ = last_tick_ = GetTickCount64();
   SetTimer(window_, kTickTimer, kTickMs, nullptr);
   return true;
 }
