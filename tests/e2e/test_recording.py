@@ -1,6 +1,6 @@
 """Recording from the demo ride simulator through the real program, with real clicks: the REC
 indicator, calibration lines in the list, automatic pause and next car, and closing during a
-recording."""
+recording. Each case is checked by what the simulator logged and by what the screen shows."""
 
 import time
 import unittest
@@ -9,8 +9,22 @@ import harness
 from harness import (AUTO_BRAKES_BOX, AUTO_CHANGE_CAR_BOX, MAIN_TITLE, SIM_TITLE, SIM_VISIBLE_POINT,
                      START_BUTTON, STOP_BUTTON, read_log, wait_for, write_profile)
 
-REC_RED = (255, 0, 0)
-REC_BACKGROUND = (8, 11, 16)
+INDICATOR_RED = (255, 0, 0)
+INDICATOR_BACKGROUND = (8, 11, 16)
+# The simulator's car: red while it rides, amber while paused.
+CAR_RED = (230, 40, 40)
+CAR_PAUSED = (240, 160, 0)
+# Where the indicators lie on the simulator's window: (x, y, width, height).
+REC_AREA = (0, 0, 19, 9)
+PAUSE_AREA = (30, 0, 61, 9)
+CARS_AREA = (0, 20, 61, 9)
+# The part of the simulator's ride view that Kestrova's window (from x 119) leaves visible.
+VISIBLE_VIEW = (0, 100, 118, 380)
+# The speed search of a calibration lists one line per column tried, from 199 down to where the
+# speed is found (201 lines when it is found nowhere); a search that finds all four fields adds
+# four summary lines.
+SPEED_SEARCH_LINES = 201
+LIST_BOUND = 20_000
 
 
 class Recording(unittest.TestCase):
@@ -22,6 +36,7 @@ class Recording(unittest.TestCase):
         self.log.unlink(missing_ok=True)
         self.sim = None
         self.main = None
+        self.sim_shown = None
 
     def tearDown(self):
         for process in (self.main, self.sim):
@@ -33,7 +48,7 @@ class Recording(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         if cls.startup_seconds:
-            times = ", ".join(f"{t:.1f}" for t in cls.startup_seconds)
+            times = ", ".join(f"{t:.2f}" for t in cls.startup_seconds)
             print(f"\nmeasured: Kestrova.exe start to window shown: {times} s")
 
     # --- steps ----------------------------------------------------------------------------------
@@ -41,18 +56,26 @@ class Recording(unittest.TestCase):
         self.sim = self.session.start_program(harness.RIDESIM_EXE, "--log", self.log, *sim_args,
                                               name="ridesim")
         self.session.wait_window(SIM_TITLE)
-        started = time.monotonic()
+        started = self.sim_shown = time.monotonic()
         self.main = self.session.start_program(harness.KESTROVA_EXE, name="kestrova")
-        self.session.wait_window(MAIN_TITLE, timeout=90)
+        wait_for(lambda: self.session.window_shown(MAIN_TITLE), 90, "Kestrova's window",
+                 interval=0.05)
         Recording.startup_seconds.append(time.monotonic() - started)
 
     def tick(self, box):
         self.session.click_in(MAIN_TITLE, box)
 
+    def list_count(self):
+        status, count = self.session.probe("list-count", MAIN_TITLE)
+        self.assertEqual(status, 0, "Kestrova's list box answers")
+        return int(count)
+
     def start_recording(self):
+        """Start, then a click on the simulator, which makes it the foreground window."""
         self.session.click_in(MAIN_TITLE, START_BUTTON)
-        time.sleep(0.5)
-        self.session.click(*SIM_VISIBLE_POINT)  # the simulator becomes the foreground window
+        # Kestrova's own window is in front: every pass calibrates and lists a failed search.
+        wait_for(lambda: self.list_count() > 0, 20, "the recording to start")
+        self.session.click(*SIM_VISIBLE_POINT)
         wait_for(lambda: self.session.probe("foreground")[1].strip() == SIM_TITLE, 10,
                  "the simulator in the foreground")
 
@@ -62,78 +85,138 @@ class Recording(unittest.TestCase):
     def chars(self):
         return [c for _, c in read_log(self.log)]
 
-    def rec_pixels(self, name):
-        shot = self.session.screenshot(name, "640x480+0+0")
-        return self.session.pixels(shot, 0, 0, 19, 9)
+    def screen(self, name):
+        return self.session.screenshot(name, "640x480+0+0")
+
+    def area(self, shot, rect):
+        return self.session.pixels(shot, *rect)
+
+    def red_count(self, shot, rect):
+        return self.area(shot, rect).count(INDICATOR_RED)
+
+    def assert_indicator(self, shot, rect, what):
+        pixels = self.area(shot, rect)
+        self.assertGreater(pixels.count(INDICATOR_RED), 20, f"{what} is painted")
+        self.assertIn(INDICATOR_BACKGROUND, pixels, f"{what} has its near-black background")
+
+    def wait_indicators_removed(self, name):
+        wait_for(lambda: self.red_count(self.screen(name), REC_AREA) == 0, 20,
+                 "the repaint that removes the indicators after Stop")
 
     # --- tests ----------------------------------------------------------------------------------
     def test_rec_is_painted_and_shifted_fields_are_calibrated_into_the_list(self):
         self.start_programs("--x", "-20")
         self.start_recording()
-        wait_for(lambda: REC_RED in self.rec_pixels("rec.png"), 20, "REC on the simulator")
-        pixels = self.rec_pixels("rec.png")
-        self.assertEqual(set(pixels) - {REC_RED, REC_BACKGROUND, (0, 0, 0)}, set(),
-                         "REC is red letters on its near-black background")
-        self.assertGreater(pixels.count(REC_RED), 20)
-        status, count = self.session.probe("list-count", MAIN_TITLE)
-        self.assertEqual(status, 0)
-        self.assertGreater(int(count), 0)
-        lines = self.session.probe("list-items", MAIN_TITLE)[1].splitlines()
-        self.assertEqual(lines[-4:], ["Shunt1=151", "Shunt2=280", "Shunt3=380", "Shunt4=480"])
+        wait_for(lambda: self.red_count(self.screen("rec.png"), REC_AREA) > 20, 20,
+                 "REC on the simulator")
+        shot = self.screen("rec.png")
+        self.assertEqual(set(self.area(shot, REC_AREA)) - {INDICATOR_RED, INDICATOR_BACKGROUND},
+                         set(), "REC is red letters on its near-black background, nothing else")
+        self.assertEqual(self.red_count(shot, PAUSE_AREA), 0, "no PAUSE without Auto Brakes")
+        self.assertEqual(self.red_count(shot, CARS_AREA), 0, "no CARS without Auto ChangeCar")
+
+        # REC means all four fields read. The passes with Kestrova in front each listed a failed
+        # speed search; the first pass on the simulator found the speed at 171 - 20 = 151 (the 49
+        # columns 199..151) and added the four summary lines, and no pass calibrated after it.
+        count = self.list_count()
+        self.assertLess(count, LIST_BOUND, "the list is below its bound, so every line counts")
+        self.assertEqual(count % SPEED_SEARCH_LINES, (199 - 151 + 1) + 4, f"{count} lines")
+        time.sleep(1)
+        self.assertEqual(self.list_count(), count, "no calibration while the fields read")
 
         self.stop_recording()
-        wait_for(lambda: REC_RED not in self.rec_pixels("after_stop.png"), 20,
-                 "the repaint that removes REC after Stop")
+        self.wait_indicators_removed("after_stop.png")
 
     def test_limit_breach_pauses_the_ride_until_stop(self):
-        # Calm for five seconds, then a lateral of 2.5 G, beyond the usual limit of 1.9.
+        # Eight seconds with a lateral of 1.9 G, equal to its limit and so inside it, then 2.0 G.
         profile = write_profile(self.session.dir / "breach.csv",
-                                [(0, 1.0, 0.5, 0.0, 30), (5000, 1.0, 0.5, 0.0, 30),
-                                 (5100, 1.0, 2.5, 0.0, 30), (60000, 1.0, 2.5, 0.0, 30)])
+                                [(0, 1.0, 1.9, 0.0, 30), (8000, 1.0, 1.9, 0.0, 30),
+                                 (8001, 1.0, 2.0, 0.0, 30), (60000, 1.0, 2.0, 0.0, 30)])
         self.start_programs("--profile", profile)
         self.tick(AUTO_BRAKES_BOX)
         self.start_recording()
+        wait_for(lambda: self.red_count(self.screen("brakes_on.png"), PAUSE_AREA) > 20, 20,
+                 "PAUSE on the simulator")
+        self.assertLess(time.monotonic() - self.sim_shown, 7.5, "recording before the breach")
+        self.assertEqual(self.chars(), [], "a reading equal to the limit does not pause")
         wait_for(lambda: self.chars() == ["P"], 30, 'the "P" of the limit breach')
-        time.sleep(3)
+        (paused_at, _), = read_log(self.log)
+        self.assertGreaterEqual(paused_at, 8000, "not before the breach")
+        self.assertLess(paused_at, 9500, "the breach pauses at once")
+
+        time.sleep(2)
         self.assertEqual(self.chars(), ["P"], "the ride is held while the recording waits")
+        held = self.screen("held.png")
+        self.assertGreater(self.area(held, VISIBLE_VIEW).count(CAR_PAUSED), 20,
+                           "the simulator shows its car paused")
+        self.assert_indicator(held, REC_AREA, "REC")
+        self.assert_indicator(held, PAUSE_AREA, "PAUSE")
+
         self.stop_recording()
         wait_for(lambda: self.chars() == ["P", "P"], 15, 'the second "P" after Stop')
+        self.wait_indicators_removed("resumed.png")
+        resumed = self.screen("resumed.png")
+        self.assertEqual(self.area(resumed, VISIBLE_VIEW).count(CAR_PAUSED), 0)
+        self.assertGreater(self.area(resumed, VISIBLE_VIEW).count(CAR_RED), 20,
+                           "the simulator rides on")
 
     def test_change_car_at_once_when_standing_at_the_start(self):
         self.start_programs("--start-standing")
+        standing = self.screen("standing.png")
+        self.assertEqual(self.area(standing, VISIBLE_VIEW).count(CAR_RED), 0,
+                         "the car stands at the end of the ride, behind Kestrova's window")
         self.tick(AUTO_CHANGE_CAR_BOX)
         self.start_recording()
+        in_front = time.monotonic()
         wait_for(lambda: self.chars() == ["C"], 15, 'the "C" for a train standing at the start')
-        time.sleep(3)
+        self.assertLess(time.monotonic() - in_front, 3, "at once, on the first valid pass")
+        shot = self.screen("next_car.png")
+        self.assertGreater(self.area(shot, VISIBLE_VIEW).count(CAR_RED), 20,
+                           "the next car starts from the station")
+        self.assert_indicator(shot, CARS_AREA, "CARS")
+        time.sleep(2)
         self.assertEqual(self.chars(), ["C"], "one C: the next car moves again")
         self.stop_recording()
+        self.wait_indicators_removed("after_stop_cars.png")
 
     def test_change_car_after_more_than_ten_seconds_standing(self):
         # Moving for six seconds from the start, then standing.
         profile = write_profile(self.session.dir / "stops.csv",
-                                [(0, 1.0, 0.0, 0.0, 20), (6000, 1.0, 0.0, -0.5, 0),
-                                 (60000, 1.0, 0.0, 0.0, 0)])
+                                [(0, 1.0, 0.0, 0.0, 20), (6000, 1.0, 0.0, 0.0, 20),
+                                 (6001, 1.0, 0.0, 0.0, 0), (60000, 1.0, 0.0, 0.0, 0)])
         self.start_programs("--profile", profile)
-        ride_started = time.monotonic() - 0.5
         self.tick(AUTO_CHANGE_CAR_BOX)
         self.start_recording()
         wait_for(lambda: self.chars() == ["C"], 40, 'the "C" after the standstill')
-        standing = time.monotonic() - ride_started - 6.0
-        self.assertGreater(standing, 10.0, "not before ten seconds of standing")
-        self.assertLess(standing, 15.0)
+        # The simulator logs its own milliseconds, which run with the ride until the "C".
+        (sent_at, _), = read_log(self.log)
+        self.assertGreater(sent_at, 6000 + 10000 - 50, "not before ten seconds of standing")
+        self.assertLess(sent_at, 6000 + 10000 + 1500, "soon after ten seconds of standing")
+        shot = self.screen("next_car_later.png")
+        self.assertGreater(self.area(shot, VISIBLE_VIEW).count(CAR_RED), 20,
+                           "the next car starts from the station")
+        self.assert_indicator(shot, CARS_AREA, "CARS")
         time.sleep(2)
-        self.assertEqual(self.chars(), ["C"])
+        self.assertEqual(self.chars(), ["C"], "the next car moves: no second C")
         self.stop_recording()
 
     def test_closing_during_a_recording_waits_for_stop(self):
         self.start_programs()
         self.start_recording()
-        wait_for(lambda: REC_RED in self.rec_pixels("closing.png"), 20, "REC on the simulator")
+        wait_for(lambda: self.red_count(self.screen("closing.png"), REC_AREA) > 20, 20,
+                 "REC on the simulator")
         self.session.probe("close", MAIN_TITLE)
-        time.sleep(2)
+        time.sleep(1.5)
         self.assertIsNone(self.main.poll(), "Kestrova keeps recording after the close request")
         self.assertTrue(self.session.window_shown(MAIN_TITLE))
+        self.assertGreater(self.red_count(self.screen("closing.png"), REC_AREA), 20,
+                           "and keeps painting REC")
         self.stop_recording()
         status = self.main.wait(timeout=30)
         self.assertEqual(status, 0, "Kestrova ends cleanly after Stop")
         self.main = None
+        self.assertFalse(self.session.window_shown(MAIN_TITLE))
+
+
+if __name__ == "__main__":
+    raise harness.E2EError("run through run_e2e.py")
