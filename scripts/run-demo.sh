@@ -4,24 +4,29 @@
 #   With a display ($DISPLAY): both programs open there; the script waits until Kestrova closes.
 #   Without one: a private Xvfb display, where a short demo ride is recorded through the real
 #   program (Start, a click on the simulator, a wait, Stop) and screenshots are left in
-#   build/demo/.
+#   build/demo/: ride.png (the simulator while Kestrova records it) and kestrova.png (the window
+#   after Stop, with the recording's graph).
 # KESTROVA_SKIP_SETUP=1 skips installing and building (the programs must be built already).
+# KESTROVA_WIN64_BUILD=DIR takes the programs from that Windows build, built already, instead of
+# building build/win64; KESTROVA_DEMO_DIR=DIR keeps the prefix, logs and screenshots there
+# instead of build/demo; KESTROVA_DEMO_SECONDS sets how long the headless demo records (15).
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$repo"
 
 if [ "${KESTROVA_SKIP_SETUP:-0}" != 1 ]; then
   "$repo/scripts/install-deps.sh"
-  "$repo/scripts/build.sh" win64
+  if [ -z "${KESTROVA_WIN64_BUILD:-}" ]; then "$repo/scripts/build.sh" win64; fi
 fi
 
-ridesim="$repo/build/win64/tools/ridesim/ridesim.exe"
-kestrova="$repo/build/win64/src/ui/Kestrova.exe"
+win64_build="${KESTROVA_WIN64_BUILD:-$repo/build/win64}"
+ridesim="$win64_build/tools/ridesim/ridesim.exe"
+kestrova="$win64_build/src/ui/Kestrova.exe"
 for exe in "$ridesim" "$kestrova"; do
   [ -f "$exe" ] || { echo "run-demo: $exe is not built" >&2; exit 1; }
 done
 
-demo_dir="$repo/build/demo"
+demo_dir="${KESTROVA_DEMO_DIR:-$repo/build/demo}"
 mkdir -p "$demo_dir"
 export WINEDEBUG=-all
 export WINEPREFIX="${KESTROVA_WINEPREFIX:-$demo_dir/wineprefix}"
