@@ -7,6 +7,7 @@ import shutil
 import stat
 import struct
 import subprocess
+import time
 import unittest
 
 import harness
@@ -98,6 +99,29 @@ class Files(unittest.TestCase):
         for command in ("info", "listing"):
             self.assertEqual(self.cli(command, self.app / "ride2.ksv"),
                              self.cli(command, self.app / "ride0.ksv"))
+
+    def test_saving_over_a_file_asks_first_and_declining_leaves_it_untouched(self):
+        older = recording_bytes(1, [(1, 1.0, 1.0, 1.0, 1.0)] * 2)
+        target = self.app / "kept.ksv"
+        target.write_bytes(older)
+        before = target.stat().st_mtime_ns
+        self.session.click_in(MAIN_TITLE, SAVE_BUTTON)
+        wait_for(lambda: dialog_texts(self.session, "Save ZIveva File") is not None, 30,
+                 "the save dialog")
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "type", "--delay", "20", "kept"], env=self.session.env, check=True)
+        subprocess.run(["xdotool", "key", "Return"], env=self.session.env, check=True)
+        wait_for(lambda: any("already exists" in text
+                             for text in dialog_texts(self.session, "Save ZIveva File") or []),
+                 30, "the question before replacing kept.ksv")
+        self.session.screenshot("overwrite_prompt.png")
+        subprocess.run(["xdotool", "key", "n"], env=self.session.env, check=True)
+        time.sleep(1)
+        subprocess.run(["xdotool", "key", "Escape"], env=self.session.env, check=True)
+        wait_for(lambda: dialog_texts(self.session, "Save ZIveva File") is None, 30,
+                 "the save dialog to close")
+        self.assertEqual(target.read_bytes(), older)
+        self.assertEqual(target.stat().st_mtime_ns, before)
 
     def test_a_save_into_a_folder_that_cannot_be_written_shows_an_error_box(self):
         (self.app / "ride0.ksv").write_bytes(recording_bytes(3, RIDE))
