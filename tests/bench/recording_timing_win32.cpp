@@ -171,19 +171,6 @@ void TimeCalls(HWND sim, HDC strip_dc) {
   time("PeekMessageA (empty queue)", [&] { PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); });
 }
 
-// The smallest step of the tick count, found by watching it for a fifth of a second.
-DWORD TickStep() {
-  DWORD step = 0xFFFFFFFF;
-  DWORD last = GetTickCount();
-  const double end = Milliseconds() + 200;
-  while (Milliseconds() < end) {
-    const DWORD now = GetTickCount();
-    if (now != last) step = std::min<DWORD>(step, now - last);
-    last = now;
-  }
-  return step == 0xFFFFFFFF ? 1 : step;
-}
-
 struct Figures {
   double mean = 0, median = 0, p99 = 0, max = 0;
 };
@@ -204,6 +191,24 @@ void PrintPasses(const char* what, const std::vector<double>& ms) {
   const Figures f = Summarise(ms);
   std::printf("  %-18s %6zu passes, ms per pass: mean %.3f, median %.3f, p99 %.3f, max %.3f\n",
               what, ms.size(), f.mean, f.median, f.p99, f.max);
+}
+
+// Between successive samples the tick count moved by at least one step; a sample for every
+// change of a tick count with 1 ms steps leaves gaps of 1 ms only.
+void PrintTickGaps(const SampleStore& store) {
+  if (store.count < 2) return;
+  const Sample* s = store.slots.get();
+  long gaps[5] = {};  // 1, 2, 3, 4, more ms
+  for (std::int32_t i = 1; i < store.count; ++i) {
+    const std::int64_t gap = std::int64_t{s[i].time} - s[i - 1].time;
+    ++gaps[std::clamp<std::int64_t>(gap, 1, 5) - 1];
+  }
+  const double span = static_cast<double>(std::int64_t{s[store.count - 1].time} - s[0].time);
+  std::printf(
+      "  %d samples over %.0f ms of tick count: one per %.3f ms (%.2f %% of the ms values)\n",
+      store.count, span, span / (store.count - 1), 100.0 * (store.count - 1) / span);
+  std::printf("  gaps between samples: 1 ms %ld, 2 ms %ld, 3 ms %ld, 4 ms %ld, more %ld\n", gaps[0],
+              gaps[1], gaps[2], gaps[3], gaps[4]);
 }
 
 HWND g_list_parent = nullptr;
@@ -249,24 +254,15 @@ void RecordFrom(HWND target, double seconds, const char* what, Recorder& recorde
                      window);
   g_loop = &loop;
   SetTimer(nullptr, 0, static_cast<UINT>(seconds * 1000), &StopRecording);
-  const DWORD step = TickStep();
-  const DWORD first_tick = GetTickCount();
   const double start = Milliseconds();
   loop.StartClick();
   const double elapsed_s = (Milliseconds() - start) / 1000;
-  // Every value the tick count took while the loop ran, at its measured step.
-  const long changes = static_cast<long>((GetTickCount() - first_tick) / step);
   g_loop = nullptr;
 
   const std::size_t passes = timed.plain_ms.size() + timed.calibrating_ms.size();
-  std::printf(
-      "%s: %.1f s, tick step %lu ms, %ld tick changes (%.1f a second), %zu passes "
-      "(%.1f a second)\n",
-      what, elapsed_s, static_cast<unsigned long>(step), changes,
-      static_cast<double>(changes) / elapsed_s, passes, static_cast<double>(passes) / elapsed_s);
-  std::printf("  passes per tick change: %.2f %%, valid samples: %d\n",
-              changes > 0 ? 100.0 * static_cast<double>(passes) / static_cast<double>(changes) : 0,
-              recorder.store.count);
+  std::printf("%s: %.1f s, %zu passes (%.1f a second)\n", what, elapsed_s, passes,
+              static_cast<double>(passes) / elapsed_s);
+  PrintTickGaps(recorder.store);
   PrintPasses("plain", timed.plain_ms);
   PrintPasses("calibrating", timed.calibrating_ms);
   if (timed.texts > 0) std::printf("  progress texts in one calibrating pass: %d\n", timed.texts);
