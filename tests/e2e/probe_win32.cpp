@@ -69,12 +69,19 @@ int Fail(const char* what) {
 }
 
 // WM_GETTEXT, not GetWindowText: for a window of another process GetWindowText reads only the
-// caption the system keeps, and an edit control keeps its text itself.
+// caption the system keeps, and an edit control keeps its text itself. A window that does not
+// answer within a few seconds reads as empty.
 std::string WindowText(HWND window) {
-  const auto length = static_cast<std::size_t>(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0));
+  constexpr UINT kFlags = SMTO_ABORTIFHUNG | SMTO_BLOCK;
+  constexpr UINT kTimeoutMs = 5000;
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, kFlags, kTimeoutMs, &length)) return {};
   std::string text(length + 1, '\0');
-  const auto copied = static_cast<std::size_t>(SendMessageA(
-      window, WM_GETTEXT, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(text.data())));
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutA(window, WM_GETTEXT, static_cast<WPARAM>(length + 1),
+                           reinterpret_cast<LPARAM>(text.data()), kFlags, kTimeoutMs, &copied)) {
+    return {};
+  }
   text.resize(copied < length ? copied : length);
   return text;
 }
