@@ -11,7 +11,8 @@ import time
 import unittest
 
 import harness
-from harness import LOAD_BUTTON, MAIN_TITLE, SAVE_BUTTON, answer_file_dialog, dialog_texts, wait_for
+from harness import (LOAD_BUTTON, MAIN_TITLE, SAVE_BUTTON, SIM_TITLE, SIM_VISIBLE_POINT, START_BUTTON,
+                     STOP_BUTTON, answer_file_dialog, dialog_texts, wait_for)
 
 FULL_FILE_BYTES = 20_000_024
 ERROR_TITLE = "Kestrova"
@@ -53,11 +54,17 @@ class Files(unittest.TestCase):
         shutil.rmtree(self.app, ignore_errors=True)
         self.app.mkdir()
         shutil.copy(harness.KESTROVA_EXE, self.app / "Kestrova.exe")
+        self.main = None
+        if not self.id().endswith("demo_ride_saves_and_loads_back"):
+            self.start_kestrova()
+
+    def start_kestrova(self):
         self.main = self.session.start_program(self.app / "Kestrova.exe", name="kestrova_files")
         self.session.wait_window(MAIN_TITLE, timeout=90)
 
     def tearDown(self):
-        self.session.stop_program(self.main)
+        if self.main is not None:
+            self.session.stop_program(self.main)
         wait_for(lambda: not self.session.window_shown(MAIN_TITLE), 30, "Kestrova to close")
         unlock_folder(self.app / "locked")
         shutil.rmtree(self.app, ignore_errors=True)
@@ -99,6 +106,37 @@ class Files(unittest.TestCase):
         for command in ("info", "listing"):
             self.assertEqual(self.cli(command, self.app / "ride2.ksv"),
                              self.cli(command, self.app / "ride0.ksv"))
+
+    def test_a_recording_from_the_demo_ride_saves_and_loads_back(self):
+        sim = self.session.start_program(harness.RIDESIM_EXE, name="ridesim_files")
+        try:
+            self.session.wait_window(SIM_TITLE)
+            self.start_kestrova()  # above the simulator
+            self.session.click_in(MAIN_TITLE, START_BUTTON)
+            time.sleep(0.5)
+            self.session.click(*SIM_VISIBLE_POINT)  # the simulator becomes the foreground window
+            wait_for(lambda: self.session.probe("foreground")[1].strip() == SIM_TITLE, 10,
+                     "the simulator in the foreground")
+            time.sleep(3)
+            self.session.click_in(MAIN_TITLE, STOP_BUTTON)
+            time.sleep(1)
+        finally:
+            self.session.stop_program(sim)
+        self.save_as("recorded")
+        recorded = self.wait_file(self.app / "recorded.ksv")
+        count = struct.unpack_from("<i", recorded)[0]
+        self.assertGreater(count, 30, "three seconds of the ride were recorded")
+        first_time, *_ = struct.unpack_from("<iffff", recorded, 4)
+        last_time, *_, speed = struct.unpack_from("<iffff", recorded, 4 + 20 * (count - 1))
+        self.assertGreater(last_time - first_time, 2000)
+
+        (self.app / "other.ksv").write_bytes(recording_bytes(3, RIDE))
+        self.load("other")
+        self.load("recorded")
+        self.save_as("again")
+        self.assertEqual(self.wait_file(self.app / "again.ksv"), recorded)
+        self.assertEqual(self.cli("info", self.app / "again.ksv"),
+                         self.cli("info", self.app / "recorded.ksv"))
 
     def test_saving_over_a_file_asks_first_and_declining_leaves_it_untouched(self):
         older = recording_bytes(1, [(1, 1.0, 1.0, 1.0, 1.0)] * 2)
