@@ -25,7 +25,8 @@ using Clock = std::chrono::steady_clock;
 void FillRide(kestrova::SampleStore& store) {
   for (std::int32_t k = 0; k < kestrova::kStoreSlots; ++k) {
     const float step = static_cast<float>(k % 50) * 0.1f;
-    store.slots[k] = kestrova::Sample{k * 16, 1 + step, step - 2, 0.5f, static_cast<float>(k % 120)};
+    store.slots[k] =
+        kestrova::Sample{k * 16, 1 + step, step - 2, 0.5f, static_cast<float>(k % 120)};
   }
   store.count = kestrova::kMaxSamples;
 }

@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::int32_t file_count = 0;
   if (file.size() >= kCountBytes) std::memcpy(&file_count, file.data(), kCountBytes);
-  const bool in_range = file.size() >= kCountBytes && file_count >= 0 &&
-                        file_count <= kestrova::kMaxSamples;
+  const bool in_range =
+      file.size() >= kCountBytes && file_count >= 0 && file_count <= kestrova::kMaxSamples;
   Check(kestrova::CountTaken(result.outcome) == in_range);
   Check(store.count == (in_range ? file_count : kCountBefore));
   Check(store.count >= 0 && store.count <= kestrova::kMaxSamples);

@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto value = registry.Get(kKeyPath, "Number");
   const std::string decimal = std::to_string(number);
   Check(value && value->type == RegistryType::kSz && value->data.size() == decimal.size() + 1 &&
-        value->data.back() == 0 && std::memcmp(value->data.data(), decimal.data(), decimal.size()) == 0);
+        value->data.back() == 0 &&
+        std::memcmp(value->data.data(), decimal.data(), decimal.size()) == 0);
   const bool flag = (number & 1) != 0;
   reg.WriteBool(kSection, "Flag", flag);
   Check(reg.ReadBool(kSection, "Flag", !flag) == flag);

@@ -105,8 +105,8 @@ TEST_F(ReportTest, CsvAndDistanceLinesCoverTheirSlots) {
             "1000,0.5,-0.25,0,0," +
                 FloatText(store_->distance[1]) + "\n");
   EXPECT_EQ(ReadBack(FloatText(store_->distance[1])), 10.0f);  // 36 kph for one second
-  EXPECT_EQ(distances.str(), "0\n" + FloatText(store_->distance[1]) + "\n" +
-                                 FloatText(store_->distance[2]) + "\n");
+  EXPECT_EQ(distances.str(),
+            "0\n" + FloatText(store_->distance[1]) + "\n" + FloatText(store_->distance[2]) + "\n");
 }
 
 }  // namespace

@@ -12,8 +12,9 @@
 
 #include "storage/recording_file_win32.h"
 #include "ui/form1.h"
-
-#include <dlgs.h>  // the file dialogs' control ids
+// clang-format off
+#include <dlgs.h>  // the file dialogs' control ids, after <windows.h>
+// clang-format on
 
 namespace kestrova::ui {
 namespace {
@@ -152,9 +153,9 @@ TEST_F(Form1FilesTest, FirstStartShowsInitialStatesAndTheCloseWritesTheTwentyFiv
   const struct {
     const char* name;
     const char* text;
-  } expected[] = {{"Color1", "128"},      {"Color8", "16777215"}, {"Position1", "49"},
-                  {"Position2", "-20"},   {"TrackBar1", "150"},   {"TrackBar3", "320"},
-                  {"Check1", "1"},        {"Check3", "0"},        {"Check7", "0"}};
+  } expected[] = {{"Color1", "128"},    {"Color8", "16777215"}, {"Position1", "49"},
+                  {"Position2", "-20"}, {"TrackBar1", "150"},   {"TrackBar3", "320"},
+                  {"Check1", "1"},      {"Check3", "0"},        {"Check7", "0"}};
   for (const auto& e : expected) {
     const StoredValue value = Stored(e.name);
     EXPECT_EQ(value.type, DWORD(REG_SZ)) << e.name;
@@ -209,8 +210,8 @@ TEST_F(Form1FilesTest, RestoredEventsFollowOnlyTheControlsThatRedraw) {
     const char* text;
     bool redraws;
   } cases[] = {
-      {"Color4", "0", false},  {"Check4", "1", false},    {"Check5", "1", false},
-      {"Check7", "1", false},  {"Check3", "1", true},     {"Check6", "1", true},
+      {"Color4", "0", false},    {"Check4", "1", false},   {"Check5", "1", false},
+      {"Check7", "1", false},    {"Check3", "1", true},    {"Check6", "1", true},
       {"Position6", "-3", true}, {"TrackBar2", "5", true}, {"TrackBar1", "150", false},
   };
   for (const Case& c : cases) {
@@ -318,8 +319,8 @@ class Form1FileButtonsTest : public Form1FilesTest {
 TEST_F(Form1FileButtonsTest, SaveAppendsTheExtensionAndLoadBringsTheRecordingBack) {
   SampleStore& store = form_->state().store;
   // Three samples at 0, 100 and 300 ms with speeds 30, 60 and 0, the pending slot at 400 ms.
-  const Sample samples[] = {{0, 1, 0, 0, 30}, {100, 2, 0, 0, 60}, {300, 3, 0, 0, 0},
-                            {400, 4, 0, 0, 0}};
+  const Sample samples[] = {
+      {0, 1, 0, 0, 30}, {100, 2, 0, 0, 60}, {300, 3, 0, 0, 0}, {400, 4, 0, 0, 0}};
   for (int k = 0; k < 4; ++k) store.slots[k] = samples[k];
   store.count = 3;
   ClickAndAnswer(kButton2, "Save ZIveva File", (dir_ / L"ride").wstring());
@@ -335,7 +336,7 @@ TEST_F(Form1FileButtonsTest, SaveAppendsTheExtensionAndLoadBringsTheRecordingBac
   ClickAndAnswer(kButton3, "Load ZIveva File", saved.wstring());
   EXPECT_EQ(store.count, 3);
   EXPECT_EQ(store.slots[1].time, 100);
-  EXPECT_EQ(ClientHeight(form_->hwnd()), 610);  // redrawn
+  EXPECT_EQ(ClientHeight(form_->hwnd()), 610);                       // redrawn
   EXPECT_EQ(SendMessageA(C(kTrackBar2), TBM_GETRANGEMAX, 0, 0), 3);  // the new count
   const float feet[] = {0.0f, 4.4f, 22.0f, 22.0f};
   for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(store.distance[k], feet[k]) << k;

@@ -19,8 +19,8 @@ int RunExport(const std::vector<std::string>& args) {
   FileArgs parsed;
   std::string error;
   if (!ParseFileArgs(args, 1, {"--kph"}, {"--csv"}, parsed, error)) {
-    std::fprintf(stderr, "kestrova-cli export: %s\nusage: kestrova-cli export %s\n",
-                 error.c_str(), kUsage);
+    std::fprintf(stderr, "kestrova-cli export: %s\nusage: kestrova-cli export %s\n", error.c_str(),
+                 kUsage);
     return kExitUsage;
   }
   auto store = std::make_unique<SampleStore>();
