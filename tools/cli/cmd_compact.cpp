@@ -17,12 +17,7 @@ constexpr const char* kUsage = "IN.ksv OUT.ksv";
 
 int RunCompact(const std::vector<std::string>& args) {
   FileArgs parsed;
-  std::string error;
-  if (!ParseFileArgs(args, 2, {}, {}, parsed, error)) {
-    std::fprintf(stderr, "kestrova-cli compact: %s\nusage: kestrova-cli compact %s\n",
-                 error.c_str(), kUsage);
-    return kExitUsage;
-  }
+  if (!ParseCommandArgs("compact", kUsage, args, 2, {}, {}, parsed)) return kExitUsage;
   auto store = std::make_unique<SampleStore>();
   if (int status = LoadRecordingForCli(parsed.files[0], *store); status != kExitOk) return status;
   const std::int32_t before = store->count;

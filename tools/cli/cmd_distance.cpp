@@ -17,20 +17,13 @@ constexpr const char* kUsage = "REC.ksv [--kph]";
 
 int RunDistance(const std::vector<std::string>& args) {
   FileArgs parsed;
-  std::string error;
-  if (!ParseFileArgs(args, 1, {"--kph"}, {}, parsed, error)) {
-    std::fprintf(stderr, "kestrova-cli distance: %s\nusage: kestrova-cli distance %s\n",
-                 error.c_str(), kUsage);
-    return kExitUsage;
-  }
+  if (!ParseCommandArgs("distance", kUsage, args, 1, {"--kph"}, {}, parsed)) return kExitUsage;
   auto store = std::make_unique<SampleStore>();
   if (int status = LoadRecordingForCli(parsed.files[0], *store); status != kExitOk) return status;
   ComputeDistance(*store, !parsed.Has("--kph"));
   std::ostringstream text;
   WriteDistanceSeries(text, *store);
-  const std::string out = text.str();
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitBadInput;
+  return PrintToStdout(text.str());
 }
 
 const bool kRegistered =

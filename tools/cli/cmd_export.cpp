@@ -17,12 +17,7 @@ constexpr const char* kUsage = "REC.ksv --csv OUT.csv [--kph]";
 
 int RunExport(const std::vector<std::string>& args) {
   FileArgs parsed;
-  std::string error;
-  if (!ParseFileArgs(args, 1, {"--kph"}, {"--csv"}, parsed, error)) {
-    std::fprintf(stderr, "kestrova-cli export: %s\nusage: kestrova-cli export %s\n", error.c_str(),
-                 kUsage);
-    return kExitUsage;
-  }
+  if (!ParseCommandArgs("export", kUsage, args, 1, {"--kph"}, {"--csv"}, parsed)) return kExitUsage;
   auto store = std::make_unique<SampleStore>();
   if (int status = LoadRecordingForCli(parsed.files[0], *store); status != kExitOk) return status;
   ComputeDistance(*store, !parsed.Has("--kph"));

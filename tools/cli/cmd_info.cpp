@@ -16,20 +16,14 @@ constexpr const char* kUsage = "REC.ksv [--kph] [--json]";
 
 int RunInfo(const std::vector<std::string>& args) {
   FileArgs parsed;
-  std::string error;
-  if (!ParseFileArgs(args, 1, {"--kph", "--json"}, {}, parsed, error)) {
-    std::fprintf(stderr, "kestrova-cli info: %s\nusage: kestrova-cli info %s\n", error.c_str(),
-                 kUsage);
+  if (!ParseCommandArgs("info", kUsage, args, 1, {"--kph", "--json"}, {}, parsed))
     return kExitUsage;
-  }
   auto store = std::make_unique<SampleStore>();
   if (int status = LoadRecordingForCli(parsed.files[0], *store); status != kExitOk) return status;
   const bool mph = !parsed.Has("--kph");
   ComputeDistance(*store, mph);
   const RecordingSummary summary = SummarizeRecording(*store, mph);
-  const std::string text = parsed.Has("--json") ? SummaryJson(summary) : SummaryText(summary);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitBadInput;
+  return PrintToStdout(parsed.Has("--json") ? SummaryJson(summary) : SummaryText(summary));
 }
 
 const bool kRegistered =

@@ -1,13 +1,17 @@
 #pragma once
 // The arguments of the subcommands on recording files: file names in order, switches such as
-// --kph, and options with a value such as --csv OUT.csv.
+// --kph, and options with a value such as --csv OUT.csv; and the one way they print to stdout.
 
 #include <cstddef>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "cli_command.h"
 
 namespace kestrova::cli {
 
@@ -53,6 +57,24 @@ inline bool ParseFileArgs(const std::vector<std::string>& args, std::size_t file
     return false;
   }
   return true;
+}
+
+// ParseFileArgs for the subcommand `command`; an error is printed with the command's usage line.
+inline bool ParseCommandArgs(const char* command, const char* usage,
+                             const std::vector<std::string>& args, std::size_t file_count,
+                             const std::set<std::string_view>& known_switches,
+                             const std::set<std::string_view>& known_options, FileArgs& out) {
+  std::string error;
+  if (ParseFileArgs(args, file_count, known_switches, known_options, out, error)) return true;
+  std::fprintf(stderr, "kestrova-cli %s: %s\nusage: kestrova-cli %s %s\n", command, error.c_str(),
+               command, usage);
+  return false;
+}
+
+// Writes `text` to stdout: kExitOk, or kExitBadInput when it could not be written.
+inline int PrintToStdout(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 ? kExitOk : kExitBadInput;
 }
 
 }  // namespace kestrova::cli
