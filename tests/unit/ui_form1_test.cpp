@@ -278,18 +278,22 @@ TEST_F(Form1Test, LimitFollowsTypedNumberAndKeepsItOverText) {
   EXPECT_FALSE(form_.SpeedInMph());
 }
 
+TForm1* recording_form = nullptr;
+bool alive_at_stop = false;
+
+// Presses Stop from a timer dispatched inside the recording loop's pump.
+void CALLBACK StopFromTimer(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+  KillTimer(hwnd, id);
+  alive_at_stop = IsWindow(recording_form->hwnd()) != FALSE;
+  recording_form->StopClick(nullptr);
+}
+
 TEST_F(Form1Test, CloseDuringRecordingWaitsForStopThenCloses) {
-  static TForm1* recording_form = nullptr;
-  static bool alive_at_stop = false;
   recording_form = &form_;
   alive_at_stop = false;
   PostMessageA(form_.hwnd(), WM_CLOSE, 0, 0);
-  // Stop comes 200 ms into the recording, from a timer dispatched inside the loop's pump.
-  SetTimer(form_.hwnd(), 77, 200, [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
-    KillTimer(hwnd, id);
-    alive_at_stop = IsWindow(recording_form->hwnd()) != FALSE;
-    recording_form->StopClick(nullptr);
-  });
+  // Stop comes 200 ms into the recording.
+  SetTimer(form_.hwnd(), 77, 200, &StopFromTimer);
   form_.StartClick(form_.Control(kStart));
   EXPECT_TRUE(alive_at_stop);
   EXPECT_FALSE(form_.state().flags.recording_active);
