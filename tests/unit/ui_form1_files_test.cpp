@@ -307,8 +307,9 @@ class Form1FileButtonsTest : public Form1FilesTest {
     answer_.title = title;
     answer_.name = name;
     g_answer = &answer_;
-    SetTimer(nullptr, 0, 50, &AnswerFileDialog);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &AnswerFileDialog);
     SendMessageA(C(button), BM_CLICK, 0, 0);
+    KillTimer(nullptr, timer);  // in case no dialog came
     g_answer = nullptr;
     ASSERT_TRUE(answer_.answered) << title;
   }
