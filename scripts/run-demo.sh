@@ -81,8 +81,9 @@ started_pids+=("$kestrova_pid")
 wait_window "Kestrova" 90
 
 if [ "$headless" -eq 0 ]; then
-  echo "run-demo: the simulator and Kestrova are open on $DISPLAY; press Start in Kestrova, then"
-  echo "run-demo: click the simulator. Close Kestrova to end the demo."
+  echo "run-demo: the simulator and Kestrova are open on $DISPLAY. Press Start in Kestrova, then"
+  echo "run-demo: click the simulator: Kestrova records it while it is in front. To stop, click"
+  echo "run-demo: Kestrova's window and press Stop; the graph shows the ride. Close Kestrova to end."
   wait "$kestrova_pid" || true
   exit 0
 fi
