@@ -292,7 +292,9 @@ class Form1FileButtonsTest : public Form1FilesTest {
  protected:
   void SetUp() override {
     Form1FilesTest::SetUp();
-    dir_ = std::filesystem::temp_directory_path() / "kestrova_form1_files";
+    // A folder of this run's own: another run may share the temporary folder.
+    dir_ = std::filesystem::temp_directory_path() /
+           ("kestrova_form1_files_" + std::to_string(GetCurrentProcessId()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     CreateForm();
