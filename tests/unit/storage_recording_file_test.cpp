@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "storage/recording_file.h"
+#include "test_folder.h"
 
 namespace kestrova {
 namespace {
@@ -247,11 +248,7 @@ TEST(RecordingFile, ShorterRecordingOverALongerOneKeepsTheOlderTailWhichTheNextS
 class RecordingFileOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("kestrova_recording_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = MakeTestFolder("kestrova_recording_");
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 

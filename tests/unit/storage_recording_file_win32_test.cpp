@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "storage/recording_file_win32.h"
+#include "test_folder.h"
 
 namespace kestrova {
 namespace {
@@ -17,11 +18,7 @@ namespace {
 class RecordingFileWin32 : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("kestrova_win32_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = MakeTestFolder("kestrova_win32_");
   }
   void TearDown() override {
     for (const auto& e : std::filesystem::directory_iterator(dir_)) {

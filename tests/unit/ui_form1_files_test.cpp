@@ -12,6 +12,7 @@
 
 #include "storage/recording_file_win32.h"
 #include "ui/form1.h"
+#include "test_folder.h"
 // clang-format off
 #include <dlgs.h>  // the file dialogs' control ids, after <windows.h>
 // clang-format on
@@ -292,11 +293,7 @@ class Form1FileButtonsTest : public Form1FilesTest {
  protected:
   void SetUp() override {
     Form1FilesTest::SetUp();
-    // A folder of this run's own: another run may share the temporary folder.
-    dir_ = std::filesystem::temp_directory_path() /
-           ("kestrova_form1_files_" + std::to_string(GetCurrentProcessId()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = MakeTestFolder("kestrova_form1_files_");
     CreateForm();
   }
   void TearDown() override {
