@@ -69,7 +69,7 @@ int ColorButtonNumber(int id) {
 
 TForm1::TForm1() : state_(std::make_unique<RecorderState>()) {
   int highest = kImage4;
-  for (const ControlSpec& spec : FormLayout()) highest = std::max<int>(highest, spec.id);
+  for (const ControlSpec& control : FormLayout()) highest = std::max<int>(highest, control.id);
   controls_.assign(static_cast<std::size_t>(highest - kImage4 + 1), nullptr);
 }
 
@@ -117,27 +117,27 @@ TColorBtn* TForm1::ColorButton(int id) {
 }
 
 bool TForm1::CreateControls() {
-  for (const ControlSpec& spec : FormLayout()) {
-    if (!CreateControl(spec)) return false;
+  for (const ControlSpec& control : FormLayout()) {
+    if (!CreateControl(control)) return false;
   }
   return true;
 }
 
-bool TForm1::CreateControl(const ControlSpec& spec) {
-  HWND parent = spec.parent == kNoControl ? hwnd() : Control(spec.parent);
-  const DWORD visible = spec.visible ? WS_VISIBLE : 0;
+bool TForm1::CreateControl(const ControlSpec& control) {
+  HWND parent = control.parent == kNoControl ? hwnd() : Control(control.parent);
+  const DWORD visible = control.visible ? WS_VISIBLE : 0;
   const DWORD child = WS_CHILD | WS_CLIPSIBLINGS | visible;
   HINSTANCE instance = GetModuleHandleA(nullptr);
   auto make = [&](DWORD ex_style, const char* class_name, DWORD style, int width, int height) {
-    return CreateWindowExA(ex_style, class_name, spec.caption, child | style, spec.x, spec.y, width,
-                           height, parent, AsMenu(spec.id), instance, nullptr);
+    return CreateWindowExA(ex_style, class_name, control.caption, child | style, control.x, control.y, width,
+                           height, parent, AsMenu(control.id), instance, nullptr);
   };
   HWND created = nullptr;
-  switch (spec.kind) {
+  switch (control.kind) {
     case ControlKind::kPanel: {
       auto panel = std::make_unique<PanelWindow>();
-      if (panel->Create(parent, spec.id, spec.x, spec.y, spec.width, spec.height, spec.visible,
-                        spec.bevel == Bevel::kLoweredInner)) {
+      if (panel->Create(parent, control.id, control.x, control.y, control.width, control.height, control.visible,
+                        control.bevel == Bevel::kLoweredInner)) {
         created = panel->hwnd();
       }
       own_children_.push_back(std::move(panel));
@@ -145,85 +145,85 @@ bool TForm1::CreateControl(const ControlSpec& spec) {
     }
     case ControlKind::kImage: {
       auto image = std::make_unique<ImageWindow>();
-      if (image->Create(parent, spec.id, spec.x, spec.y, spec.width, spec.height, spec.visible,
-                        spec.id == kImage1)) {
+      if (image->Create(parent, control.id, control.x, control.y, control.width, control.height, control.visible,
+                        control.id == kImage1)) {
         created = image->hwnd();
       }
-      if (spec.id == kImage1) image1_ = image.get();
-      if (spec.id == kImage2) indicator_images_[0] = image.get();
-      if (spec.id == kImage3) indicator_images_[1] = image.get();
-      if (spec.id == kImage6) indicator_images_[2] = image.get();
+      if (control.id == kImage1) image1_ = image.get();
+      if (control.id == kImage2) indicator_images_[0] = image.get();
+      if (control.id == kImage3) indicator_images_[1] = image.get();
+      if (control.id == kImage6) indicator_images_[2] = image.get();
       own_children_.push_back(std::move(image));
       break;
     }
     case ControlKind::kLabel: {
-      SIZE size = TextSize(font_.get(), spec.caption);
-      created = make(0, "STATIC", SS_LEFT | SS_NOPREFIX, spec.width ? spec.width : size.cx,
-                     spec.height ? spec.height : size.cy);
+      SIZE size = TextSize(font_.get(), control.caption);
+      created = make(0, "STATIC", SS_LEFT | SS_NOPREFIX, control.width ? control.width : size.cx,
+                     control.height ? control.height : size.cy);
       break;
     }
     case ControlKind::kEdit:
       created =
-          make(WS_EX_CLIENTEDGE, "EDIT", WS_TABSTOP | ES_AUTOHSCROLL, spec.width, spec.height);
+          make(WS_EX_CLIENTEDGE, "EDIT", WS_TABSTOP | ES_AUTOHSCROLL, control.width, control.height);
       break;
     case ControlKind::kListBox:
       created =
-          make(WS_EX_CLIENTEDGE, "LISTBOX", WS_TABSTOP | EboxList::kStyle, spec.width, spec.height);
+          make(WS_EX_CLIENTEDGE, "LISTBOX", WS_TABSTOP | EboxList::kStyle, control.width, control.height);
       break;
     case ControlKind::kButton:
-      created = make(0, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON, spec.width, spec.height);
+      created = make(0, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON, control.width, control.height);
       break;
     case ControlKind::kCheckBox:
       // A group mark keeps a check box out of the radio buttons' group.
-      created = make(0, "BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, spec.width, spec.height);
-      if (created) SendMessageA(created, BM_SETCHECK, spec.initial ? BST_CHECKED : 0, 0);
+      created = make(0, "BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, control.width, control.height);
+      if (created) SendMessageA(created, BM_SETCHECK, control.initial ? BST_CHECKED : 0, 0);
       break;
     case ControlKind::kRadioButton:
       created = make(0, "BUTTON",
-                     BS_AUTORADIOBUTTON | (spec.id == kRadioButton1 ? WS_GROUP | WS_TABSTOP : 0),
-                     spec.width, spec.height);
-      if (created) SendMessageA(created, BM_SETCHECK, spec.initial ? BST_CHECKED : 0, 0);
+                     BS_AUTORADIOBUTTON | (control.id == kRadioButton1 ? WS_GROUP | WS_TABSTOP : 0),
+                     control.width, control.height);
+      if (created) SendMessageA(created, BM_SETCHECK, control.initial ? BST_CHECKED : 0, 0);
       break;
     case ControlKind::kTrackBar:
       created =
-          make(0, TRACKBAR_CLASSA, WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS, spec.width, spec.height);
+          make(0, TRACKBAR_CLASSA, WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS, control.width, control.height);
       if (created) {
-        SendMessageA(created, TBM_SETRANGEMIN, FALSE, spec.range_min);
-        SendMessageA(created, TBM_SETRANGEMAX, FALSE, spec.range_max);
-        SendMessageA(created, TBM_SETPAGESIZE, 0, spec.page_step);
-        SendMessageA(created, TBM_SETPOS, TRUE, spec.initial);
-        track_positions_[static_cast<std::size_t>(spec.id == kTrackBar1   ? 0
-                                                  : spec.id == kTrackBar2 ? 1
-                                                                          : 2)] = spec.initial;
+        SendMessageA(created, TBM_SETRANGEMIN, FALSE, control.range_min);
+        SendMessageA(created, TBM_SETRANGEMAX, FALSE, control.range_max);
+        SendMessageA(created, TBM_SETPAGESIZE, 0, control.page_step);
+        SendMessageA(created, TBM_SETPOS, TRUE, control.initial);
+        track_positions_[static_cast<std::size_t>(control.id == kTrackBar1   ? 0
+                                                  : control.id == kTrackBar2 ? 1
+                                                                          : 2)] = control.initial;
       }
       break;
     case ControlKind::kUpDown: {
       // Bound to the edit created just before it; no alignment flag, so the edit keeps its size.
       created = make(0, UPDOWN_CLASSA, UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
-                     spec.width, spec.height);
+                     control.width, control.height);
       if (created) {
-        SendMessageA(created, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(spec.id - 1)), 0);
-        SendMessageA(created, UDM_SETRANGE32, static_cast<WPARAM>(spec.range_min),
-                     static_cast<LPARAM>(spec.range_max));
-        SendMessageA(created, UDM_SETPOS32, 0, spec.initial);
-        limit_positions_[static_cast<std::size_t>((spec.id - kUpDown1) / 2)] =
-            static_cast<std::int16_t>(spec.initial);
+        SendMessageA(created, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(control.id - 1)), 0);
+        SendMessageA(created, UDM_SETRANGE32, static_cast<WPARAM>(control.range_min),
+                     static_cast<LPARAM>(control.range_max));
+        SendMessageA(created, UDM_SETPOS32, 0, control.initial);
+        limit_positions_[static_cast<std::size_t>((control.id - kUpDown1) / 2)] =
+            static_cast<std::int16_t>(control.initial);
       }
       break;
     }
     case ControlKind::kColorButton: {
-      TColorBtn* button = ColorButton(spec.id);
+      TColorBtn* button = ColorButton(control.id);
       if (button != nullptr &&
-          button->Create(parent, spec.id, spec.x, spec.y, spec.width, spec.height, "")) {
-        button->SetColor(static_cast<COLORREF>(spec.initial));
-        if (!spec.visible) ShowWindow(button->hwnd(), SW_HIDE);
+          button->Create(parent, control.id, control.x, control.y, control.width, control.height, "")) {
+        button->SetColor(static_cast<COLORREF>(control.initial));
+        if (!control.visible) ShowWindow(button->hwnd(), SW_HIDE);
         created = button->hwnd();
       }
       break;
     }
   }
   if (created == nullptr) return false;
-  controls_[static_cast<std::size_t>(spec.id - kImage4)] = created;
+  controls_[static_cast<std::size_t>(control.id - kImage4)] = created;
   SendMessageA(created, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   // A later control lies above an earlier one.
   SetWindowPos(created, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -292,29 +292,29 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 
 void TForm1::OnCommand(WPARAM wparam, LPARAM lparam) {
   if (!events_enabled_ || lparam == 0) return;
-  const ControlSpec* spec = FindControlSpec(LOWORD(wparam));
-  if (spec == nullptr) return;
+  const ControlSpec* control = FindControlSpec(LOWORD(wparam));
+  if (control == nullptr) return;
   const WORD code = HIWORD(wparam);
-  if (spec->kind == ControlKind::kRadioButton && code == BN_CLICKED) {
+  if (control->kind == ControlKind::kRadioButton && code == BN_CLICKED) {
     // mph and kph are one pair on their panel: the clicked one is ticked, the other cleared.
     CheckRadioButton(GetParent(reinterpret_cast<HWND>(lparam)), kRadioButton1, kRadioButton2,
-                     spec->id);
+                     control->id);
   }
-  const bool raised = (spec->kind == ControlKind::kEdit && code == EN_CHANGE) ||
-                      (spec->kind != ControlKind::kEdit && code == BN_CLICKED);
-  if (raised) RunHandler(spec->handler, reinterpret_cast<HWND>(lparam));
+  const bool raised = (control->kind == ControlKind::kEdit && code == EN_CHANGE) ||
+                      (control->kind != ControlKind::kEdit && code == BN_CLICKED);
+  if (raised) RunHandler(control->handler, reinterpret_cast<HWND>(lparam));
 }
 
 void TForm1::OnHScroll(LPARAM lparam) {
   HWND sender = reinterpret_cast<HWND>(lparam);
-  const ControlSpec* spec = FindControlSpec(GetDlgCtrlID(sender));
-  if (!events_enabled_ || spec == nullptr || spec->kind != ControlKind::kTrackBar) return;
-  const std::size_t slot = spec->id == kTrackBar1 ? 0 : spec->id == kTrackBar2 ? 1 : 2;
+  const ControlSpec* control = FindControlSpec(GetDlgCtrlID(sender));
+  if (!events_enabled_ || control == nullptr || control->kind != ControlKind::kTrackBar) return;
+  const std::size_t slot = control->id == kTrackBar1 ? 0 : control->id == kTrackBar2 ? 1 : 2;
   const int position = static_cast<int>(SendMessageA(sender, TBM_GETPOS, 0, 0));
   // Only a moved position is a change (the end of a drag repeats the last one).
   if (position == track_positions_[slot]) return;
   track_positions_[slot] = position;
-  RunHandler(spec->handler, sender);
+  RunHandler(control->handler, sender);
 }
 
 void TForm1::RunHandler(Handler handler, HWND sender) {

@@ -92,7 +92,7 @@ class TForm1 final : public WindowBase, public RecordingWindow {
  private:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   bool CreateControls();
-  bool CreateControl(const ControlSpec& spec);
+  bool CreateControl(const ControlSpec& control);
   void LoadIndicatorPictures();
   // Graph view (form1_graph.cpp): the controls' values the redraw reads, and the view state the
   // last redraw left for the cursor readout and the navigation.

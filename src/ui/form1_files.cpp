@@ -102,8 +102,8 @@ class FormSettingsControls final : public SettingsControls {
 
  private:
   void RaiseEventOf(ControlId id) {
-    if (const ControlSpec* spec = FindControlSpec(id)) {
-      form_.RunHandler(spec->handler, form_.Control(id));
+    if (const ControlSpec* control = FindControlSpec(id)) {
+      form_.RunHandler(control->handler, form_.Control(id));
     }
   }
 

@@ -119,7 +119,7 @@ std::span<const ControlSpec> FormLayout() {
 
 const ControlSpec* FindControlSpec(int id) {
   auto it = std::find_if(std::begin(kLayout), std::end(kLayout),
-                         [id](const ControlSpec& spec) { return spec.id == id; });
+                         [id](const ControlSpec& control) { return control.id == id; });
   return it == std::end(kLayout) ? nullptr : &*it;
 }
 

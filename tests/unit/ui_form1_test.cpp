@@ -79,22 +79,22 @@ TEST_F(Form1Test, WindowHasItsCaptionSizePlaceAndFixedFrame) {
 }
 
 TEST_F(Form1Test, EveryControlOfTheLayoutIsWhereTheLayoutPutsIt) {
-  for (const ControlSpec& spec : FormLayout()) {
-    SCOPED_TRACE(spec.name);
-    HWND hwnd = C(spec.id);
+  for (const ControlSpec& control : FormLayout()) {
+    SCOPED_TRACE(control.name);
+    HWND hwnd = C(control.id);
     ASSERT_NE(hwnd, nullptr);
-    EXPECT_EQ(GetDlgCtrlID(hwnd), spec.id);
-    EXPECT_EQ(GetParent(hwnd), spec.parent == kNoControl ? form_.hwnd() : C(spec.parent));
+    EXPECT_EQ(GetDlgCtrlID(hwnd), control.id);
+    EXPECT_EQ(GetParent(hwnd), control.parent == kNoControl ? form_.hwnd() : C(control.parent));
     const RECT r = PlaceOf(hwnd);
-    EXPECT_EQ(r.left, spec.x);
-    EXPECT_EQ(r.top, spec.y);
-    if (spec.width != 0) {
-      EXPECT_EQ(r.right - r.left, spec.width);
+    EXPECT_EQ(r.left, control.x);
+    EXPECT_EQ(r.top, control.y);
+    if (control.width != 0) {
+      EXPECT_EQ(r.right - r.left, control.width);
     }
-    if (spec.height != 0) {
-      EXPECT_EQ(r.bottom - r.top, spec.height);
+    if (control.height != 0) {
+      EXPECT_EQ(r.bottom - r.top, control.height);
     }
-    EXPECT_EQ((GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_VISIBLE) != 0, spec.visible);
+    EXPECT_EQ((GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_VISIBLE) != 0, control.visible);
   }
 }
 
