@@ -99,17 +99,32 @@ class Recording(unittest.TestCase):
         self.assertGreater(pixels.count(INDICATOR_RED), 20, f"{what} is painted")
         self.assertIn(INDICATOR_BACKGROUND, pixels, f"{what} has its near-black background")
 
+    def wait_screen(self, name, condition, what, timeout=20):
+        """The first screenshot that meets `condition`. The simulator's own redraws can wipe the
+        indicators for a moment, until the next pass paints them again, so a single shot may
+        miss them."""
+        def shot_if_met():
+            shot = self.screen(name)
+            return shot if condition(shot) else None
+        return wait_for(shot_if_met, timeout, what)
+
     def wait_indicators_removed(self, name):
-        wait_for(lambda: self.red_count(self.screen(name), REC_AREA) == 0, 20,
-                 "the repaint that removes the indicators after Stop")
+        return self.wait_screen(name, lambda shot: self.red_count(shot, REC_AREA) == 0,
+                                "the repaint that removes the indicators after Stop")
+
+    def assert_next_car_shown(self, name):
+        shot = self.wait_screen(name, lambda shot: self.red_count(shot, CARS_AREA) > 20,
+                                "CARS on the simulator", timeout=5)
+        self.assert_indicator(shot, CARS_AREA, "CARS")
+        self.assertGreater(self.area(shot, VISIBLE_VIEW).count(CAR_RED), 20,
+                           "the next car starts from the station")
 
     # --- tests ----------------------------------------------------------------------------------
     def test_rec_is_painted_and_shifted_fields_are_calibrated_into_the_list(self):
         self.start_programs("--x", "-20")
         self.start_recording()
-        wait_for(lambda: self.red_count(self.screen("rec.png"), REC_AREA) > 20, 20,
-                 "REC on the simulator")
-        shot = self.screen("rec.png")
+        shot = self.wait_screen("rec.png", lambda shot: self.red_count(shot, REC_AREA) > 20,
+                                "REC on the simulator")
         self.assertEqual(set(self.area(shot, REC_AREA)) - {INDICATOR_RED, INDICATOR_BACKGROUND},
                          set(), "REC is red letters on its near-black background, nothing else")
         self.assertEqual(self.red_count(shot, PAUSE_AREA), 0, "no PAUSE without Auto Brakes")
@@ -135,8 +150,8 @@ class Recording(unittest.TestCase):
         self.start_programs("--profile", profile)
         self.tick(AUTO_BRAKES_BOX)
         self.start_recording()
-        wait_for(lambda: self.red_count(self.screen("brakes_on.png"), PAUSE_AREA) > 20, 20,
-                 "PAUSE on the simulator")
+        self.wait_screen("brakes_on.png", lambda shot: self.red_count(shot, PAUSE_AREA) > 20,
+                         "PAUSE on the simulator")
         self.assertLess(time.monotonic() - self.sim_shown, 7.5, "recording before the breach")
         self.assertEqual(self.chars(), [], "a reading equal to the limit does not pause")
         wait_for(lambda: self.chars() == ["P"], 30, 'the "P" of the limit breach')
@@ -154,8 +169,7 @@ class Recording(unittest.TestCase):
 
         self.stop_recording()
         wait_for(lambda: self.chars() == ["P", "P"], 15, 'the second "P" after Stop')
-        self.wait_indicators_removed("resumed.png")
-        resumed = self.screen("resumed.png")
+        resumed = self.wait_indicators_removed("resumed.png")
         self.assertEqual(self.area(resumed, VISIBLE_VIEW).count(CAR_PAUSED), 0)
         self.assertGreater(self.area(resumed, VISIBLE_VIEW).count(CAR_RED), 20,
                            "the simulator rides on")
@@ -170,10 +184,7 @@ class Recording(unittest.TestCase):
         in_front = time.monotonic()
         wait_for(lambda: self.chars() == ["C"], 15, 'the "C" for a train standing at the start')
         self.assertLess(time.monotonic() - in_front, 3, "at once, on the first valid pass")
-        shot = self.screen("next_car.png")
-        self.assertGreater(self.area(shot, VISIBLE_VIEW).count(CAR_RED), 20,
-                           "the next car starts from the station")
-        self.assert_indicator(shot, CARS_AREA, "CARS")
+        self.assert_next_car_shown("next_car.png")
         time.sleep(2)
         self.assertEqual(self.chars(), ["C"], "one C: the next car moves again")
         self.stop_recording()
@@ -192,10 +203,7 @@ class Recording(unittest.TestCase):
         (sent_at, _), = read_log(self.log)
         self.assertGreater(sent_at, 6000 + 10000 - 50, "not before ten seconds of standing")
         self.assertLess(sent_at, 6000 + 10000 + 1500, "soon after ten seconds of standing")
-        shot = self.screen("next_car_later.png")
-        self.assertGreater(self.area(shot, VISIBLE_VIEW).count(CAR_RED), 20,
-                           "the next car starts from the station")
-        self.assert_indicator(shot, CARS_AREA, "CARS")
+        self.assert_next_car_shown("next_car_later.png")
         time.sleep(2)
         self.assertEqual(self.chars(), ["C"], "the next car moves: no second C")
         self.stop_recording()
@@ -203,14 +211,13 @@ class Recording(unittest.TestCase):
     def test_closing_during_a_recording_waits_for_stop(self):
         self.start_programs()
         self.start_recording()
-        wait_for(lambda: self.red_count(self.screen("closing.png"), REC_AREA) > 20, 20,
-                 "REC on the simulator")
+        rec_shown = lambda shot: self.red_count(shot, REC_AREA) > 20  # noqa: E731
+        self.wait_screen("closing.png", rec_shown, "REC on the simulator")
         self.session.probe("close", MAIN_TITLE)
         time.sleep(1.5)
         self.assertIsNone(self.main.poll(), "Kestrova keeps recording after the close request")
         self.assertTrue(self.session.window_shown(MAIN_TITLE))
-        self.assertGreater(self.red_count(self.screen("closing.png"), REC_AREA), 20,
-                           "and keeps painting REC")
+        self.wait_screen("closing.png", rec_shown, "REC painted on after the close request", 5)
         self.stop_recording()
         status = self.main.wait(timeout=30)
         self.assertEqual(status, 0, "Kestrova ends cleanly after Stop")
