@@ -96,10 +96,19 @@ read -r origin_x origin_y < <(wine "$probe" client-origin Kestrova | tr -d '\r')
 xdotool mousemove $((origin_x + 36)) $((origin_y + 20)) click 1    # Start
 sleep 1
 xdotool mousemove 60 300 click 1                                   # the simulator to the front
-sleep "${KESTROVA_DEMO_SECONDS:-15}"
+seconds="${KESTROVA_DEMO_SECONDS:-15}"
+sleep "$seconds"
 import -window root -crop 640x480+0+0 "$demo_dir/ride.png"
 xdotool mousemove $((origin_x + 100)) $((origin_y + 20)) click 1   # Stop
 sleep 3
+# The graph spans 1.5^(position / 10) * 0.64 seconds: the Time Scale slider (its keys: Home, then
+# Right) goes to the first position that shows the whole recording.
+position="$(awk -v s="$seconds" 'BEGIN { p = int(10 * log((s + 1) / 0.64) / log(1.5)) + 1;
+  print (p > 200 ? 200 : p) }')"
+xdotool mousemove $((origin_x + 425)) $((origin_y + 22)) click 1   # Time Scale, for its keys
+xdotool key Home
+xdotool key --repeat "$position" --delay 15 Right
+sleep 2
 import -window root -crop 1000x720+0+0 "$demo_dir/kestrova.png"
 echo "run-demo: recorded a demo ride; screenshots: $demo_dir/ride.png (the ride while recording)"
 echo "run-demo: and $demo_dir/kestrova.png (Kestrova after Stop)"
