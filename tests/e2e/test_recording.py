@@ -129,6 +129,7 @@ class Recording(unittest.TestCase):
                          set(), "REC is red letters on its near-black background, nothing else")
         self.assertEqual(self.red_count(shot, PAUSE_AREA), 0, "no PAUSE without Auto Brakes")
         self.assertEqual(self.red_count(shot, CARS_AREA), 0, "no CARS without Auto ChangeCar")
+        self.assertEqual(self.chars(), [], "and no characters sent to the simulator")
 
         # REC means all four fields read. The passes with Kestrova in front each listed a failed
         # speed search; the first pass on the simulator found the speed at 171 - 20 = 151 (the 49
