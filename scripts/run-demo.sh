@@ -81,9 +81,10 @@ started_pids+=("$kestrova_pid")
 wait_window "Kestrova" 90
 
 if [ "$headless" -eq 0 ]; then
-  echo "run-demo: the simulator and Kestrova are open on $DISPLAY. Press Start in Kestrova, then"
-  echo "run-demo: click the simulator: Kestrova records it while it is in front. To stop, click"
-  echo "run-demo: Kestrova's window and press Stop; the graph shows the ride. Close Kestrova to end."
+  echo "run-demo: the simulator and Kestrova are open on $DISPLAY. Press Start in Kestrova,"
+  echo "run-demo: then click the simulator: Kestrova records it while it is in front. To stop,"
+  echo "run-demo: click Kestrova's window and press Stop; the graph shows the ride. Close Kestrova"
+  echo "run-demo: to end the demo."
   wait "$kestrova_pid" || true
   exit 0
 fi
