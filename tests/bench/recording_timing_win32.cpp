@@ -1,10 +1,11 @@
 // Times the recording loop on Windows against the demo ride simulator: how many tick changes get
 // a pass, what one pass costs (capture, decode, store, indicators) and what a calibrating pass
 // costs when no field can be found (its progress text painted into another process's window 773
-// times, 201 lines into a real Ebox). Prints figures; asserts nothing. Run under Wine with
-// ridesim.exe showing:
+// times, 201 lines into a real Ebox). Prints figures; asserts nothing. Run under Wine on a display:
 //   wine recording_timing.exe [SECONDS] [--samples FILE.csv]
-// --samples writes the samples of the first recording, to look at what was read.
+// It records from the ridesim.exe that is showing, or starts the one of its build (its built-in
+// ride) and closes it at the end. --samples writes the samples of the first recording, to look
+// at what was read.
 #include <windows.h>
 // The port's DrawText is a method name, not the user32 macro.
 #undef DrawText
@@ -287,6 +288,50 @@ void WriteSamples(const char* path, const SampleStore& store) {
   std::fclose(file);
 }
 
+// Another program of this build, started with `arguments`, whose window has `title`. Closed by the
+// destructor.
+class Helper {
+ public:
+  Helper(const std::string& exe, const std::string& arguments, const char* title) {
+    std::string command = "\"" + exe + "\" " + arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process_)) {
+      std::fprintf(stderr, "recording_timing: cannot start %s\n", exe.c_str());
+      return;
+    }
+    window = WaitForWindow(title, 60);
+  }
+  ~Helper() {
+    if (process_.hProcess == nullptr) return;
+    if (window != nullptr) PostMessageA(window, WM_CLOSE, 0, 0);
+    WaitForSingleObject(process_.hProcess, 10000);
+    CloseHandle(process_.hProcess);
+    CloseHandle(process_.hThread);
+  }
+  Helper(const Helper&) = delete;
+  Helper& operator=(const Helper&) = delete;
+
+  HWND window = nullptr;
+
+ private:
+  PROCESS_INFORMATION process_{};
+};
+
+std::string OwnPath() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return path;
+}
+
+// ridesim.exe of the same build: tools\ridesim beside the tests folder of this program.
+std::string RidesimPath() {
+  std::string path = OwnPath();
+  path.resize(path.find_last_of('\\') + 1);
+  return path + "..\\tools\\ridesim\\ridesim.exe";
+}
+
 // The other process: a black 640 x 480 window at 0,0 with no fields on it, until it is closed.
 int RunBlankTarget() {
   WNDCLASSA wc{};
@@ -316,9 +361,14 @@ int Run(int argc, char** argv) {
       seconds = std::max(1.0, std::atof(argv[i]));
     }
   }
-  HWND sim = WaitForWindow(kSimTitle, 5);
+  std::unique_ptr<Helper> own_sim;
+  HWND sim = FindWindowA(nullptr, kSimTitle);
   if (sim == nullptr) {
-    std::fprintf(stderr, "recording_timing: start ridesim.exe first\n");
+    own_sim = std::make_unique<Helper>(RidesimPath(), "", kSimTitle);
+    sim = own_sim->window;
+  }
+  if (sim == nullptr) {
+    std::fprintf(stderr, "recording_timing: no ridesim.exe window\n");
     return 1;
   }
 
@@ -364,23 +414,12 @@ int Run(int argc, char** argv) {
   if (samples_path != nullptr) WriteSamples(samples_path, recorder->store);
 
   // No field anywhere: every pass calibrates, into a window of another process.
-  char self[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string command = std::string("\"") + self + "\" " + kBlankOption;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION child{};
-  if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                     &startup, &child)) {
-    if (HWND blank = WaitForWindow(kBlankTitle, 30)) {
-      RecordFrom(blank, seconds / 2, "recording a window without fields", *recorder, win32, ebox);
-      PostMessageA(blank, WM_CLOSE, 0, 0);
+  {
+    Helper blank(OwnPath(), kBlankOption, kBlankTitle);
+    if (blank.window != nullptr) {
+      RecordFrom(blank.window, seconds / 2, "recording a window without fields", *recorder, win32,
+                 ebox);
     }
-    WaitForSingleObject(child.hProcess, 10000);
-    CloseHandle(child.hProcess);
-    CloseHandle(child.hThread);
-  } else {
-    std::fprintf(stderr, "recording_timing: cannot start the blank target\n");
   }
   SetForegroundWindow(sim);
   DestroyWindow(g_list_parent);
