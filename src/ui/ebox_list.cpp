@@ -13,11 +13,21 @@ NumberStyle UserNumberStyle() {
   return style;
 }
 
+namespace {
+constexpr const char* kOwnerProperty = "Kestrova.EboxList";
+constexpr UINT_PTR kFlushTimer = 0x4542;  // "EB"
+}  // namespace
+
 void EboxList::Attach(HWND listbox, NumberStyle style) {
   listbox_ = listbox;
   style_ = style;
+  SetPropA(listbox_, kOwnerProperty, this);
   SendMessageA(listbox_, LB_SETITEMHEIGHT, 0, kItemHeight);
   SetCount();
+}
+
+void CALLBACK EboxList::FlushTimer(HWND listbox, UINT, UINT_PTR, DWORD) {
+  if (auto* list = static_cast<EboxList*>(GetPropA(listbox, kOwnerProperty))) list->Flush();
 }
 
 bool EboxList::ViewAtEnd() const {
@@ -35,20 +45,37 @@ void EboxList::SetCount() {
 }
 
 void EboxList::AppendText(std::string line) {
-  if (listbox_ == nullptr) {
-    lines_.AppendText(std::move(line));
-    return;
+  if (listbox_ != nullptr && !flush_pending_) {
+    view_was_at_end_ = ViewAtEnd();
+    top_before_ = static_cast<long long>(SendMessageA(listbox_, LB_GETTOPINDEX, 0, 0));
+    dropped_before_ = lines_.dropped_text_lines();
+    // The timer's message comes with the next pump of the window's thread (the recording loop
+    // pumps after every pass).
+    flush_pending_ = SetTimer(listbox_, kFlushTimer, USER_TIMER_MINIMUM, &FlushTimer) != 0;
   }
-  const bool at_end = ViewAtEnd();
-  const auto top = static_cast<long long>(SendMessageA(listbox_, LB_GETTOPINDEX, 0, 0));
-  const std::uint64_t dropped_before = lines_.dropped_text_lines();
   lines_.AppendText(std::move(line));
-  const auto dropped = static_cast<long long>(lines_.dropped_text_lines() - dropped_before);
+  if (listbox_ != nullptr && !flush_pending_) Flush();  // no timer to be had: show it now
+}
+
+void EboxList::CancelFlush() {
+  if (flush_pending_) KillTimer(listbox_, kFlushTimer);
+  flush_pending_ = false;
+}
+
+void EboxList::Flush() {
+  if (listbox_ == nullptr) return;
+  const bool was_pending = flush_pending_;
+  CancelFlush();
+  const auto dropped = static_cast<long long>(lines_.dropped_text_lines() - dropped_before_);
+  const bool at_end = was_pending ? view_was_at_end_ : ViewAtEnd();
+  const long long top = was_pending
+                            ? top_before_
+                            : static_cast<long long>(SendMessageA(listbox_, LB_GETTOPINDEX, 0, 0));
   SendMessageA(listbox_, WM_SETREDRAW, FALSE, 0);
   SetCount();
   const long long count = static_cast<long long>(lines_.size());
   // At the end: follow the newest line. Elsewhere: stay on the same lines as the oldest go.
-  const long long new_top = at_end ? count - 1 : std::max(0LL, top - dropped);
+  const long long new_top = at_end ? count - 1 : std::max(0LL, top - (was_pending ? dropped : 0));
   SendMessageA(listbox_, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0LL, new_top)), 0);
   SendMessageA(listbox_, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(listbox_, nullptr, TRUE);
@@ -56,6 +83,7 @@ void EboxList::AppendText(std::string line) {
 
 void EboxList::Reload() {
   if (listbox_ == nullptr) return;
+  CancelFlush();
   SetCount();
   SendMessageA(listbox_, LB_SETTOPINDEX, 0, 0);
   InvalidateRect(listbox_, nullptr, TRUE);

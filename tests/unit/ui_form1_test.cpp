@@ -207,7 +207,16 @@ TEST_F(Form1Test, EboxKeepsNoStringsAndShowsAppendedLines) {
   EXPECT_EQ(SendMessageA(ebox, LB_GETITEMHEIGHT, 0, 0), 13);
   EXPECT_EQ(SendMessageA(ebox, LB_GETCOUNT, 0, 0), 0);
   for (int i = 0; i < 50; ++i) form_.AppendListLine("line " + std::to_string(i));
+  // The list box learns of them together, at the next pump.
+  EXPECT_EQ(SendMessageA(ebox, LB_GETCOUNT, 0, 0), 0);
+  const DWORD deadline = GetTickCount() + 2000;
+  while (SendMessageA(ebox, LB_GETCOUNT, 0, 0) == 0 && GetTickCount() < deadline) {
+    Sleep(5);
+    Pump();
+  }
   EXPECT_EQ(SendMessageA(ebox, LB_GETCOUNT, 0, 0), 50);
+  const SIZE box = ClientSize(ebox);
+  EXPECT_GT(SendMessageA(ebox, LB_GETTOPINDEX, 0, 0) + box.cy / 13, 49) << "the newest line in view";
   EXPECT_EQ(form_.ebox().lines().Line(49), "line 49");
 }
 
