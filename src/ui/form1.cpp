@@ -1,5 +1,7 @@
 #include "ui/form1.h"
 
+#include <algorithm>
+
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
 #include "ui/resource_ids.h"
@@ -52,6 +54,13 @@ SIZE TextSize(HFONT font, const char* text) {
   SIZE size{};
   GetTextExtentPoint32A(screen.get(), text, lstrlenA(text), &size);
   return size;
+}
+
+// A tick box or radio button as wide as the layout gives it, or wider where the font at hand
+// (a substitute where "MS Sans Serif" is missing) needs more room for the caption.
+int FittedBoxWidth(HFONT font, const ControlSpec& control) {
+  const int box_and_gap = GetSystemMetrics(SM_CXMENUCHECK) + 6;
+  return std::max<int>(control.width, TextSize(font, control.caption).cx + box_and_gap);
 }
 
 int ColorButtonNumber(int id) {
@@ -129,15 +138,15 @@ bool TForm1::CreateControl(const ControlSpec& control) {
   const DWORD child = WS_CHILD | WS_CLIPSIBLINGS | visible;
   HINSTANCE instance = GetModuleHandleA(nullptr);
   auto make = [&](DWORD ex_style, const char* class_name, DWORD style, int width, int height) {
-    return CreateWindowExA(ex_style, class_name, control.caption, child | style, control.x, control.y, width,
-                           height, parent, AsMenu(control.id), instance, nullptr);
+    return CreateWindowExA(ex_style, class_name, control.caption, child | style, control.x,
+                           control.y, width, height, parent, AsMenu(control.id), instance, nullptr);
   };
   HWND created = nullptr;
   switch (control.kind) {
     case ControlKind::kPanel: {
       auto panel = std::make_unique<PanelWindow>();
-      if (panel->Create(parent, control.id, control.x, control.y, control.width, control.height, control.visible,
-                        control.bevel == Bevel::kLoweredInner)) {
+      if (panel->Create(parent, control.id, control.x, control.y, control.width, control.height,
+                        control.visible, control.bevel == Bevel::kLoweredInner)) {
         created = panel->hwnd();
       }
       own_children_.push_back(std::move(panel));
@@ -145,8 +154,8 @@ bool TForm1::CreateControl(const ControlSpec& control) {
     }
     case ControlKind::kImage: {
       auto image = std::make_unique<ImageWindow>();
-      if (image->Create(parent, control.id, control.x, control.y, control.width, control.height, control.visible,
-                        control.id == kImage1)) {
+      if (image->Create(parent, control.id, control.x, control.y, control.width, control.height,
+                        control.visible, control.id == kImage1)) {
         created = image->hwnd();
       }
       if (control.id == kImage1) image1_ = image.get();
@@ -163,30 +172,31 @@ bool TForm1::CreateControl(const ControlSpec& control) {
       break;
     }
     case ControlKind::kEdit:
-      created =
-          make(WS_EX_CLIENTEDGE, "EDIT", WS_TABSTOP | ES_AUTOHSCROLL, control.width, control.height);
+      created = make(WS_EX_CLIENTEDGE, "EDIT", WS_TABSTOP | ES_AUTOHSCROLL, control.width,
+                     control.height);
       break;
     case ControlKind::kListBox:
-      created =
-          make(WS_EX_CLIENTEDGE, "LISTBOX", WS_TABSTOP | EboxList::kStyle, control.width, control.height);
+      created = make(WS_EX_CLIENTEDGE, "LISTBOX", WS_TABSTOP | EboxList::kStyle, control.width,
+                     control.height);
       break;
     case ControlKind::kButton:
       created = make(0, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON, control.width, control.height);
       break;
     case ControlKind::kCheckBox:
       // A group mark keeps a check box out of the radio buttons' group.
-      created = make(0, "BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, control.width, control.height);
+      created = make(0, "BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX,
+                     FittedBoxWidth(font_.get(), control), control.height);
       if (created) SendMessageA(created, BM_SETCHECK, control.initial ? BST_CHECKED : 0, 0);
       break;
     case ControlKind::kRadioButton:
       created = make(0, "BUTTON",
                      BS_AUTORADIOBUTTON | (control.id == kRadioButton1 ? WS_GROUP | WS_TABSTOP : 0),
-                     control.width, control.height);
+                     FittedBoxWidth(font_.get(), control), control.height);
       if (created) SendMessageA(created, BM_SETCHECK, control.initial ? BST_CHECKED : 0, 0);
       break;
     case ControlKind::kTrackBar:
-      created =
-          make(0, TRACKBAR_CLASSA, WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS, control.width, control.height);
+      created = make(0, TRACKBAR_CLASSA, WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS, control.width,
+                     control.height);
       if (created) {
         SendMessageA(created, TBM_SETRANGEMIN, FALSE, control.range_min);
         SendMessageA(created, TBM_SETRANGEMAX, FALSE, control.range_max);
@@ -194,7 +204,8 @@ bool TForm1::CreateControl(const ControlSpec& control) {
         SendMessageA(created, TBM_SETPOS, TRUE, control.initial);
         track_positions_[static_cast<std::size_t>(control.id == kTrackBar1   ? 0
                                                   : control.id == kTrackBar2 ? 1
-                                                                          : 2)] = control.initial;
+                                                                             : 2)] =
+            control.initial;
       }
       break;
     case ControlKind::kUpDown: {
@@ -213,8 +224,8 @@ bool TForm1::CreateControl(const ControlSpec& control) {
     }
     case ControlKind::kColorButton: {
       TColorBtn* button = ColorButton(control.id);
-      if (button != nullptr &&
-          button->Create(parent, control.id, control.x, control.y, control.width, control.height, "")) {
+      if (button != nullptr && button->Create(parent, control.id, control.x, control.y,
+                                              control.width, control.height, "")) {
         button->SetColor(static_cast<COLORREF>(control.initial));
         if (!control.visible) ShowWindow(button->hwnd(), SW_HIDE);
         created = button->hwnd();

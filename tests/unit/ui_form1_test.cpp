@@ -88,7 +88,20 @@ TEST_F(Form1Test, EveryControlOfTheLayoutIsWhereTheLayoutPutsIt) {
     const RECT r = PlaceOf(hwnd);
     EXPECT_EQ(r.left, control.x);
     EXPECT_EQ(r.top, control.y);
-    if (control.width != 0) {
+    const bool tick_box =
+        control.kind == ControlKind::kCheckBox || control.kind == ControlKind::kRadioButton;
+    if (tick_box) {
+      // As laid out, or wider where the font needs it to show the whole caption.
+      EXPECT_GE(r.right - r.left, control.width) << control.caption;
+      SIZE text{};
+      HDC dc = GetDC(hwnd);
+      HGDIOBJ old =
+          SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(hwnd, WM_GETFONT, 0, 0)));
+      GetTextExtentPoint32A(dc, control.caption, lstrlenA(control.caption), &text);
+      SelectObject(dc, old);
+      ReleaseDC(hwnd, dc);
+      EXPECT_GT(r.right - r.left, text.cx + GetSystemMetrics(SM_CXMENUCHECK)) << control.caption;
+    } else if (control.width != 0) {
       EXPECT_EQ(r.right - r.left, control.width);
     }
     if (control.height != 0) {
@@ -216,7 +229,8 @@ TEST_F(Form1Test, EboxKeepsNoStringsAndShowsAppendedLines) {
   }
   EXPECT_EQ(SendMessageA(ebox, LB_GETCOUNT, 0, 0), 50);
   const SIZE box = ClientSize(ebox);
-  EXPECT_GT(SendMessageA(ebox, LB_GETTOPINDEX, 0, 0) + box.cy / 13, 49) << "the newest line in view";
+  EXPECT_GT(SendMessageA(ebox, LB_GETTOPINDEX, 0, 0) + box.cy / 13, 49)
+      << "the newest line in view";
   EXPECT_EQ(form_.ebox().lines().Line(49), "line 49");
 }
 
