@@ -68,6 +68,9 @@ if built win64; then
   if [ ! -f "$wine_prefix/system.reg" ]; then
     env -u DISPLAY WINEPREFIX="$wine_prefix" wineboot -i >/dev/null 2>&1 || true
   fi
+  # A Wine server left from another display (the set-up above has none) would keep its desktop
+  # there, and the tests' windows could not be created.
+  WINEPREFIX="$wine_prefix" wineserver -k >/dev/null 2>&1 || true
   xvfb-run -a -s "-screen 0 1280x1024x24" env WINEPREFIX="$wine_prefix" \
     ctest --test-dir build/win64 --output-on-failure 2>&1 |
     tee build/win64.ctest.log || true
