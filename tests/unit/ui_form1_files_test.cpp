@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "storage/recording_file_win32.h"
-#include "ui/form1.h"
 #include "test_folder.h"
+#include "ui/form1.h"
+#include "ui_test_support.h"
 // clang-format off
 #include <dlgs.h>  // the file dialogs' control ids, after <windows.h>
 // clang-format on
@@ -75,36 +76,13 @@ bool SettingsKeyExists() {
   return true;
 }
 
-std::string TextOf(HWND hwnd) {
-  char text[128] = {};
-  GetWindowTextA(hwnd, text, sizeof text);
-  return text;
-}
-
-int ClientHeight(HWND hwnd) {
-  RECT r{};
-  GetClientRect(hwnd, &r);
-  return r.bottom;
-}
-
-void DropQuit() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message != WM_QUIT) DispatchMessageA(&msg);
-  }
-}
-
 class Form1FilesTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    INITCOMMONCONTROLSEX controls{sizeof controls,
-                                  ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
-    InitCommonControlsEx(&controls);
-  }
+  static void SetUpTestSuite() { InitWindowControls(); }
   void SetUp() override { RegDeleteTreeA(HKEY_CURRENT_USER, kTestBase); }
   void TearDown() override {
     form_.reset();
-    DropQuit();
+    PumpPending();
     RegDeleteTreeA(HKEY_CURRENT_USER, kTestBase);
   }
 
@@ -146,8 +124,8 @@ TEST_F(Form1FilesTest, FirstStartShowsInitialStatesAndTheCloseWritesTheTwentyFiv
   CreateForm();
   ExpectInitialStates();
   EXPECT_TRUE(errors_.empty());
-  EXPECT_EQ(ClientHeight(form_->hwnd()), 645);  // nothing restored, so nothing redrawn
-  EXPECT_FALSE(SettingsKeyExists());            // start-up writes nothing
+  EXPECT_EQ(ClientSize(form_->hwnd()).cy, 645);  // nothing restored, so nothing redrawn
+  EXPECT_FALSE(SettingsKeyExists());             // start-up writes nothing
 
   SendMessageA(form_->hwnd(), WM_CLOSE, 0, 0);
   EXPECT_EQ(ValueCount(), 25u);
@@ -199,7 +177,7 @@ TEST_F(Form1FilesTest, StoredValuesReachTheControlsWithinTheirRangesAndRaiseTheR
   EXPECT_FALSE(form_->Checked(kCheckBox2));
   EXPECT_TRUE(form_->Checked(kCheckBox4));
   EXPECT_TRUE(form_->Checked(kCheckBox5));
-  EXPECT_EQ(ClientHeight(form_->hwnd()), 610);  // the restored sliders redrew the graph
+  EXPECT_EQ(ClientSize(form_->hwnd()).cy, 610);  // the restored sliders redrew the graph
   // The restored address counts as a change and is written back as it was.
   EXPECT_EQ(Stored("Email").text, "rider@example.org");
   EXPECT_EQ(Stored("Email").type, DWORD(REG_SZ));
@@ -220,7 +198,7 @@ TEST_F(Form1FilesTest, RestoredEventsFollowOnlyTheControlsThatRedraw) {
     RegDeleteTreeA(HKEY_CURRENT_USER, kTestBase);
     PutText(c.name, c.text);
     CreateForm();
-    EXPECT_EQ(ClientHeight(form_->hwnd()), c.redraws ? 610 : 645);
+    EXPECT_EQ(ClientSize(form_->hwnd()).cy, c.redraws ? 610 : 645);
     form_.reset();
   }
 }
@@ -237,7 +215,7 @@ TEST_F(Form1FilesTest, AValueOfAnotherTypeStopsTheRestoreWithItsMessage) {
   EXPECT_EQ(errors_[0], "Invalid data type for 'Color1'");
   EXPECT_EQ(form_->UserEmail(), "first@example.org");
   ExpectInitialStates();
-  EXPECT_EQ(ClientHeight(form_->hwnd()), 645);
+  EXPECT_EQ(ClientSize(form_->hwnd()).cy, 645);
 }
 
 TEST_F(Form1FilesTest, AFailedSaveAtCloseShowsItsMessageAndTheWindowStillCloses) {
@@ -336,7 +314,7 @@ TEST_F(Form1FileButtonsTest, SaveAppendsTheExtensionAndLoadBringsTheRecordingBac
   ClickAndAnswer(kButton3, "Load ZIveva File", saved.wstring());
   EXPECT_EQ(store.count, 3);
   EXPECT_EQ(store.slots[1].time, 100);
-  EXPECT_EQ(ClientHeight(form_->hwnd()), 610);                       // redrawn
+  EXPECT_EQ(ClientSize(form_->hwnd()).cy, 610);                      // redrawn
   EXPECT_EQ(SendMessageA(C(kTrackBar2), TBM_GETRANGEMAX, 0, 0), 3);  // the new count
   const float feet[] = {0.0f, 4.4f, 22.0f, 22.0f};
   for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(store.distance[k], feet[k]) << k;
@@ -363,7 +341,7 @@ TEST_F(Form1FileButtonsTest, LoadOfAFileThatIsNoRecordingKeepsTheStoreButStillRe
   ClickAndAnswer(kButton3, "Load ZIveva File", bad.wstring());
   EXPECT_EQ(store.count, 2);
   EXPECT_EQ(store.slots[1].time, 50);
-  EXPECT_EQ(ClientHeight(form_->hwnd()), 610);
+  EXPECT_EQ(ClientSize(form_->hwnd()).cy, 610);
   EXPECT_TRUE(errors_.empty());
 }
 

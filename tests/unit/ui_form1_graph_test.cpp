@@ -9,15 +9,10 @@
 
 #include "graph/software_canvas.h"
 #include "ui/form1.h"
+#include "ui_test_support.h"
 
 namespace kestrova::ui {
 namespace {
-
-std::string TextOf(HWND hwnd) {
-  char text[256] = {};
-  GetWindowTextA(hwnd, text, sizeof text);
-  return text;
-}
 
 // `text` with every '.' replaced by the user's decimal separator, as the window shows numbers.
 std::string Localized(std::string text) {
@@ -30,11 +25,7 @@ std::string Localized(std::string text) {
 
 class Form1GraphTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    INITCOMMONCONTROLSEX controls{sizeof controls,
-                                  ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
-    InitCommonControlsEx(&controls);
-  }
+  static void SetUpTestSuite() { InitWindowControls(); }
   void SetUp() override { ASSERT_TRUE(form_.Create()); }
 
   HWND C(int id) { return form_.Control(id); }
@@ -45,11 +36,7 @@ class Form1GraphTest : public ::testing::Test {
   int Maximum(int track_bar) {
     return static_cast<int>(SendMessageA(C(track_bar), TBM_GETRANGEMAX, 0, 0));
   }
-  int ClientHeight() {
-    RECT r{};
-    GetClientRect(form_.hwnd(), &r);
-    return r.bottom;
-  }
+  int ClientHeight() { return ClientSize(form_.hwnd()).cy; }
   // The user moves a slider: its new position, then the notification Windows sends.
   void MoveSlider(int id, int position) {
     SendMessageA(C(id), TBM_SETPOS, TRUE, position);

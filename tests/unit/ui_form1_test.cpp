@@ -8,21 +8,10 @@
 #include <string>
 
 #include "ui/form1.h"
+#include "ui_test_support.h"
 
 namespace kestrova::ui {
 namespace {
-
-std::string ClassOf(HWND hwnd) {
-  char name[64] = {};
-  GetClassNameA(hwnd, name, sizeof name);
-  return name;
-}
-
-std::string TextOf(HWND hwnd) {
-  char text[128] = {};
-  GetWindowTextA(hwnd, text, sizeof text);
-  return text;
-}
 
 // The control's rectangle in its parent's client coordinates.
 RECT PlaceOf(HWND hwnd) {
@@ -32,30 +21,13 @@ RECT PlaceOf(HWND hwnd) {
   return r;
 }
 
-SIZE ClientSize(HWND hwnd) {
-  RECT r{};
-  GetClientRect(hwnd, &r);
-  return {r.right, r.bottom};
-}
-
 class Form1Test : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    INITCOMMONCONTROLSEX controls{sizeof controls,
-                                  ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
-    InitCommonControlsEx(&controls);
-  }
+  static void SetUpTestSuite() { InitWindowControls(); }
   void SetUp() override { ASSERT_TRUE(form_.Create()); }
   HWND C(int id) { return form_.Control(id); }
   void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) {
-        quit_posted_ = true;
-        continue;
-      }
-      DispatchMessageA(&msg);
-    }
+    if (PumpPending()) quit_posted_ = true;
   }
   TForm1 form_;
   bool quit_posted_ = false;
