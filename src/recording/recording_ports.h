@@ -56,7 +56,7 @@ class RecordingWindow {
   virtual bool AutoChangeCarChecked() = 0;  // CheckBox7
   // Position of UpDown1..UpDown6 (index 1..6), a 16-bit signed value.
   virtual std::int16_t LimitPosition(int index) = 0;
-  virtual bool SpeedInMph() = 0;  // RadioButton1 ("mph") checked
+  virtual bool SpeedInMph() = 0;                      // RadioButton1 ("mph") checked
   virtual void AppendListLine(std::string line) = 0;  // to the end of Ebox
   virtual void RedrawGraph() = 0;                     // Label1Click
 };

@@ -25,9 +25,9 @@ struct SampleStore {
       : slots(std::make_unique<Sample[]>(kStoreSlots)),
         distance(std::make_unique<float[]>(kStoreSlots)) {}
 
-  std::unique_ptr<Sample[]> slots;     // SampleStore, kStoreSlots entries, zero at start
-  std::int32_t count = 0;              // SampleCount, always in 0 .. kMaxSamples
-  std::unique_ptr<float[]> distance;   // DistanceSeries, indexed like the slots
+  std::unique_ptr<Sample[]> slots;    // SampleStore, kStoreSlots entries, zero at start
+  std::int32_t count = 0;             // SampleCount, always in 0 .. kMaxSamples
+  std::unique_ptr<float[]> distance;  // DistanceSeries, indexed like the slots
 
   Sample& PendingSlot() { return slots[count]; }
   const Sample& PendingSlot() const { return slots[count]; }

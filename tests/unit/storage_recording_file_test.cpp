@@ -247,9 +247,7 @@ TEST(RecordingFile, ShorterRecordingOverALongerOneKeepsTheOlderTailWhichTheNextS
 
 class RecordingFileOnDisk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = MakeTestFolder("kestrova_recording_");
-  }
+  void SetUp() override { dir_ = MakeTestFolder("kestrova_recording_"); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::vector<std::filesystem::path> FilesInDir() const {

@@ -17,9 +17,7 @@ namespace {
 
 class RecordingFileWin32 : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = MakeTestFolder("kestrova_win32_");
-  }
+  void SetUp() override { dir_ = MakeTestFolder("kestrova_win32_"); }
   void TearDown() override {
     for (const auto& e : std::filesystem::directory_iterator(dir_)) {
       SetFileAttributesW(e.path().c_str(), FILE_ATTRIBUTE_NORMAL);

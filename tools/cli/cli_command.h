@@ -20,7 +20,8 @@ struct Command {
   CommandFn run;
 };
 
-// Registers a subcommand; call from a static initialiser: `static const bool kReg = Register({...});`
+// Registers a subcommand; call from a static initialiser: `static const bool kReg =
+// Register({...});`
 bool Register(const Command& command);
 
 }  // namespace kestrova::cli
