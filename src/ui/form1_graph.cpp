@@ -1,5 +1,6 @@
 // The handlers of Form1 that work on the drawn recording: the graph redraw onto GraphCanvas, the
 // cursor readout, right-click navigation, the "Show" listing and Cut End.
+#include <algorithm>
 #include <string>
 
 #include "graph/canvas_win32.h"
@@ -78,7 +79,8 @@ void TForm1::Label1Click(HWND) {
   const int old_position = TrackPosition(track_bar2);
   // A tick for every position of a million-sample range would cost a fifth of a second at every
   // paint of the slider: at most kMostTicks ticks, one per position up to that many.
-  SendMessageA(track_bar2, TBM_SETTICFREQ, (result.trackbar2_max + kMostTicks - 1) / kMostTicks, 0);
+  const int tick_step = std::max(1, (result.trackbar2_max + kMostTicks - 1) / kMostTicks);
+  SendMessageA(track_bar2, TBM_SETTICFREQ, tick_step, 0);
   SendMessageA(track_bar2, TBM_SETRANGEMAX, TRUE, result.trackbar2_max);
   if (TrackPosition(track_bar2) != result.trackbar2_position) {
     SendMessageA(track_bar2, TBM_SETPOS, TRUE, result.trackbar2_position);
