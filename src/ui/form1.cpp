@@ -64,14 +64,10 @@ int FittedBoxWidth(HFONT font, const ControlSpec& control) {
 }
 
 int ColorButtonNumber(int id) {
-  switch (id) {
-    case kColorBtn8:
-      return 8;
-    case kColorBtn9:
-      return 9;
-    default:
-      return (id >= kColorBtn1 && id <= kColorBtn7) ? id - kColorBtn1 + 1 : 0;
+  for (int number = 1; number <= 9; ++number) {
+    if (ColorButtonId(number) == id) return number;
   }
+  return 0;
 }
 
 }  // namespace

@@ -12,21 +12,6 @@ namespace kestrova::ui {
 
 namespace {
 
-ControlId ColorButtonId(int number) {
-  switch (number) {
-    case 8:
-      return kColorBtn8;
-    case 9:
-      return kColorBtn9;
-    default:
-      return static_cast<ControlId>(kColorBtn1 + number - 1);
-  }
-}
-
-ControlId UpDownId(int number) {
-  return static_cast<ControlId>(kUpDown1 + 2 * (number - 1));
-}
-
 ControlId TrackBarId(int number) {
   constexpr ControlId kIds[] = {kTrackBar1, kTrackBar2, kTrackBar3};
   return kIds[number - 1];

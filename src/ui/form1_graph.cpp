@@ -54,10 +54,8 @@ GraphInputs TForm1::ReadGraphInputs() {
   in.show_spd = Checked(kCheckBox6);
   in.abs_lat = Checked(kCheckBox8);
   for (int i = 0; i < 6; ++i) in.limits[i] = LimitPosition(i + 1);
-  const int colour_ids[9] = {kColorBtn1, kColorBtn2, kColorBtn3, kColorBtn4, kColorBtn5,
-                             kColorBtn6, kColorBtn7, kColorBtn8, kColorBtn9};
   for (int i = 0; i < 9; ++i) {
-    if (const TColorBtn* button = ColorButton(colour_ids[i])) in.colors[i] = button->Color();
+    if (const TColorBtn* button = ColorButton(ColorButtonId(i + 1))) in.colors[i] = button->Color();
   }
   return in;
 }

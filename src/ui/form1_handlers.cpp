@@ -96,8 +96,8 @@ std::int16_t TForm1::LimitPosition(int index) {
   if (index < 1 || index > 6) return 0;
   auto& last = limit_positions_[static_cast<std::size_t>(index - 1)];
   BOOL error = FALSE;
-  const auto position = static_cast<int>(SendMessageA(
-      Control(kUpDown1 + 2 * (index - 1)), UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)));
+  const auto position = static_cast<int>(
+      SendMessageA(Control(UpDownId(index)), UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)));
   // Text that is no number leaves the position where it was.
   if (!error) last = static_cast<std::int16_t>(position);
   return last;

@@ -123,4 +123,19 @@ const ControlSpec* FindControlSpec(int id) {
   return it == std::end(kLayout) ? nullptr : &*it;
 }
 
+ControlId ColorButtonId(int number) {
+  switch (number) {
+    case 8:
+      return kColorBtn8;
+    case 9:
+      return kColorBtn9;
+    default:
+      return static_cast<ControlId>(kColorBtn1 + number - 1);
+  }
+}
+
+ControlId UpDownId(int number) {
+  return static_cast<ControlId>(kUpDown1 + 2 * (number - 1));  // each follows its edit box
+}
+
 }  // namespace kestrova::ui

@@ -127,6 +127,10 @@ std::span<const ControlSpec> FormLayout();
 // The entry of `id`; nullptr when the table has none.
 const ControlSpec* FindControlSpec(int id);
 
+// ColorBtn1..ColorBtn9 and UpDown1..UpDown6 by their number, from 1.
+ControlId ColorButtonId(int number);
+ControlId UpDownId(int number);
+
 inline constexpr int kFormClientWidth = 850;
 inline constexpr int kFormClientHeightAtStart = 645;
 inline constexpr int kFormClientHeightAfterRedraw = 610;
