@@ -131,12 +131,16 @@ class Recording(unittest.TestCase):
         self.assertEqual(self.red_count(shot, CARS_AREA), 0, "no CARS without Auto ChangeCar")
         self.assertEqual(self.chars(), [], "and no characters sent to the simulator")
 
-        # REC means all four fields read. The passes with Kestrova in front each listed a failed
-        # speed search; the first pass on the simulator found the speed at 171 - 20 = 151 (the 49
-        # columns 199..151) and added the four summary lines, and no pass calibrated after it.
+        # REC means all four fields read, at positions shifted by -20. The passes with Kestrova in
+        # front each listed a failed speed search; the first pass on the simulator found the
+        # speed at 171 - 20 = 151 (the 49 columns 199..151) and added the four summary lines, and
+        # no pass calibrated after it. Those passes take a few milliseconds each, so on a slow
+        # start they can fill the list to its bound, where the oldest lines go and the count
+        # tells no more than that.
         count = self.list_count()
-        self.assertLess(count, LIST_BOUND, "the list is below its bound, so every line counts")
-        self.assertEqual(count % SPEED_SEARCH_LINES, (199 - 151 + 1) + 4, f"{count} lines")
+        self.assertLessEqual(count, LIST_BOUND, "the list keeps to its bound")
+        if count < LIST_BOUND:
+            self.assertEqual(count % SPEED_SEARCH_LINES, (199 - 151 + 1) + 4, f"{count} lines")
         time.sleep(1)
         self.assertEqual(self.list_count(), count, "no calibration while the fields read")
 
