@@ -143,11 +143,15 @@ class Session:
         wait_for(lambda: self.window_shown(title), timeout, f'the window "{title}"')
 
     def client_origin(self, title):
-        status, out = self.probe("client-origin", title)
-        if status != 0:
-            raise E2EError(f'no client origin for "{title}"')
-        x, y = out.split()
-        return int(x), int(y)
+        # A probe started while Wine is busy starting or ending another program has been seen to
+        # fail now and then; a window that is really gone fails every time.
+        for attempt in range(3):
+            status, out, err = self.run_windows(self.probe_exe, "client-origin", title, timeout=30)
+            if status == 0:
+                x, y = out.split()
+                return int(x), int(y)
+            time.sleep(0.5)
+        raise E2EError(f'no client origin for "{title}" (status {status}): {out}{err}'.strip())
 
     def click(self, x, y):
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=self.env, check=True)
