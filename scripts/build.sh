@@ -9,12 +9,18 @@ set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$repo"
 jobs="${KESTROVA_JOBS:-2}"
+# ccache keeps compiled objects across trees, clones and worktrees of the same sources.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$repo")}" CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 
 configure_and_build() {
   local dir="$1"
   shift
   echo "build: $dir"
-  cmake -S . -B "build/$dir" "$@" >"build/$dir.configure.log" 2>&1 ||
+  cmake -S . -B "build/$dir" "${launcher[@]}" "$@" >"build/$dir.configure.log" 2>&1 ||
     { cat "build/$dir.configure.log"; return 1; }
   cmake --build "build/$dir" -j "$jobs"
 }
