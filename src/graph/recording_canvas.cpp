@@ -31,7 +31,9 @@ std::string DrawCall::ToString() const {
   return {};
 }
 
-void RecordingCanvas::SetBrushColor(Color color) { Add(DrawCall::Op::kBrush).color = color; }
+void RecordingCanvas::SetBrushColor(Color color) {
+  Add(DrawCall::Op::kBrush).color = color;
+}
 void RecordingCanvas::FillRect(int left, int top, int right, int bottom) {
   DrawCall& call = Add(DrawCall::Op::kFill);
   call.a = left;
@@ -39,7 +41,9 @@ void RecordingCanvas::FillRect(int left, int top, int right, int bottom) {
   call.c = right;
   call.d = bottom;
 }
-void RecordingCanvas::SetPenColor(Color color) { Add(DrawCall::Op::kPen).color = color; }
+void RecordingCanvas::SetPenColor(Color color) {
+  Add(DrawCall::Op::kPen).color = color;
+}
 void RecordingCanvas::MoveTo(int x, int y) {
   DrawCall& call = Add(DrawCall::Op::kMoveTo);
   call.a = x;
