@@ -17,6 +17,8 @@ count_junit() {
     count_stage "$name" "" ""
     return
   fi
+  # A report without a single test means the stage found nothing to run.
+  if [ "$result" = "0 0" ]; then result=" "; fi
   count_stage "$name" "${result% *}" "${result#* }"
 }
 
