@@ -90,6 +90,9 @@ start() {
 stop() {
   read_state
   local pid
+  # The server ends the Windows processes of this prefix first (Wine's own services and desktop
+  # outlive a server that is simply killed), then the server and the display end by their ids.
+  if alive "$server_pid"; then timeout 30 wineserver -k >/dev/null 2>&1 || true; fi
   for pid in "$server_pid" "$xvfb_pid"; do
     if alive "$pid"; then
       kill "$pid" 2>/dev/null || true
