@@ -6,6 +6,3 @@
 #include <commctrl.h>
 #include <commdlg.h>
 // clang-format on
-
-// DrawText names a method of the recording platform; the code calls DrawTextA by name.
-#undef DrawText
