@@ -162,17 +162,20 @@ void RecordingLoop::HoldSimulator(WindowHandle target) {
   platform_.SendChar(target, kPauseKey);
 }
 
-// Sleeps until the next pass is due, waking for every message to pump it. A stopped recording
-// takes no further pass, so it need not wait for one.
+// Sleeps until the next pass is due, waking for every message to pump it; what came during the
+// pass is pumped first. A stopped recording takes no further pass, so it need not wait for one.
 void RecordingLoop::WaitForNextTick(std::uint32_t pass_tick) {
+  bool messages = true;
   for (;;) {
-    platform_.PumpMessages();
-    if (!flags_.recording_active) return;
+    if (messages) {
+      platform_.PumpMessages();
+      if (!flags_.recording_active) return;
+    }
     const std::uint32_t now = platform_.TickCount();
     pace_.Note(now);
     const std::uint32_t due = pace_.NextDue(pass_tick);
     if (TickReached(now, due)) return;
-    platform_.WaitForMessages(due - now);
+    messages = platform_.WaitForMessages(due - now);
   }
 }
 

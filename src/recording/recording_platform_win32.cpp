@@ -42,10 +42,10 @@ void RecordingPlatformWin32::PumpMessages() {
   }
 }
 
-void RecordingPlatformWin32::WaitForMessages(std::uint32_t timeout_ms) {
+bool RecordingPlatformWin32::WaitForMessages(std::uint32_t timeout_ms) {
   // MWMO_INPUTAVAILABLE: a message already in the queue ends the wait too, not only a new one.
-  MsgWaitForMultipleObjectsEx(0, nullptr, timeout_ms == kWaitForever ? INFINITE : timeout_ms,
-                              QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  return MsgWaitForMultipleObjectsEx(0, nullptr, timeout_ms == kWaitForever ? INFINITE : timeout_ms,
+                                     QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_TIMEOUT;
 }
 
 void RecordingPlatformWin32::RaiseTimerResolution() {

@@ -29,7 +29,7 @@ class RecordingPlatformWin32 final : public RecordingPlatform {
   RecordingPlatformWin32& operator=(const RecordingPlatformWin32&) = delete;
 
   void PumpMessages() override;
-  void WaitForMessages(std::uint32_t timeout_ms) override;
+  bool WaitForMessages(std::uint32_t timeout_ms) override;
   void RaiseTimerResolution() override;
   void RestoreTimerResolution() override;
   WindowHandle ForegroundWindow() override;

@@ -32,8 +32,9 @@ class RecordingPlatform {
   // program does with a message is decided in one place.
   virtual void PumpMessages() = 0;
   // Blocks until a message arrives (posted, sent, a timer, input) or `timeout_ms` have passed
-  // (kWaitForever: no limit). Returns at once while a message is waiting to be pumped.
-  virtual void WaitForMessages(std::uint32_t timeout_ms) = 0;
+  // (kWaitForever: no limit). Returns at once while a message is waiting to be pumped. False when
+  // the time ran out with no message: then there is nothing to pump.
+  virtual bool WaitForMessages(std::uint32_t timeout_ms) = 0;
   // Waits on the clock as finely as the system allows while a recording runs; restored at its end.
   virtual void RaiseTimerResolution() = 0;
   virtual void RestoreTimerResolution() = 0;

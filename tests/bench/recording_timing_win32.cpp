@@ -49,8 +49,10 @@ class TimedPlatform final : public RecordingPlatform {
   void PumpMessages() override {
     Timed(kPump, [&] { inner_.PumpMessages(); });
   }
-  void WaitForMessages(std::uint32_t timeout_ms) override {
-    Timed(kWait, [&] { inner_.WaitForMessages(timeout_ms); });
+  bool WaitForMessages(std::uint32_t timeout_ms) override {
+    bool message = false;
+    Timed(kWait, [&] { message = inner_.WaitForMessages(timeout_ms); });
+    return message;
   }
   void RaiseTimerResolution() override { inner_.RaiseTimerResolution(); }
   void RestoreTimerResolution() override { inner_.RestoreTimerResolution(); }

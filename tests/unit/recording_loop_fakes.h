@@ -50,11 +50,12 @@ class FakeRecordingPlatform : public RecordingPlatform {
     if (on_pump) on_pump();
     now += ms_per_pump;
   }
-  void WaitForMessages(std::uint32_t timeout_ms) override {
+  bool WaitForMessages(std::uint32_t timeout_ms) override {
     waits.push_back(timeout_ms);
     const std::uint32_t slept = std::min(timeout_ms, message_after_ms);
     if (slept == kWaitForever) throw std::logic_error("a wait that nothing can end");
     now += slept;
+    return message_after_ms <= timeout_ms;
   }
   void RaiseTimerResolution() override {
     if (resolution_raised) ++unbalanced_resolution_calls;

@@ -315,7 +315,7 @@ struct PaceCase {
   std::uint32_t longest_wait_ms;
 };
 
-// Over one second, 64 passes on the instants at which Windows' tick count changes, whether the
+// 64 passes within one second, on the instants at which Windows' tick count changes, whether the
 // tick count moves every millisecond (Wine: the passes are paced) or as on Windows (a pass at
 // every change); messages arriving in the waits are pumped and the waits go on.
 TEST(RecordingLoop, PassesFollowWindowsTicksOnEitherClock) {
@@ -330,11 +330,8 @@ TEST(RecordingLoop, PassesFollowWindowsTicksOnEitherClock) {
     LoopRig rig;
     rig.platform.clock = c.clock;
     rig.platform.message_after_ms = c.message_after_ms;
-    rig.on_pump = [](LoopRig& r) {
-      EXPECT_TRUE(r.platform.resolution_raised);
-      if (r.platform.now >= 2000) r.loop.StopClick();
-    };
-    rig.loop.StartClick();
+    rig.on_pump = [](LoopRig& r) { EXPECT_TRUE(r.platform.resolution_raised); };
+    rig.Record(64);
     ASSERT_EQ(rig.store->count, 64);
     const std::int32_t first[] = {0, 15, 31, 46, 62, 78, 93, 109, 125};
     for (int k = 0; k < 9; ++k) EXPECT_EQ(rig.store->slots[k].time, first[k]) << k;
@@ -350,16 +347,16 @@ TEST(RecordingLoop, PassesFollowWindowsTicksOnEitherClock) {
   }
 }
 
-// Where the tick count moves every millisecond, one wait per pass and no pump without a message:
-// nothing spins.
+// Where the tick count moves every millisecond, one wait per pass, and no pump after a wait that
+// no message ended: nothing spins.
 TEST(RecordingLoop, BetweenPassesTheLoopSleepsUntilTheNextIsDue) {
   LoopRig rig;
   rig.platform.message_after_ms = kWaitForever;
   rig.Record(5);
   // The first wait learns the clock from a step of 1 ms.
   EXPECT_EQ(rig.platform.waits, (std::vector<std::uint32_t>{1, 14, 16, 15, 16}));
-  // A pump opens each pass and each wait for the next, and follows each sleep.
-  EXPECT_EQ(rig.platform.pumps, 5 + 5 + 5);
+  // A pump opens each pass, and another takes what came during it.
+  EXPECT_EQ(rig.platform.pumps, 5 + 5);
 }
 
 // A hold wakes only for messages: one pump each, however long the user takes.

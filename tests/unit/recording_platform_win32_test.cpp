@@ -171,22 +171,27 @@ TEST_F(PlatformTest, TheStripComesFromTheWindowInFrontAsItChanges) {
 TEST_F(PlatformTest, WaitsEndWhenAMessageComes) {
   HWND target = MakeWindow(640, 480, nullptr, false);
   RecordingPlatformWin32 platform(surfaces_, flags_);
+  bool message = false;
   auto waited_ms = [&](std::uint32_t timeout_ms) {
     const DWORD start = GetTickCount();
-    platform.WaitForMessages(timeout_ms);
+    message = platform.WaitForMessages(timeout_ms);
     return GetTickCount() - start;
   };
   PostMessageA(target, WM_CHAR, 'x', 1);
   EXPECT_LT(waited_ms(20000), 5000u) << "posted";
+  EXPECT_TRUE(message);
   MSG msg;
   EXPECT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
   EXPECT_LT(waited_ms(20000), 5000u) << "seen and left in the queue";
+  EXPECT_TRUE(message);
   platform.PumpMessages();
   const UINT_PTR timer = SetTimer(nullptr, 0, 50, nullptr);
   EXPECT_LT(waited_ms(kWaitForever), 5000u) << "a timer";
+  EXPECT_TRUE(message);
   KillTimer(nullptr, timer);
   platform.PumpMessages();
   EXPECT_GE(waited_ms(100), 90u) << "nothing comes";
+  EXPECT_FALSE(message);
   DestroyWindow(target);
 }
 
