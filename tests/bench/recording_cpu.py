@@ -246,9 +246,9 @@ def report(results, seconds):
         rows["misses in a row (length: count)"].append(
             ", ".join(f"{k}:{v}" for k, v in sorted(runs.items())) or "-")
         rows["values read that were no frame"].append(str(len(strays)))
-    print(f"  {'':34}" + "".join(f"{n:>34}" for n in names))
+    print(f"  {'':34}" + "".join(f"{n:>40}" for n in names))
     for label, cells in rows.items():
-        print(f"  {label:34}" + "".join(f"{c:>34}" for c in cells))
+        print(f"  {label:34}" + "".join(f"{c:>40}" for c in cells))
 
 
 def main():

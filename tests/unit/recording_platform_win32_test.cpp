@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "ui/offscreen_bitmap.h"
@@ -45,21 +46,19 @@ HWND MakeWindow(int width, int height, HWND owner = nullptr, bool shown = true, 
 class PlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    strip_dc_ = CreateCompatibleDC(nullptr);
-    strip_bitmap_ = CreateCompatibleBitmap(GetDC(nullptr), kStripWidth, kStripHeight);
-    SelectObject(strip_dc_, strip_bitmap_);
+    strip_dc_.reset(CreateCompatibleDC(nullptr));
+    strip_bitmap_.reset(
+        CreateCompatibleBitmap(ui::WindowDc::Client(nullptr).get(), kStripWidth, kStripHeight));
+    selected_.emplace(strip_dc_.get(), strip_bitmap_.get());
     own_ = MakeWindow(850, 645, nullptr, false);
-    surfaces_.strip_dc = strip_dc_;
+    surfaces_.strip_dc = strip_dc_.get();
     surfaces_.strip = CaptureStrip{fake_pixels_, 3 * kStripWidth};
     surfaces_.own_window = own_;
   }
-  void TearDown() override {
-    DestroyWindow(own_);
-    DeleteDC(strip_dc_);
-    DeleteObject(strip_bitmap_);
-  }
-  HDC strip_dc_ = nullptr;
-  HBITMAP strip_bitmap_ = nullptr;
+  void TearDown() override { DestroyWindow(own_); }
+  ui::UniqueBitmap strip_bitmap_;
+  ui::UniqueMemoryDc strip_dc_;
+  std::optional<ui::SelectedObject> selected_;  // the bitmap stays selected until the DC goes
   HWND own_ = nullptr;
   std::uint8_t fake_pixels_[3 * kStripWidth * kStripHeight] = {};
   RecordingPlatformWin32::Surfaces surfaces_;
