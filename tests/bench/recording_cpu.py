@@ -24,15 +24,16 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
 import harness  # noqa: E402
-from harness import (AUTO_BRAKES_BOX, MAIN_TITLE, SAVE_BUTTON, SIM_TITLE, SIM_VISIBLE_POINT,  # noqa: E402
-                     START_BUTTON, STOP_BUTTON, answer_file_dialog, read_log, wait_for, write_profile)
+from harness import (AUTO_BRAKES_BOX, MAIN_TITLE, SAVE_BUTTON, SIM_TITLE,  # noqa: E402
+                     SIM_VISIBLE_POINT, START_BUTTON, STOP_BUTTON, answer_file_dialog, read_log,
+                     wait_for, write_profile)
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 RIDE_SECONDS = 900
 SAMPLE = struct.Struct("<iffff")
 
 
-# --- processes and their CPU time ------------------------------------------------------------------
+# --- processes and their CPU time -----------------------------------------------------------------
 def _prefix_of(pid):
     try:
         environ = Path(f"/proc/{pid}/environ").read_bytes().split(b"\0")
@@ -66,13 +67,16 @@ def cpu_seconds(pid):
 
 
 def measure_cpu(pids, seconds):
-    """CPU seconds each process uses over `seconds` of wall time."""
+    """CPU seconds each process uses over `seconds` of wall time, and the machine's load average
+    at the end (other work on the machine slows what is measured)."""
     before = {name: cpu_seconds(pid) for name, pid in pids.items()}
     time.sleep(seconds)
-    return {name: cpu_seconds(pid) - before[name] for name, pid in pids.items()}
+    used = {name: cpu_seconds(pid) - before[name] for name, pid in pids.items()}
+    used["load"] = os.getloadavg()[0]
+    return used
 
 
-# --- the recording file and the ramp ---------------------------------------------------------------
+# --- the recording file and the ramp --------------------------------------------------------------
 def ramp_profile(path):
     """Speed climbing from 0 to 999 every second, a unit a millisecond, so that every frame shows
     another value; the lateral G names the second (-9.9 .. 9.9: 199 seconds apart). A sample's ride
@@ -116,7 +120,7 @@ def frame_figures(samples, frames):
     return shown, present, missed, strays
 
 
-# --- one program -------------------------------------------------------------------------------------
+# --- one program ----------------------------------------------------------------------------------
 class Bench:
     def __init__(self, session, seconds):
         self.session = session
@@ -136,17 +140,17 @@ class Bench:
                  and not self.session.window_shown(SIM_TITLE), 60, "both windows to close")
 
     def start_pair(self, app, profile, log, *sim_args):
-        self.start(harness.RIDESIM_EXE, "--profile", profile, "--log", log, *sim_args, name="ridesim")
+        self.start(harness.RIDESIM_EXE, "--profile", profile, "--log", log, *sim_args,
+                   name="ridesim")
         self.session.wait_window(SIM_TITLE)
         self.start(app / "Kestrova.exe", name="kestrova")
         self.session.wait_window(MAIN_TITLE, timeout=90)
-        pids = {
-            "Kestrova.exe": wait_for(lambda: find_pid(self.session, lambda cmd, comm: "kestrova.exe" in cmd.lower()),
-                                     30, "Kestrova.exe's process"),
-            "wineserver": wait_for(lambda: find_pid(self.session, lambda cmd, comm: comm.startswith("wineserver")),
-                                   30, "the wineserver"),
+        def pid_of(matches, what):
+            return wait_for(lambda: find_pid(self.session, matches), 30, what)
+        return {
+            "Kestrova.exe": pid_of(lambda cmd, comm: "kestrova.exe" in cmd.lower(), "Kestrova.exe"),
+            "wineserver": pid_of(lambda cmd, comm: comm.startswith("wineserver"), "the wineserver"),
         }
-        return pids
 
     def start_recording(self):
         self.session.click_in(MAIN_TITLE, START_BUTTON)
@@ -188,7 +192,8 @@ class Bench:
             pids = self.start_pair(app, breach, app / "breach.keys")
             self.session.click_in(MAIN_TITLE, AUTO_BRAKES_BOX)
             self.start_recording()
-            wait_for(lambda: [c for _, c in read_log(app / "breach.keys")] == ["P"], 30, "the pause")
+            wait_for(lambda: [c for _, c in read_log(app / "breach.keys")] == ["P"], 30,
+                     "the pause")
             time.sleep(1)
             figures["holding"] = measure_cpu(pids, self.seconds)
             self.session.click_in(MAIN_TITLE, STOP_BUTTON)
@@ -199,19 +204,20 @@ class Bench:
         return figures
 
 
-# --- report ------------------------------------------------------------------------------------------
+# --- report ---------------------------------------------------------------------------------------
 def report(results, seconds):
     scale = 30 / seconds
     names = list(results)
     print(f"\nCPU seconds per 30 s (measured over {seconds:g} s), Kestrova.exe + wineserver:")
-    print(f"  {'':28}" + "".join(f"{n:>26}" for n in names))
+    print(f"  {'':28}" + "".join(f"{n:>38}" for n in names))
     for phase in ("idle", "recording", "holding"):
         cells = []
         for n in names:
             cpu = results[n][phase]
             k, w = cpu["Kestrova.exe"] * scale, cpu["wineserver"] * scale
-            cells.append(f"{k:6.2f} + {w:5.2f} = {100 * (k + w) / 30:5.1f} %")
-        print(f"  {phase:28}" + "".join(f"{c:>26}" for c in cells))
+            share = 100 * (k + w) / 30
+            cells.append(f"{k:6.2f} + {w:5.2f} = {share:5.1f} % (load {cpu['load']:.1f})")
+        print(f"  {phase:28}" + "".join(f"{c:>38}" for c in cells))
 
     print("\nThe recording of the ramp (simulator in front):")
     rows = {"samples": [], "passes a second": [], "time between samples, ms": [],
@@ -257,7 +263,8 @@ def main():
     parser.add_argument("--program", action="append", default=[],
                         help="NAME=PATH of a Kestrova.exe to measure (repeatable)")
     args = parser.parse_args()
-    programs = dict(p.split("=", 1) for p in args.program) or {"Kestrova.exe": str(harness.KESTROVA_EXE)}
+    programs = (dict(p.split("=", 1) for p in args.program)
+                or {"Kestrova.exe": str(harness.KESTROVA_EXE)})
     session = harness.Session()
     results = {}
     try:
