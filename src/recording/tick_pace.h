@@ -4,8 +4,8 @@
 // millisecond under Wine), a pass at every change would mean hundreds of passes a second for a
 // simulator that draws about 62 frames: there the passes keep to the instants at which Windows'
 // own clock would have changed, so that recordings have the same density on both. Which clock
-// runs is learnt from the readings: two readings a few milliseconds apart never differ on
-// Windows' clock.
+// runs is learnt from the readings: on Windows' clock two readings differ by 15 ms or more, or
+// not at all.
 
 #include <cstdint>
 #include <optional>
