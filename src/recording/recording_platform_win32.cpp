@@ -78,7 +78,7 @@ bool RecordingPlatformWin32::TakeSurface(WindowHandle window) {
   }
   ReleaseSurface();
   if (!IsReadableTarget(hwnd, surfaces_.own_window)) return false;
-  target_ = ui::WindowDc::Whole(hwnd);
+  target_ = win32::WindowDc::Whole(hwnd);
   return static_cast<bool>(target_);
 }
 

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "recording/recording_ports.h"
-#include "ui/win32_handles.h"
+#include "win32/win32_handles.h"
 
 namespace kestrova {
 
@@ -49,7 +49,7 @@ class RecordingPlatformWin32 final : public RecordingPlatform {
  private:
   Surfaces surfaces_;
   RunFlags& flags_;
-  ui::WindowDc target_;       // the surface of the window read last, kept while it stays in front
+  win32::WindowDc target_;    // the surface of the window read last, kept while it stays in front
   bool strip_valid_ = false;  // the last CopyStrip copied a window
   bool quit_seen_ = false;
   bool resolution_raised_ = false;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/offscreen_bitmap.h"
+#include "win32/offscreen_bitmap.h"
 
 namespace kestrova {
 namespace {
@@ -48,7 +48,7 @@ class PlatformTest : public ::testing::Test {
   void SetUp() override {
     strip_dc_.reset(CreateCompatibleDC(nullptr));
     strip_bitmap_.reset(
-        CreateCompatibleBitmap(ui::WindowDc::Client(nullptr).get(), kStripWidth, kStripHeight));
+        CreateCompatibleBitmap(win32::WindowDc::Client(nullptr).get(), kStripWidth, kStripHeight));
     selected_.emplace(strip_dc_.get(), strip_bitmap_.get());
     own_ = MakeWindow(850, 645, nullptr, false);
     surfaces_.strip_dc = strip_dc_.get();
@@ -56,9 +56,9 @@ class PlatformTest : public ::testing::Test {
     surfaces_.own_window = own_;
   }
   void TearDown() override { DestroyWindow(own_); }
-  ui::UniqueBitmap strip_bitmap_;
-  ui::UniqueMemoryDc strip_dc_;
-  std::optional<ui::SelectedObject> selected_;  // the bitmap stays selected until the DC goes
+  win32::UniqueBitmap strip_bitmap_;
+  win32::UniqueMemoryDc strip_dc_;
+  std::optional<win32::SelectedObject> selected_;  // the bitmap stays selected until the DC goes
   HWND own_ = nullptr;
   std::uint8_t fake_pixels_[3 * kStripWidth * kStripHeight] = {};
   RecordingPlatformWin32::Surfaces surfaces_;
@@ -109,9 +109,9 @@ TEST_F(PlatformTest, ASimulatorSizedWindowIsReadIntoTheStrip) {
 // out of it into a DIB section that the decoder reads in place.
 TEST_F(PlatformTest, PaintedIndicatorIsCapturedFromTheWindow) {
   constexpr COLORREF kRed = RGB(255, 0, 0);
-  ui::OffscreenBitmap strip(kStripWidth, kStripHeight);
-  ui::OffscreenBitmap rec_picture(20, 10);
-  ui::UniqueBrush red(CreateSolidBrush(kRed));
+  win32::OffscreenBitmap strip(kStripWidth, kStripHeight);
+  win32::OffscreenBitmap rec_picture(20, 10);
+  win32::UniqueBrush red(CreateSolidBrush(kRed));
   RECT picture{0, 0, 20, 10};
   FillRect(rec_picture.dc(), &picture, red.get());
   surfaces_.strip_dc = strip.dc();
@@ -137,13 +137,13 @@ TEST_F(PlatformTest, PaintedIndicatorIsCapturedFromTheWindow) {
 // A surface is kept from pass to pass while the same window stays in front: the strip always
 // comes from the window in front, whichever it is now, and never from one minimised since.
 TEST_F(PlatformTest, TheStripComesFromTheWindowInFrontAsItChanges) {
-  ui::OffscreenBitmap strip(kStripWidth, kStripHeight);
+  win32::OffscreenBitmap strip(kStripWidth, kStripHeight);
   surfaces_.strip_dc = strip.dc();
   surfaces_.strip = strip.TopDownView();
   HWND black = MakeWindow(640, 480);
   HWND blue = MakeWindow(640, 480, nullptr, true, 640);  // beside it: both can be read
   constexpr COLORREF kBlue = RGB(0, 0, 255);
-  ui::UniqueBrush brush(CreateSolidBrush(kBlue));
+  win32::UniqueBrush brush(CreateSolidBrush(kBlue));
   RecordingPlatformWin32 platform(surfaces_, flags_);
   auto pixel_of = [&](HWND window) {
     if (!platform.TakeSurface(reinterpret_cast<WindowHandle>(window))) return kOutsideStrip;
@@ -152,7 +152,7 @@ TEST_F(PlatformTest, TheStripComesFromTheWindowInFrontAsItChanges) {
   };
   UpdateWindow(black);
   RECT whole{0, 0, 640, 480};
-  FillRect(ui::WindowDc::Whole(blue).get(), &whole, brush.get());
+  FillRect(win32::WindowDc::Whole(blue).get(), &whole, brush.get());
 
   EXPECT_EQ(pixel_of(black), 0u);
   EXPECT_EQ(pixel_of(black), 0u) << "kept for the next pass";

@@ -3,9 +3,9 @@
 
 #include <utility>
 
-#include "ui/win32_api.h"
+#include "win32/win32_api.h"
 
-namespace kestrova::ui {
+namespace kestrova::win32 {
 
 // Traits: `Handle` is the handle type, `Empty()` its "no handle" value, `Close(h)` frees it.
 template <typename Traits>
@@ -133,4 +133,4 @@ class SelectedObject {
   HGDIOBJ previous_;
 };
 
-}  // namespace kestrova::ui
+}  // namespace kestrova::win32

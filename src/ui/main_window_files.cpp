@@ -1,25 +1,26 @@
-// The handlers of Form1 that keep things: Save and Load of recordings, and the settings restored
-// at start-up and written at close.
+// The main window's handlers that keep things: Save and Load of recordings, and the settings
+// restored at start-up and written at close.
 #include <algorithm>
 
 #include "recording/store_ops.h"
-#include "storage/recording_file_win32.h"
 #include "storage/registry_win32.h"
 #include "storage/settings.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
+#include "ui/recording_file_dialogs.h"
 
 namespace kestrova::ui {
 
 namespace {
 
 ControlId TrackBarId(int number) {
-  constexpr ControlId kIds[] = {kTrackBar1, kTrackBar2, kTrackBar3};
+  constexpr ControlId kIds[] = {kTimeScaleBar, kTimePositionBar, kYPositionBar};
   return kIds[number - 1];
 }
 
 ControlId CheckBoxId(int number) {
-  constexpr ControlId kIds[] = {kCheckBox1, kCheckBox2, kCheckBox3, kCheckBox4,
-                                kCheckBox5, kCheckBox6, kCheckBox7};
+  constexpr ControlId kIds[] = {kShowVerticalBox, kShowLateralBox, kShowAccelerationBox,
+                                kOptimizeDataBox, kAutoBrakesBox,  kShowSpeedBox,
+                                kAutoChangeCarBox};
   return kIds[number - 1];
 }
 
@@ -28,25 +29,25 @@ ControlId CheckBoxId(int number) {
 // The window's controls as the settings see them. A restored value that differs from the
 // control's own raises the control's event as a user change would: Win32 sends no notification
 // for positions and checks that the program sets, so the handler of the layout table runs here.
-class FormSettingsControls final : public SettingsControls {
+class WindowSettingsControls final : public SettingsControls {
  public:
-  explicit FormSettingsControls(TForm1& form) : form_(form) {}
+  explicit WindowSettingsControls(MainWindow& form) : form_(form) {}
 
   std::string UserEmail() override { return form_.user_email_; }
   void SetUserEmail(const std::string& email) override {
     if (email == form_.user_email_) return;
     form_.user_email_ = email;
     // A change of the address is written at once; a failure ends the restore like a read's.
-    form_.Reg1().WriteString(kSettingsKey, "Email", email);
+    form_.Settings().WriteString(kSettingsKey, "Email", email);
   }
 
   std::int32_t Color(int index) override {
-    TColorBtn* button = form_.ColorButton(ColorButtonId(index));
+    ColorButtonControl* button = form_.ColorButton(ColorButtonId(index));
     return button == nullptr ? 0 : static_cast<std::int32_t>(button->Color());
   }
   void SetColor(int index, std::int32_t color) override {
     // A colour raises no event.
-    if (TColorBtn* button = form_.ColorButton(ColorButtonId(index))) {
+    if (ColorButtonControl* button = form_.ColorButton(ColorButtonId(index))) {
       button->SetColor(static_cast<COLORREF>(color));
     }
   }
@@ -87,24 +88,24 @@ class FormSettingsControls final : public SettingsControls {
 
  private:
   void RaiseEventOf(ControlId id) {
-    if (const ControlSpec* control = FindControlSpec(id)) {
+    if (const ControlRow* control = FindControl(id)) {
       form_.RunHandler(control->handler, form_.Control(id));
     }
   }
 
-  TForm1& form_;
+  MainWindow& form_;
 };
 
-TReg& TForm1::Reg1() {
-  if (!reg1_) {
+SettingsStore& MainWindow::Settings() {
+  if (!settings_) {
     registry_ = std::make_unique<Win32Registry>();
-    reg1_ = std::make_unique<TReg>(*registry_);
-    reg1_->SetRegKey(std::string(kSettingsBaseKey));
+    settings_ = std::make_unique<SettingsStore>(*registry_);
+    settings_->SetBaseKey(std::string(kSettingsBaseKey));
   }
-  return *reg1_;
+  return *settings_;
 }
 
-void TForm1::ReportError(const std::string& message) {
+void MainWindow::ReportError(const std::string& message) {
   if (report_error_) {
     report_error_(message);
   } else {
@@ -112,35 +113,35 @@ void TForm1::ReportError(const std::string& message) {
   }
 }
 
-void TForm1::SetUserEmail(const std::string& email) {
+void MainWindow::SetUserEmail(const std::string& email) {
   if (email == user_email_) return;
   user_email_ = email;
-  if (auto error = WriteEmailSetting(Reg1(), user_email_)) ReportError(*error);
+  if (auto error = WriteEmailSetting(Settings(), user_email_)) ReportError(*error);
 }
 
-void TForm1::Button2Click(HWND) {
+void MainWindow::SaveRecording() {
   // Save: a failed save shows its own error box; the earlier file stays as it was.
   SaveRecordingCommand(hwnd(), state_->store);
 }
 
-void TForm1::Button3Click(HWND) {
+void MainWindow::LoadRecording() {
   // Load: a file that cannot be read leaves the store as it was, and the distances and the
   // graph follow all the same; only a cancelled dialog does nothing.
   if (!LoadRecordingCommand(hwnd(), state_->store)) return;
   ComputeDistance(state_->store, SpeedInMph());
-  Label1Click(nullptr);
+  RedrawGraph();
 }
 
-void TForm1::RestoreSettingsIntoControls() {
-  FormSettingsControls controls(*this);
-  if (auto error = RestoreSettings(Reg1(), controls)) ReportError(*error);
+void MainWindow::RestoreSettingsIntoControls() {
+  WindowSettingsControls controls(*this);
+  if (auto error = RestoreSettings(Settings(), controls)) ReportError(*error);
 }
 
-void TForm1::SaveSettingsFromControls() {
+void MainWindow::SaveSettingsFromControls() {
   // The window closes after the message all the same: the settings are not worth a window that
   // cannot be closed.
-  FormSettingsControls controls(*this);
-  if (auto error = SaveSettings(Reg1(), controls)) ReportError(*error);
+  WindowSettingsControls controls(*this);
+  if (auto error = SaveSettings(Settings(), controls)) ReportError(*error);
 }
 
 }  // namespace kestrova::ui

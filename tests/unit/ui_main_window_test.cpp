@@ -1,5 +1,5 @@
-// Form1 as created at start-up: the window, every control where the layout puts it with its
-// initial state, the events wired to the graph redraw, the values the recording loop reads, and
+// The main window as created at start-up: the window, every control where the layout puts it with
+// its initial state, the events wired to the graph redraw, the values the recording loop reads, and
 // closing during a recording (Windows build only).
 
 #ifdef _WIN32
@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui_test_support.h"
 
 namespace kestrova::ui {
@@ -21,7 +21,7 @@ RECT PlaceOf(HWND hwnd) {
   return r;
 }
 
-class Form1Test : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitWindowControls(); }
   void SetUp() override { ASSERT_TRUE(form_.Create()); }
@@ -29,11 +29,11 @@ class Form1Test : public ::testing::Test {
   void Pump() {
     if (PumpPending()) quit_posted_ = true;
   }
-  TForm1 form_;
+  MainWindow form_;
   bool quit_posted_ = false;
 };
 
-TEST_F(Form1Test, WindowHasItsCaptionSizePlaceAndFixedFrame) {
+TEST_F(MainWindowTest, WindowHasItsCaptionSizePlaceAndFixedFrame) {
   HWND w = form_.hwnd();
   EXPECT_EQ(ClassOf(w), "TForm1");
   EXPECT_EQ(TextOf(w), "Kestrova");
@@ -50,8 +50,8 @@ TEST_F(Form1Test, WindowHasItsCaptionSizePlaceAndFixedFrame) {
   EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
 }
 
-TEST_F(Form1Test, EveryControlOfTheLayoutIsWhereTheLayoutPutsIt) {
-  for (const ControlSpec& control : FormLayout()) {
+TEST_F(MainWindowTest, EveryControlOfTheLayoutIsWhereTheLayoutPutsIt) {
+  for (const ControlRow& control : ControlTable()) {
     SCOPED_TRACE(control.name);
     HWND hwnd = C(control.id);
     ASSERT_NE(hwnd, nullptr);
@@ -83,55 +83,56 @@ TEST_F(Form1Test, EveryControlOfTheLayoutIsWhereTheLayoutPutsIt) {
   }
 }
 
-TEST_F(Form1Test, ControlsKeepTheirClassesAndCaptions) {
+TEST_F(MainWindowTest, ControlsKeepTheirClassesAndCaptions) {
   struct Case {
     int id;
     const char* class_name;
     const char* caption;
   };
   const Case cases[] = {
-      {kStart, "Button", "Start"},
-      {kStop, "Button", "Stop"},
-      {kButton2, "Button", "Save"},
-      {kButton3, "Button", "Load"},
-      {kBitBtn2, "Button", "Help"},
-      {kButton1, "Button", "Show"},
-      {kButton5, "Button", "Cut Start"},
-      {kButton4, "Button", "Cut End"},
-      {kCheckBox7, "Button", "Auto ChangeCar"},
-      {kCheckBox5, "Button", "Auto Brakes"},
-      {kCheckBox4, "Button", "Optimize Data"},
-      {kCheckBox1, "Button", "Vert"},
-      {kCheckBox8, "Button", "Abs Lat G Force"},
-      {kRadioButton1, "Button", "mph"},
-      {kRadioButton2, "Button", "kph"},
-      {kEdit1, "Edit", "Edit1"},
-      {kEdit3, "Edit", "-20"},
-      {kLabel1, "Static", "Time Scale"},
-      {kLabel24, "Static", "Y Position"},
-      {kLabelMax, "Static", "Max *10"},
-      {kLabelBackground, "Static", "Background"},
-      {kEbox, "ListBox", ""},
-      {kTrackBar1, "msctls_trackbar32", ""},
-      {kUpDown1, "msctls_updown32", ""},
-      {kImage1, "TImageCross", ""},
-      {kPanel1, "TPanel", ""},
+      {kStartButton, "Button", "Start"},
+      {kStopButton, "Button", "Stop"},
+      {kSaveButton, "Button", "Save"},
+      {kLoadButton, "Button", "Load"},
+      {kHelpButton, "Button", "Help"},
+      {kShowButton, "Button", "Show"},
+      {kCutStartButton, "Button", "Cut Start"},
+      {kCutEndButton, "Button", "Cut End"},
+      {kAutoChangeCarBox, "Button", "Auto ChangeCar"},
+      {kAutoBrakesBox, "Button", "Auto Brakes"},
+      {kOptimizeDataBox, "Button", "Optimize Data"},
+      {kShowVerticalBox, "Button", "Vert"},
+      {kAbsLateralBox, "Button", "Abs Lat G Force"},
+      {kMphButton, "Button", "mph"},
+      {kKphButton, "Button", "kph"},
+      {kCursorReadout, "Edit", "Edit1"},
+      {kVerticalMinEdit, "Edit", "-20"},
+      {kTimeScaleCaption, "Static", "Time Scale"},
+      {kYPositionCaption, "Static", "Y Position"},
+      {kMaxHeading, "Static", "Max *10"},
+      {kBackgroundCaption, "Static", "Background"},
+      {kSideList, "ListBox", ""},
+      {kTimeScaleBar, "msctls_trackbar32", ""},
+      {kVerticalMaxUpDown, "msctls_updown32", ""},
+      {kGraphImage, "TImageCross", ""},
+      {kHelpPanel, "TPanel", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
     EXPECT_EQ(_stricmp(ClassOf(C(c.id)).c_str(), c.class_name), 0) << ClassOf(C(c.id));
     EXPECT_EQ(TextOf(C(c.id)), c.caption);
   }
-  // Label25: 29 blanks, drawn over the graph's corner.
-  EXPECT_EQ(TextOf(C(kLabel25)), std::string(29, ' '));
+  // The view-start caption: 29 blanks, drawn over the graph's corner.
+  EXPECT_EQ(TextOf(C(kViewStartCaption)), std::string(29, ' '));
 }
 
-TEST_F(Form1Test, TrackBarsUpDownsAndBoxesStartAsLaidOut) {
+TEST_F(MainWindowTest, TrackBarsUpDownsAndBoxesStartAsLaidOut) {
   struct Track {
     int id, low, high, position, page;
   };
-  for (const Track t : {Track{kTrackBar1, 0, 200, 150, 2}, Track{kTrackBar2, 0, 100, 0, 10},
-                        Track{kTrackBar3, 0, 500, 320, 10}}) {
+  for (const Track t :
+       {Track{kTimeScaleBar, 0, 200, 150, 2}, Track{kTimePositionBar, 0, 100, 0, 10},
+        Track{kYPositionBar, 0, 500, 320, 10}}) {
     HWND bar = C(t.id);
     EXPECT_EQ(SendMessageA(bar, TBM_GETRANGEMIN, 0, 0), t.low);
     EXPECT_EQ(SendMessageA(bar, TBM_GETRANGEMAX, 0, 0), t.high);
@@ -142,9 +143,12 @@ TEST_F(Form1Test, TrackBarsUpDownsAndBoxesStartAsLaidOut) {
     int up_down, edit, position;
     const char* text;
   };
-  const Limit limits[] = {{kUpDown1, kEdit2, 49, "49"}, {kUpDown2, kEdit3, -20, "-20"},
-                          {kUpDown3, kEdit4, 19, "19"}, {kUpDown4, kEdit5, -19, "-19"},
-                          {kUpDown5, kEdit6, 20, "20"}, {kUpDown6, kEdit7, -20, "-20"}};
+  const Limit limits[] = {{kVerticalMaxUpDown, kVerticalMaxEdit, 49, "49"},
+                          {kVerticalMinUpDown, kVerticalMinEdit, -20, "-20"},
+                          {kLateralMaxUpDown, kLateralMaxEdit, 19, "19"},
+                          {kLateralMinUpDown, kLateralMinEdit, -19, "-19"},
+                          {kAccelerationMaxUpDown, kAccelerationMaxEdit, 20, "20"},
+                          {kAccelerationMinUpDown, kAccelerationMinEdit, -20, "-20"}};
   for (int i = 0; i < 6; ++i) {
     const Limit& l = limits[i];
     HWND up_down = C(l.up_down);
@@ -162,10 +166,11 @@ TEST_F(Form1Test, TrackBarsUpDownsAndBoxesStartAsLaidOut) {
     int id;
     bool checked;
   };
-  for (const Box b : {Box{kCheckBox1, true}, Box{kCheckBox2, true}, Box{kCheckBox3, false},
-                      Box{kCheckBox6, false}, Box{kCheckBox4, false}, Box{kCheckBox5, false},
-                      Box{kCheckBox7, false}, Box{kCheckBox8, false}, Box{kRadioButton1, true},
-                      Box{kRadioButton2, false}}) {
+  for (const Box b :
+       {Box{kShowVerticalBox, true}, Box{kShowLateralBox, true}, Box{kShowAccelerationBox, false},
+        Box{kShowSpeedBox, false}, Box{kOptimizeDataBox, false}, Box{kAutoBrakesBox, false},
+        Box{kAutoChangeCarBox, false}, Box{kAbsLateralBox, false}, Box{kMphButton, true},
+        Box{kKphButton, false}}) {
     EXPECT_EQ(form_.Checked(b.id), b.checked) << b.id;
   }
   struct Swatch {
@@ -173,9 +178,11 @@ TEST_F(Form1Test, TrackBarsUpDownsAndBoxesStartAsLaidOut) {
     COLORREF colour;
   };
   for (const Swatch s :
-       {Swatch{kColorBtn1, 0x000080}, Swatch{kColorBtn2, 0x808000}, Swatch{kColorBtn3, 0x008080},
-        Swatch{kColorBtn4, 0x0000FF}, Swatch{kColorBtn5, 0x00FF00}, Swatch{kColorBtn6, 0x00FFFF},
-        Swatch{kColorBtn7, 0xA00000}, Swatch{kColorBtn8, 0xFFFFFF}, Swatch{kColorBtn9, 0xC0C0C0}}) {
+       {Swatch{kVerticalColorButton, 0x000080}, Swatch{kLateralColorButton, 0x808000},
+        Swatch{kAccelerationColorButton, 0x008080}, Swatch{kVerticalLimitColorButton, 0x0000FF},
+        Swatch{kLateralLimitColorButton, 0x00FF00}, Swatch{kAccelerationLimitColorButton, 0x00FFFF},
+        Swatch{kSpeedColorButton, 0xA00000}, Swatch{kBackgroundColorButton, 0xFFFFFF},
+        Swatch{kGridLinesColorButton, 0xC0C0C0}}) {
     ASSERT_NE(form_.ColorButton(s.id), nullptr);
     EXPECT_EQ(form_.ColorButton(s.id)->Color(), s.colour) << s.id;
     EXPECT_EQ(form_.ColorButton(s.id)->hwnd(), C(s.id));
@@ -183,32 +190,32 @@ TEST_F(Form1Test, TrackBarsUpDownsAndBoxesStartAsLaidOut) {
   }
 }
 
-TEST_F(Form1Test, EboxKeepsNoStringsAndShowsAppendedLines) {
-  HWND ebox = C(kEbox);
-  const auto style = GetWindowLongPtrA(ebox, GWL_STYLE);
+TEST_F(MainWindowTest, SideListKeepsNoStringsAndShowsAppendedLines) {
+  HWND list = C(kSideList);
+  const auto style = GetWindowLongPtrA(list, GWL_STYLE);
   EXPECT_TRUE(style & LBS_NODATA);
   EXPECT_TRUE(style & LBS_OWNERDRAWFIXED);
   EXPECT_FALSE(style & LBS_HASSTRINGS);
-  EXPECT_EQ(SendMessageA(ebox, LB_GETITEMHEIGHT, 0, 0), 13);
-  EXPECT_EQ(SendMessageA(ebox, LB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0), 13);
+  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 0);
   for (int i = 0; i < 50; ++i) form_.AppendListLine("line " + std::to_string(i));
   // The list box learns of them together, at the next pump.
-  EXPECT_EQ(SendMessageA(ebox, LB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 0);
   const DWORD deadline = GetTickCount() + 2000;
-  while (SendMessageA(ebox, LB_GETCOUNT, 0, 0) == 0 && GetTickCount() < deadline) {
+  while (SendMessageA(list, LB_GETCOUNT, 0, 0) == 0 && GetTickCount() < deadline) {
     Sleep(5);
     Pump();
   }
-  EXPECT_EQ(SendMessageA(ebox, LB_GETCOUNT, 0, 0), 50);
-  const SIZE box = ClientSize(ebox);
-  EXPECT_GT(SendMessageA(ebox, LB_GETTOPINDEX, 0, 0) + box.cy / 13, 49)
+  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 50);
+  const SIZE box = ClientSize(list);
+  EXPECT_GT(SendMessageA(list, LB_GETTOPINDEX, 0, 0) + box.cy / 13, 49)
       << "the newest line in view";
-  EXPECT_EQ(form_.ebox().lines().Line(49), "line 49");
+  EXPECT_EQ(form_.side_list().lines().Line(49), "line 49");
 }
 
-TEST_F(Form1Test, GraphsCanvasAndCaptureStripAreWhiteBitmapsOfTheirSize) {
+TEST_F(MainWindowTest, GraphsCanvasAndCaptureStripAreWhiteBitmapsOfTheirSize) {
   struct Case {
-    OffscreenBitmap& bitmap;
+    win32::OffscreenBitmap& bitmap;
     int width, height;
   };
   for (const Case& c :
@@ -239,57 +246,58 @@ void RaiseEvent(HWND control) {
   }
 }
 
-TEST_F(Form1Test, FourteenEventsRedrawAndTheOthersDoNot) {
+TEST_F(MainWindowTest, FourteenEventsRedrawAndTheOthersDoNot) {
   struct Case {
     int id;
     bool redraws;
   };
   const Case cases[] = {
-      {kTrackBar1, true},  {kTrackBar2, true},     {kTrackBar3, true},     {kEdit2, true},
-      {kEdit3, true},      {kEdit4, true},         {kEdit5, true},         {kEdit6, true},
-      {kEdit7, true},      {kCheckBox1, true},     {kCheckBox2, true},     {kCheckBox3, true},
-      {kCheckBox6, true},  {kCheckBox8, true},     {kCheckBox4, false},    {kCheckBox5, false},
-      {kCheckBox7, false}, {kRadioButton2, false}, {kRadioButton1, false}, {kButton5, false},
-      {kEdit1, false},
+      {kTimeScaleBar, true},    {kTimePositionBar, true},     {kYPositionBar, true},
+      {kVerticalMaxEdit, true}, {kVerticalMinEdit, true},     {kLateralMaxEdit, true},
+      {kLateralMinEdit, true},  {kAccelerationMaxEdit, true}, {kAccelerationMinEdit, true},
+      {kShowVerticalBox, true}, {kShowLateralBox, true},      {kShowAccelerationBox, true},
+      {kShowSpeedBox, true},    {kAbsLateralBox, true},       {kOptimizeDataBox, false},
+      {kAutoBrakesBox, false},  {kAutoChangeCarBox, false},   {kKphButton, false},
+      {kMphButton, false},      {kCutStartButton, false},     {kCursorReadout, false},
   };
   // Samples to move over: the time-position slider's range is the sample count.
   form_.state().store.count = 10;
   for (const Case& c : cases) {
-    form_.SetClientSize(850, 645);
+    MarkGraphUndrawn(form_.GraphCanvas());
     RaiseEvent(C(c.id));
-    EXPECT_EQ(ClientSize(form_.hwnd()).cy, c.redraws ? 610 : 645) << GetDlgCtrlID(C(c.id));
+    EXPECT_EQ(GraphRedrawnSinceMark(form_.GraphCanvas()), c.redraws) << c.id;
   }
 }
 
-TEST_F(Form1Test, LimitFollowsTypedNumberAndKeepsItOverText) {
-  SetWindowTextA(C(kEdit2), "33");
+TEST_F(MainWindowTest, LimitFollowsTypedNumberAndKeepsItOverText) {
+  SetWindowTextA(C(kVerticalMaxEdit), "33");
   EXPECT_EQ(form_.LimitPosition(1), 33);
-  SetWindowTextA(C(kEdit2), "abc");
+  SetWindowTextA(C(kVerticalMaxEdit), "abc");
   EXPECT_EQ(form_.LimitPosition(1), 33);
-  SetWindowTextA(C(kEdit7), "-100");
+  SetWindowTextA(C(kAccelerationMinEdit), "-100");
   EXPECT_EQ(form_.LimitPosition(6), -100);
   EXPECT_TRUE(form_.SpeedInMph());
-  SendMessageA(C(kRadioButton2), BM_CLICK, 0, 0);
+  SendMessageA(C(kKphButton), BM_CLICK, 0, 0);
   EXPECT_FALSE(form_.SpeedInMph());
 }
 
-TForm1* recording_form = nullptr;
+MainWindow* recording_form = nullptr;
 bool alive_at_stop = false;
 
 // Presses Stop from a timer dispatched inside the recording loop's pump.
 void CALLBACK StopFromTimer(HWND hwnd, UINT, UINT_PTR id, DWORD) {
   KillTimer(hwnd, id);
   alive_at_stop = IsWindow(recording_form->hwnd()) != FALSE;
-  recording_form->StopClick(nullptr);
+  recording_form->StopRecording();
 }
 
-TEST_F(Form1Test, CloseDuringRecordingWaitsForStopThenCloses) {
+TEST_F(MainWindowTest, CloseDuringRecordingWaitsForStopThenCloses) {
   recording_form = &form_;
   alive_at_stop = false;
   PostMessageA(form_.hwnd(), WM_CLOSE, 0, 0);
   // Stop comes 200 ms into the recording.
   SetTimer(form_.hwnd(), 77, 200, &StopFromTimer);
-  form_.StartClick(form_.Control(kStart));
+  form_.StartRecording();
   EXPECT_TRUE(alive_at_stop);
   EXPECT_FALSE(form_.state().flags.recording_active);
   HWND window = form_.hwnd();
@@ -299,7 +307,7 @@ TEST_F(Form1Test, CloseDuringRecordingWaitsForStopThenCloses) {
   EXPECT_TRUE(quit_posted_);
 }
 
-TEST_F(Form1Test, CloseWhenIdleEndsTheProgram) {
+TEST_F(MainWindowTest, CloseWhenIdleEndsTheProgram) {
   HWND window = form_.hwnd();
   SendMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindow(window));

@@ -11,69 +11,69 @@ namespace kestrova::ui {
 // Control ids are also the Win32 control ids (GetDlgItem finds them).
 enum ControlId : int {
   kNoControl = 0,
-  kImage4 = 100,
-  kPanel4,
-  kPanel1,
-  kImage1,
-  kLabel25,
-  kEdit1,
-  kEbox,
-  kPanel3,
-  kStart,
-  kStop,
-  kButton2,
-  kButton3,
-  kBitBtn2,
-  kButton1,
-  kButton5,
-  kButton4,
-  kCheckBox7,
-  kCheckBox5,
-  kCheckBox4,
-  kImage2,
-  kImage3,
-  kImage6,
-  kLabel1,
-  kTrackBar1,
-  kLabel2,
-  kTrackBar2,
-  kLabel24,
-  kTrackBar3,
-  kLabelShow,
-  kLabelColor,
-  kLabelLimit,
-  kLabelMax,
-  kLabelMin,
-  kCheckBox1,
-  kCheckBox2,
-  kCheckBox3,
-  kCheckBox6,
-  kColorBtn1,
-  kColorBtn2,
-  kColorBtn3,
-  kColorBtn4,
-  kColorBtn5,
-  kColorBtn6,
-  kColorBtn7,
-  kEdit2,
-  kUpDown1,
-  kEdit3,
-  kUpDown2,
-  kEdit4,
-  kUpDown3,
-  kEdit5,
-  kUpDown4,
-  kEdit6,
-  kUpDown5,
-  kEdit7,
-  kUpDown6,
-  kRadioButton1,
-  kRadioButton2,
-  kCheckBox8,
-  kColorBtn9,
-  kLabelLines,
-  kColorBtn8,
-  kLabelBackground,
+  kCaptureStripImage = 100,
+  kMainArea,
+  kHelpPanel,
+  kGraphImage,
+  kViewStartCaption,
+  kCursorReadout,
+  kSideList,
+  kTopStrip,
+  kStartButton,
+  kStopButton,
+  kSaveButton,
+  kLoadButton,
+  kHelpButton,
+  kShowButton,
+  kCutStartButton,
+  kCutEndButton,
+  kAutoChangeCarBox,
+  kAutoBrakesBox,
+  kOptimizeDataBox,
+  kRecIndicator,
+  kPauseIndicator,
+  kCarsIndicator,
+  kTimeScaleCaption,
+  kTimeScaleBar,
+  kTimePositionCaption,
+  kTimePositionBar,
+  kYPositionCaption,
+  kYPositionBar,
+  kShowHeading,
+  kColorHeading,
+  kLimitHeading,
+  kMaxHeading,
+  kMinHeading,
+  kShowVerticalBox,
+  kShowLateralBox,
+  kShowAccelerationBox,
+  kShowSpeedBox,
+  kVerticalColorButton,
+  kLateralColorButton,
+  kAccelerationColorButton,
+  kVerticalLimitColorButton,
+  kLateralLimitColorButton,
+  kAccelerationLimitColorButton,
+  kSpeedColorButton,
+  kVerticalMaxEdit,
+  kVerticalMaxUpDown,
+  kVerticalMinEdit,
+  kVerticalMinUpDown,
+  kLateralMaxEdit,
+  kLateralMaxUpDown,
+  kLateralMinEdit,
+  kLateralMinUpDown,
+  kAccelerationMaxEdit,
+  kAccelerationMaxUpDown,
+  kAccelerationMinEdit,
+  kAccelerationMinUpDown,
+  kMphButton,
+  kKphButton,
+  kAbsLateralBox,
+  kGridLinesColorButton,
+  kGridLinesCaption,
+  kBackgroundColorButton,
+  kBackgroundCaption,
 };
 
 enum class ControlKind {
@@ -87,26 +87,26 @@ enum class ControlKind {
   kRadioButton,  // BUTTON, auto radio button
   kTrackBar,     // horizontal track bar
   kUpDown,       // up-down bound to the edit just before it
-  kColorButton,  // TColorBtn: owner-drawn BUTTON with a colour swatch
+  kColorButton,  // ColorButtonControl: owner-drawn BUTTON with a colour swatch
 };
 
 // What a control's event runs.
 enum class Handler {
   kNone,
-  kStartClick,
-  kStopClick,
-  kButton1Click,
-  kButton2Click,
-  kButton3Click,
-  kButton4Click,
-  kBitBtn2Click,
-  kLabel1Click,
-  kColorBtn1Click,
+  kStartRecording,
+  kStopRecording,
+  kShowListing,
+  kSaveRecording,
+  kLoadRecording,
+  kCutEnd,
+  kShowHelp,
+  kRedrawGraph,
+  kPickColor,
 };
 
 enum class Bevel { kNone, kLoweredInner };
 
-struct ControlSpec {
+struct ControlRow {
   ControlId id;
   const char* name;  // the designer name, for messages and tests
   ControlKind kind;
@@ -123,18 +123,18 @@ struct ControlSpec {
   Bevel bevel = Bevel::kNone;  // panels
 };
 
-std::span<const ControlSpec> FormLayout();
+std::span<const ControlRow> ControlTable();
 // The entry of `id`; nullptr when the table has none.
-const ControlSpec* FindControlSpec(int id);
+const ControlRow* FindControl(int id);
 
 // ColorBtn1..ColorBtn9 and UpDown1..UpDown6 by their number, from 1.
 ControlId ColorButtonId(int number);
 ControlId UpDownId(int number);
 
-inline constexpr int kFormClientWidth = 850;
-inline constexpr int kFormClientHeightAtStart = 645;
-inline constexpr int kFormClientHeightAfterRedraw = 610;
-inline constexpr int kFormLeft = 119;
-inline constexpr int kFormTop = 33;
+inline constexpr int kClientWidth = 850;
+inline constexpr int kClientHeightAtStart = 645;
+inline constexpr int kClientHeightAfterRedraw = 610;
+inline constexpr int kWindowLeft = 119;
+inline constexpr int kWindowTop = 33;
 
 }  // namespace kestrova::ui

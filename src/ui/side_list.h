@@ -6,11 +6,11 @@
 
 #include "graph/list_lines.h"
 #include "text/format.h"
-#include "ui/win32_api.h"
+#include "win32/win32_api.h"
 
 namespace kestrova::ui {
 
-class EboxList {
+class SideList {
  public:
   // The style bits the list box must be created with.
   static constexpr DWORD kStyle =

@@ -1,12 +1,12 @@
-// GraphCanvas and CaptureStrip bitmaps: white at creation, and the in-memory view the decoder
+// Off-screen bitmaps: white at creation, and the in-memory view the decoder
 // reads sees what GDI drew, row by row from the top (Windows build only).
 
 #ifdef _WIN32
 #include <gtest/gtest.h>
 
-#include "ui/offscreen_bitmap.h"
+#include "win32/offscreen_bitmap.h"
 
-namespace kestrova::ui {
+namespace kestrova::win32 {
 namespace {
 
 TEST(OffscreenBitmap, StartsWhite) {
@@ -40,6 +40,25 @@ TEST(OffscreenBitmap, ViewReadsGdiPixelsFromTheTopRowWithANegativeStride) {
   }
 }
 
+TEST(OffscreenBitmap, PixelsWrittenFromTheTopRowAreWhereGdiSeesThem) {
+  // The demo ride paints its strip straight into the bits, then shows them with GDI.
+  OffscreenBitmap picture(7, 4);
+  ASSERT_TRUE(picture.ok());
+  struct Case {
+    int x, y;
+    std::uint8_t blue, green, red;
+  };
+  const Case cases[] = {{0, 0, 1, 2, 3}, {6, 0, 40, 50, 60}, {3, 3, 200, 100, 0}};
+  GdiFlush();
+  for (const Case& c : cases) {
+    std::uint8_t* p = picture.TopRow() + c.y * picture.Stride() + c.x * 3;
+    p[0] = c.blue, p[1] = c.green, p[2] = c.red;
+  }
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetPixel(picture.dc(), c.x, c.y), RGB(c.red, c.green, c.blue)) << c.x << "," << c.y;
+  }
+}
+
 TEST(OffscreenBitmap, RowsArePaddedToFourBytes) {
   struct Case {
     int width;
@@ -61,5 +80,5 @@ TEST(OffscreenBitmap, RowsArePaddedToFourBytes) {
 }
 
 }  // namespace
-}  // namespace kestrova::ui
+}  // namespace kestrova::win32
 #endif

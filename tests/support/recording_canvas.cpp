@@ -1,4 +1,4 @@
-#include "graph/recording_canvas.h"
+#include "support/recording_canvas.h"
 
 #include "text/format.h"
 
@@ -31,7 +31,9 @@ std::string DrawCall::ToString() const {
   return {};
 }
 
-void RecordingCanvas::SetBrushColor(Color color) { Add(DrawCall::Op::kBrush).color = color; }
+void RecordingCanvas::SetBrushColor(Color color) {
+  Add(DrawCall::Op::kBrush).color = color;
+}
 void RecordingCanvas::FillRect(int left, int top, int right, int bottom) {
   DrawCall& call = Add(DrawCall::Op::kFill);
   call.a = left;
@@ -39,7 +41,9 @@ void RecordingCanvas::FillRect(int left, int top, int right, int bottom) {
   call.c = right;
   call.d = bottom;
 }
-void RecordingCanvas::SetPenColor(Color color) { Add(DrawCall::Op::kPen).color = color; }
+void RecordingCanvas::SetPenColor(Color color) {
+  Add(DrawCall::Op::kPen).color = color;
+}
 void RecordingCanvas::MoveTo(int x, int y) {
   DrawCall& call = Add(DrawCall::Op::kMoveTo);
   call.a = x;
@@ -50,7 +54,7 @@ void RecordingCanvas::LineTo(int x, int y) {
   call.a = x;
   call.b = y;
 }
-void RecordingCanvas::TextOut(int x, int y, std::string_view text) {
+void RecordingCanvas::PutText(int x, int y, std::string_view text) {
   DrawCall& call = Add(DrawCall::Op::kText);
   call.a = x;
   call.b = y;

@@ -1,11 +1,12 @@
 #pragma once
-// Form1, the main window: the composition root. It creates the controls from the layout table,
+// The main window: the composition root. It creates the controls from the layout table,
 // routes their events to one handler each and owns the recording state that lives as long as
 // the program. Handlers are thin: read controls, call the core, write controls.
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,16 +14,16 @@
 #include "recognition/readouts.h"
 #include "recording/recording_ports.h"
 #include "recording/sample_store.h"
-#include "storage/reg.h"
 #include "storage/registry.h"
+#include "storage/settings_store.h"
 #include "ui/child_windows.h"
+#include "ui/control_table.h"
 #include "ui/draw_btn.h"
-#include "ui/ebox_list.h"
-#include "ui/form_layout.h"
-#include "ui/offscreen_bitmap.h"
-#include "ui/win32_api.h"
-#include "ui/win32_handles.h"
-#include "ui/window_base.h"
+#include "ui/side_list.h"
+#include "win32/offscreen_bitmap.h"
+#include "win32/win32_api.h"
+#include "win32/win32_handles.h"
+#include "win32/window_base.h"
 
 namespace kestrova {
 class RecordingLoop;
@@ -39,43 +40,42 @@ struct RecorderState {
   RunFlags flags;
 };
 
-class TForm1 final : public WindowBase, public RecordingWindow {
+class MainWindow final : public win32::WindowBase, public RecordingWindow {
  public:
   static constexpr const char* kClassName = "TForm1";
   static constexpr const char* kCaption = "Kestrova";
-  static constexpr UINT_PTR kTimer1 = 1;
-  static constexpr UINT kTimer1IntervalMs = 10;
+  static constexpr UINT_PTR kPollTimer = 1;
+  static constexpr UINT kPollIntervalMs = 10;
 
-  TForm1();
-  ~TForm1() override;
+  MainWindow();
+  ~MainWindow() override;
 
-  // Creates the window and every control, then runs FormCreate. The window stays hidden until
+  // Creates the window and every control, then runs OnCreated. The window stays hidden until
   // the caller shows it. False when the window cannot be created.
   bool Create();
 
   HWND Control(int id) const;
-  TColorBtn* ColorButton(int id);
+  ColorButtonControl* ColorButton(int id);
   RecorderState& state() { return *state_; }
-  EboxList& ebox() { return ebox_; }
-  OffscreenBitmap& GraphCanvas() { return *graph_canvas_; }
-  OffscreenBitmap& CaptureStripBitmap() { return *capture_strip_; }
+  SideList& side_list() { return side_list_; }
+  win32::OffscreenBitmap& GraphCanvas() { return *graph_canvas_; }
+  win32::OffscreenBitmap& CaptureStripBitmap() { return *capture_strip_; }
   bool recording_running() const { return loop_running_; }
 
-  // Handlers, one per event (sender: the control, or nullptr when called directly).
-  void FormCreate();
-  void FormClose();
-  void StartClick(HWND sender);
-  void StopClick(HWND sender);
-  void Button1Click(HWND sender);  // Show
-  void Button2Click(HWND sender);  // Save
-  void Button3Click(HWND sender);  // Load
-  void Button4Click(HWND sender);  // Cut End
-  void BitBtn2Click(HWND sender);  // Help
-  void Label1Click(HWND sender);   // the graph redraw
-  void ColorBtn1Click(HWND sender);
-  void Timer1Timer();
-  void Image1MouseDown(UINT message, WPARAM keys, int x, int y);
-  void Image1MouseMove(WPARAM keys, int x, int y);
+  // Handlers, one per event of the control table; they also run when called directly.
+  void OnCreated();  // the window and its controls exist: bitmaps, recording, settings
+  void OnClosing();  // the settings are written back
+  void StartRecording();
+  void StopRecording();
+  void ShowListing();
+  void SaveRecording();
+  void LoadRecording();
+  void CutEnd();
+  void ShowHelp();
+  void PickColor(HWND button);  // the colour dialog for a colour button
+  void OnPollTimer();
+  void OnGraphMouseDown(UINT message, WPARAM keys, int x, int y);
+  void OnGraphMouseMove(WPARAM keys, int x, int y);
 
   // RecordingWindow.
   bool OptimizeDataChecked() override;
@@ -84,7 +84,7 @@ class TForm1 final : public WindowBase, public RecordingWindow {
   std::int16_t LimitPosition(int index) override;
   bool SpeedInMph() override;
   void AppendListLine(std::string line) override;
-  void RedrawGraph() override;
+  void RedrawGraph() override;  // the whole graph from scratch, captions and slider range
 
   void SetClientSize(int width, int height);
   bool Checked(int id) const;
@@ -92,10 +92,10 @@ class TForm1 final : public WindowBase, public RecordingWindow {
  private:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   bool CreateControls();
-  bool CreateControl(const ControlSpec& control);
+  bool CreateControl(const ControlRow& control);
   void LoadIndicatorPictures();
-  // Graph view (form1_graph.cpp): the controls' values the redraw reads, and the view state the
-  // last redraw left for the cursor readout and the navigation.
+  // Graph view (main_window_graph.cpp): the controls' values the redraw reads, and the view state
+  // the last redraw left for the cursor readout and the navigation.
   GraphInputs ReadGraphInputs();
   GraphView graph_view_;
 
@@ -103,25 +103,25 @@ class TForm1 final : public WindowBase, public RecordingWindow {
   const GraphView& graph_view() const { return graph_view_; }
 
  private:
-  // Files and settings (form1_files.cpp).
+  // Files and settings (main_window_files.cpp).
  public:
   // Shows an error message to the user; MessageBoxA with an error icon unless replaced (tests
   // capture the messages instead).
   using ErrorReporter = std::function<void(const std::string& message)>;
   void SetErrorReporter(ErrorReporter reporter) { report_error_ = std::move(reporter); }
-  // Reg1, the settings component; its RegKey may be changed before Create.
-  TReg& Reg1();
+  // Settings, the settings component; its RegKey may be changed before Create.
+  SettingsStore& Settings();
   const std::string& UserEmail() const { return user_email_; }
   // A change of the user's e-mail address, written to the settings at once.
   void SetUserEmail(const std::string& email);
 
  private:
-  friend class FormSettingsControls;
-  void RestoreSettingsIntoControls();  // FormCreate
-  void SaveSettingsFromControls();     // FormClose
+  friend class WindowSettingsControls;
+  void RestoreSettingsIntoControls();  // OnCreated
+  void SaveSettingsFromControls();     // OnClosing
   void ReportError(const std::string& message);
   std::unique_ptr<Registry> registry_;
-  std::unique_ptr<TReg> reg1_;
+  std::unique_ptr<SettingsStore> settings_;
   std::string user_email_;  // UserEmail
   ErrorReporter report_error_;
   void RunHandler(Handler handler, HWND sender);
@@ -133,19 +133,19 @@ class TForm1 final : public WindowBase, public RecordingWindow {
   void OnDestroy();
 
   std::unique_ptr<RecorderState> state_;
-  UniqueFont font_;
-  std::vector<HWND> controls_;  // by id - kImage4
-  std::vector<std::unique_ptr<WindowBase>> own_children_;
-  std::array<TColorBtn, 9> color_buttons_;  // ColorBtn1..ColorBtn9
-  ImageWindow* image1_ = nullptr;
-  std::array<ImageWindow*, 3> indicator_images_{};  // Image2, Image3, Image6
-  EboxList ebox_;
-  std::unique_ptr<OffscreenBitmap> graph_canvas_;
-  std::unique_ptr<OffscreenBitmap> capture_strip_;
+  win32::UniqueFont font_;
+  std::vector<HWND> controls_;  // by id - kCaptureStripImage
+  std::vector<std::unique_ptr<win32::WindowBase>> own_children_;
+  std::array<ColorButtonControl, 9> color_buttons_;  // in the order of the settings' colours
+  ImageWindow* graph_image_ = nullptr;
+  std::array<ImageWindow*, 3> indicator_images_{};  // REC, PAUSE, CARS
+  SideList side_list_;
+  std::unique_ptr<win32::OffscreenBitmap> graph_canvas_;
+  std::unique_ptr<win32::OffscreenBitmap> capture_strip_;
   struct IndicatorPicture {
-    UniqueBitmap bitmap;
-    UniqueMemoryDc dc;
-    HGDIOBJ original = nullptr;
+    win32::UniqueBitmap bitmap;
+    win32::UniqueMemoryDc dc;
+    std::optional<win32::SelectedObject> selected;  // leaves the DC before the DC and bitmap go
   };
   std::array<IndicatorPicture, 3> indicators_;  // REC, PAUSE, CARS
   std::unique_ptr<RecordingPlatformWin32> platform_;

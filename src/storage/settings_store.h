@@ -1,7 +1,8 @@
 #pragma once
-// TReg: named values of a section beneath a base key, read and written as integer, boolean or
-// text. Every value is stored as REG_SZ text with its terminating NUL, whatever its type here.
-// Each call opens what it needs and closes it again; nothing stays open or cached between calls.
+// SettingsStore: named values of a section beneath a base key, read and written as integer,
+// boolean or text. Every value is stored as REG_SZ text with its terminating NUL, whatever its type
+// here. Each call opens what it needs and closes it again; nothing stays open or cached between
+// calls.
 //
 // Registry failures are thrown as RegistryError with the message the user is shown.
 
@@ -44,38 +45,38 @@ void RegWriteBool(Registry& registry, std::string_view base_key, std::string_vie
 void RegWriteString(Registry& registry, std::string_view base_key, std::string_view section,
                     std::string_view name, std::string_view value);
 
-class TReg {
+class SettingsStore {
  public:
-  explicit TReg(Registry& registry) : registry_(registry) {}
+  explicit SettingsStore(Registry& registry) : registry_(registry) {}
 
   // Path of the base key below HKEY_CURRENT_USER; empty until set.
-  const std::string& RegKey() const { return reg_key_; }
-  void SetRegKey(std::string reg_key) { reg_key_ = std::move(reg_key); }
+  const std::string& BaseKey() const { return base_key_; }
+  void SetBaseKey(std::string base_key) { base_key_ = std::move(base_key); }
 
   std::int32_t ReadInteger(std::string_view section, std::string_view name,
                            std::int32_t default_value) {
-    return RegReadInteger(registry_, reg_key_, section, name, default_value);
+    return RegReadInteger(registry_, base_key_, section, name, default_value);
   }
   void WriteInteger(std::string_view section, std::string_view name, std::int32_t value) {
-    RegWriteInteger(registry_, reg_key_, section, name, value);
+    RegWriteInteger(registry_, base_key_, section, name, value);
   }
   bool ReadBool(std::string_view section, std::string_view name, bool default_value) {
-    return RegReadBool(registry_, reg_key_, section, name, default_value);
+    return RegReadBool(registry_, base_key_, section, name, default_value);
   }
   void WriteBool(std::string_view section, std::string_view name, bool value) {
-    RegWriteBool(registry_, reg_key_, section, name, value);
+    RegWriteBool(registry_, base_key_, section, name, value);
   }
   std::string ReadString(std::string_view section, std::string_view name,
                          std::string_view default_value) {
-    return RegReadString(registry_, reg_key_, section, name, default_value);
+    return RegReadString(registry_, base_key_, section, name, default_value);
   }
   void WriteString(std::string_view section, std::string_view name, std::string_view value) {
-    RegWriteString(registry_, reg_key_, section, name, value);
+    RegWriteString(registry_, base_key_, section, name, value);
   }
 
  private:
   Registry& registry_;
-  std::string reg_key_;
+  std::string base_key_;
 };
 
 }  // namespace kestrova

@@ -1,4 +1,4 @@
-#include "ui/ebox_list.h"
+#include "ui/side_list.h"
 
 #include <algorithm>
 
@@ -14,11 +14,11 @@ NumberStyle UserNumberStyle() {
 }
 
 namespace {
-constexpr const char* kOwnerProperty = "Kestrova.EboxList";
+constexpr const char* kOwnerProperty = "Kestrova.SideList";
 constexpr UINT_PTR kFlushTimer = 0x4542;  // "EB"
 }  // namespace
 
-void EboxList::Attach(HWND listbox, NumberStyle style) {
+void SideList::Attach(HWND listbox, NumberStyle style) {
   listbox_ = listbox;
   style_ = style;
   SetPropA(listbox_, kOwnerProperty, this);
@@ -26,11 +26,11 @@ void EboxList::Attach(HWND listbox, NumberStyle style) {
   SetCount();
 }
 
-void CALLBACK EboxList::FlushTimer(HWND listbox, UINT, UINT_PTR, DWORD) {
-  if (auto* list = static_cast<EboxList*>(GetPropA(listbox, kOwnerProperty))) list->Flush();
+void CALLBACK SideList::FlushTimer(HWND listbox, UINT, UINT_PTR, DWORD) {
+  if (auto* list = static_cast<SideList*>(GetPropA(listbox, kOwnerProperty))) list->Flush();
 }
 
-bool EboxList::ViewAtEnd() const {
+bool SideList::ViewAtEnd() const {
   const auto count = static_cast<long long>(SendMessageA(listbox_, LB_GETCOUNT, 0, 0));
   const auto top = static_cast<long long>(SendMessageA(listbox_, LB_GETTOPINDEX, 0, 0));
   RECT client{};
@@ -39,12 +39,12 @@ bool EboxList::ViewAtEnd() const {
   return top + visible >= count;
 }
 
-void EboxList::SetCount() {
+void SideList::SetCount() {
   // Never LB_ADDSTRING: a list box without data keeps only the count.
   SendMessageA(listbox_, LB_SETCOUNT, lines_.size(), 0);
 }
 
-void EboxList::AppendText(std::string line) {
+void SideList::AppendText(std::string line) {
   if (listbox_ != nullptr && !flush_pending_) {
     view_was_at_end_ = ViewAtEnd();
     top_before_ = static_cast<long long>(SendMessageA(listbox_, LB_GETTOPINDEX, 0, 0));
@@ -57,12 +57,12 @@ void EboxList::AppendText(std::string line) {
   if (listbox_ != nullptr && !flush_pending_) Flush();  // no timer to be had: show it now
 }
 
-void EboxList::CancelFlush() {
+void SideList::CancelFlush() {
   if (flush_pending_) KillTimer(listbox_, kFlushTimer);
   flush_pending_ = false;
 }
 
-void EboxList::Flush() {
+void SideList::Flush() {
   if (listbox_ == nullptr) return;
   const bool was_pending = flush_pending_;
   CancelFlush();
@@ -81,7 +81,7 @@ void EboxList::Flush() {
   InvalidateRect(listbox_, nullptr, TRUE);
 }
 
-void EboxList::Reload() {
+void SideList::Reload() {
   if (listbox_ == nullptr) return;
   CancelFlush();
   SetCount();
@@ -89,7 +89,7 @@ void EboxList::Reload() {
   InvalidateRect(listbox_, nullptr, TRUE);
 }
 
-void EboxList::Draw(const DRAWITEMSTRUCT& item) const {
+void SideList::Draw(const DRAWITEMSTRUCT& item) const {
   const bool selected = (item.itemState & ODS_SELECTED) != 0;
   FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   if (item.itemID == static_cast<UINT>(-1) || item.itemID >= lines_.size()) return;

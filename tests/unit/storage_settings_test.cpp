@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "storage/memory_registry.h"
 #include "storage/settings.h"
+#include "support/memory_registry.h"
 
 namespace kestrova {
 namespace {
@@ -49,9 +49,9 @@ struct FakeControls : SettingsControls {
   }
 };
 
-class SettingsStore : public ::testing::Test {
+class SavedSettings : public ::testing::Test {
  protected:
-  SettingsStore() { reg.SetRegKey(std::string(kSettingsBaseKey)); }
+  SavedSettings() { settings.SetBaseKey(std::string(kSettingsBaseKey)); }
 
   std::string StoredText(std::string_view name) {
     const auto value = registry.Get(kSection, name);
@@ -63,13 +63,13 @@ class SettingsStore : public ::testing::Test {
   }
 
   MemoryRegistry registry;
-  TReg reg{registry};
+  SettingsStore settings{registry};
   FakeControls initial;  // never changed: the initial states to compare with
 };
 
-TEST_F(SettingsStore, NothingStoredLeavesEveryControlAndWritesNothing) {
+TEST_F(SavedSettings, NothingStoredLeavesEveryControlAndWritesNothing) {
   FakeControls controls;
-  EXPECT_EQ(RestoreSettings(reg, controls), std::nullopt);
+  EXPECT_EQ(RestoreSettings(settings, controls), std::nullopt);
   EXPECT_EQ(controls.email, "");
   EXPECT_EQ(controls.colors, initial.colors);
   EXPECT_EQ(controls.up_downs, initial.up_downs);
@@ -79,9 +79,9 @@ TEST_F(SettingsStore, NothingStoredLeavesEveryControlAndWritesNothing) {
   EXPECT_EQ(registry.open_keys(), 0);
 }
 
-TEST_F(SettingsStore, FirstCloseWritesTheTwentyFiveValuesAsText) {
+TEST_F(SavedSettings, FirstCloseWritesTheTwentyFiveValuesAsText) {
   FakeControls controls;
-  EXPECT_EQ(SaveSettings(reg, controls), std::nullopt);
+  EXPECT_EQ(SaveSettings(settings, controls), std::nullopt);
   const std::pair<const char*, const char*> expected[] = {
       {"Color1", "128"},      {"Color2", "8421376"}, {"Color3", "32896"},    {"Color4", "255"},
       {"Color5", "65280"},    {"Color6", "65535"},   {"Color7", "10485760"}, {"Color8", "16777215"},
@@ -96,17 +96,17 @@ TEST_F(SettingsStore, FirstCloseWritesTheTwentyFiveValuesAsText) {
   EXPECT_EQ(registry.open_keys(), 0);
 }
 
-TEST_F(SettingsStore, SavedSettingsComeBackOnTheNextStart) {
+TEST_F(SavedSettings, SavedSettingsComeBackOnTheNextStart) {
   FakeControls before;
   before.colors = {1, 2, 3, 4, 5, 6, 7, 8, 0x00FFFFFF};
   before.up_downs = {-100, 100, 0, -1, 1, 7};
   before.track_bars = {0, 37, 500};
   before.checks = {false, false, true, true, true, true, true};
-  ASSERT_EQ(SaveSettings(reg, before), std::nullopt);
-  ASSERT_EQ(WriteEmailSetting(reg, "rider@example.org"), std::nullopt);
+  ASSERT_EQ(SaveSettings(settings, before), std::nullopt);
+  ASSERT_EQ(WriteEmailSetting(settings, "rider@example.org"), std::nullopt);
 
   FakeControls after;
-  ASSERT_EQ(RestoreSettings(reg, after), std::nullopt);
+  ASSERT_EQ(RestoreSettings(settings, after), std::nullopt);
   EXPECT_EQ(after.email, "rider@example.org");
   EXPECT_EQ(after.colors, before.colors);
   EXPECT_EQ(after.up_downs, before.up_downs);
@@ -121,10 +121,10 @@ TEST_F(SettingsStore, SavedSettingsComeBackOnTheNextStart) {
   EXPECT_EQ(after.changes, order);
 }
 
-TEST_F(SettingsStore, StoredTextsConvertStrictlyAndOtherwiseKeepTheControl) {
+TEST_F(SavedSettings, StoredTextsConvertStrictlyAndOtherwiseKeepTheControl) {
   struct Case {
     std::string stored;   // the value's bytes as stored, REG_SZ
-    std::int32_t color1;  // what ColorBtn1 (initially 128) shows after the restore
+    std::int32_t color1;  // what the first colour (initially 128) shows after the restore
   };
   using namespace std::string_literals;
   const Case cases[] = {
@@ -154,12 +154,12 @@ TEST_F(SettingsStore, StoredTextsConvertStrictlyAndOtherwiseKeepTheControl) {
         kSection, "Color1", RegistryType::kSz,
         std::span(reinterpret_cast<const std::uint8_t*>(c.stored.data()), c.stored.size()));
     FakeControls controls;
-    EXPECT_EQ(RestoreSettings(reg, controls), std::nullopt) << c.stored;
+    EXPECT_EQ(RestoreSettings(settings, controls), std::nullopt) << c.stored;
     EXPECT_EQ(controls.colors[0], c.color1) << "stored '" << c.stored << "'";
   }
 }
 
-TEST_F(SettingsStore, TickBoxesAreTrueForAnyNonZeroNumber) {
+TEST_F(SavedSettings, TickBoxesAreTrueForAnyNonZeroNumber) {
   struct Case {
     const char* stored;
     bool initial;
@@ -173,34 +173,34 @@ TEST_F(SettingsStore, TickBoxesAreTrueForAnyNonZeroNumber) {
     registry.PutText(kSection, "Check1", c.stored);
     FakeControls controls;
     controls.checks[0] = c.initial;
-    ASSERT_EQ(RestoreSettings(reg, controls), std::nullopt);
+    ASSERT_EQ(RestoreSettings(settings, controls), std::nullopt);
     EXPECT_EQ(controls.checks[0], c.checked) << c.stored << " over " << c.initial;
   }
 }
 
-TEST_F(SettingsStore, SettingsReachTheControlsAsStoredForThemToLimit) {
+TEST_F(SavedSettings, SettingsReachTheControlsAsStoredForThemToLimit) {
   // The track bar and the up-down keep values inside their own ranges; the store hands them over
   // unchanged, so that a position too large for 16 bits is not wrapped on the way.
   registry.PutText(kSection, "TrackBar3", "900");
   registry.PutText(kSection, "Position1", "70000");
   registry.PutText(kSection, "TrackBar2", "12345");
   FakeControls controls;
-  ASSERT_EQ(RestoreSettings(reg, controls), std::nullopt);
+  ASSERT_EQ(RestoreSettings(settings, controls), std::nullopt);
   EXPECT_EQ(controls.track_bars[2], 900);
   EXPECT_EQ(controls.track_bars[1], 12345);
   EXPECT_EQ(controls.up_downs[0], 70000);
 }
 
-TEST_F(SettingsStore, ExpandableTextReadsLikeText) {
+TEST_F(SavedSettings, ExpandableTextReadsLikeText) {
   registry.PutText(kSection, "Email", "me@example.org", RegistryType::kExpandSz);
   registry.PutText(kSection, "Color2", "42", RegistryType::kExpandSz);
   FakeControls controls;
-  ASSERT_EQ(RestoreSettings(reg, controls), std::nullopt);
+  ASSERT_EQ(RestoreSettings(settings, controls), std::nullopt);
   EXPECT_EQ(controls.email, "me@example.org");
   EXPECT_EQ(controls.colors[1], 42);
 }
 
-TEST_F(SettingsStore, AValueOfAnotherTypeStopsTheRestoreThere) {
+TEST_F(SavedSettings, AValueOfAnotherTypeStopsTheRestoreThere) {
   struct Case {
     const char* name;
     RegistryType type;
@@ -215,13 +215,13 @@ TEST_F(SettingsStore, AValueOfAnotherTypeStopsTheRestoreThere) {
   };
   for (const Case& c : cases) {
     MemoryRegistry fresh;
-    TReg fresh_reg(fresh);
-    fresh_reg.SetRegKey("Software");
+    SettingsStore fresh_settings(fresh);
+    fresh_settings.SetBaseKey("Software");
     fresh.PutText(kSection, "Email", "old@example.org");
     for (int i = 1; i <= 9; ++i) fresh.PutText(kSection, "Color" + std::to_string(i), "7");
     fresh.Put(kSection, c.name, c.type, c.data);
     FakeControls controls;
-    const auto error = RestoreSettings(fresh_reg, controls);
+    const auto error = RestoreSettings(fresh_settings, controls);
     ASSERT_TRUE(error.has_value()) << c.name;
     EXPECT_EQ(*error, "Invalid data type for '" + std::string(c.name) + "'");
     EXPECT_EQ(controls.changes.size(), c.changes_before) << c.name;
@@ -231,24 +231,24 @@ TEST_F(SettingsStore, AValueOfAnotherTypeStopsTheRestoreThere) {
   registry.PutText(kSection, "Color2", "7");
   registry.Put(kSection, "Color1", RegistryType::kDword, std::vector<std::uint8_t>{1, 0, 0, 0});
   FakeControls controls;
-  EXPECT_TRUE(RestoreSettings(reg, controls).has_value());
+  EXPECT_TRUE(RestoreSettings(settings, controls).has_value());
   EXPECT_EQ(controls.colors, initial.colors);
   EXPECT_EQ(controls.up_downs, initial.up_downs);
   EXPECT_EQ(controls.track_bars, initial.track_bars);
   EXPECT_EQ(controls.checks, initial.checks);
 }
 
-TEST_F(SettingsStore, AnEmptyValueOfAnyTypeReadsAsEmptyText) {
+TEST_F(SavedSettings, AnEmptyValueOfAnyTypeReadsAsEmptyText) {
   registry.Put(kSection, "Color3", RegistryType::kDword, {});
   FakeControls controls;
-  EXPECT_EQ(RestoreSettings(reg, controls), std::nullopt);
+  EXPECT_EQ(RestoreSettings(settings, controls), std::nullopt);
   EXPECT_EQ(controls.colors[2], 32896);
 }
 
-TEST_F(SettingsStore, AFailedWriteStopsTheSaveAndSaysWhich) {
+TEST_F(SavedSettings, AFailedWriteStopsTheSaveAndSaysWhich) {
   registry.FailSetValueNamed("Position3");
   FakeControls controls;
-  const auto error = SaveSettings(reg, controls);
+  const auto error = SaveSettings(settings, controls);
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(*error, "Failed to set data for 'Position3'");
   EXPECT_EQ(StoredText("Position2"), "-20");
@@ -258,22 +258,22 @@ TEST_F(SettingsStore, AFailedWriteStopsTheSaveAndSaysWhich) {
   EXPECT_EQ(registry.open_keys(), 0);
 }
 
-TEST_F(SettingsStore, ASectionThatCannotBeCreatedIsReported) {
+TEST_F(SavedSettings, ASectionThatCannotBeCreatedIsReported) {
   registry.DenyOpen(kSection);
   FakeControls controls;
-  EXPECT_EQ(SaveSettings(reg, controls), "Failed to create key Tarnwick\\Kestrova");
-  EXPECT_EQ(WriteEmailSetting(reg, "a@b.c"), "Failed to create key Tarnwick\\Kestrova");
+  EXPECT_EQ(SaveSettings(settings, controls), "Failed to create key Tarnwick\\Kestrova");
+  EXPECT_EQ(WriteEmailSetting(settings, "a@b.c"), "Failed to create key Tarnwick\\Kestrova");
   // A section that cannot be opened reads as absent: the restore keeps every control.
   registry.PutText(kSection, "Color1", "1");
-  EXPECT_EQ(RestoreSettings(reg, controls), std::nullopt);
+  EXPECT_EQ(RestoreSettings(settings, controls), std::nullopt);
   EXPECT_EQ(controls.colors[0], 128);
   EXPECT_EQ(registry.open_keys(), 0);
 }
 
-TEST_F(SettingsStore, EmailIsWrittenAsGivenEvenWhenEmpty) {
-  ASSERT_EQ(WriteEmailSetting(reg, "me@example.org"), std::nullopt);
+TEST_F(SavedSettings, EmailIsWrittenAsGivenEvenWhenEmpty) {
+  ASSERT_EQ(WriteEmailSetting(settings, "me@example.org"), std::nullopt);
   EXPECT_EQ(StoredText("Email"), "me@example.org");
-  ASSERT_EQ(WriteEmailSetting(reg, ""), std::nullopt);
+  ASSERT_EQ(WriteEmailSetting(settings, ""), std::nullopt);
   EXPECT_EQ(StoredText("Email"), "");
   EXPECT_EQ(registry.Get(kSection, "Email")->data.size(), 1u);  // just the NUL
 }

@@ -2,9 +2,9 @@
 // The one window procedure of the program's own window classes: `this` travels in lpCreateParams
 // to WM_NCCREATE, is kept in GWLP_USERDATA, and every later message goes to HandleMessage.
 
-#include "ui/win32_api.h"
+#include "win32/win32_api.h"
 
-namespace kestrova::ui {
+namespace kestrova::win32 {
 
 class WindowBase {
  public:
@@ -31,4 +31,4 @@ class WindowBase {
   HWND hwnd_ = nullptr;
 };
 
-}  // namespace kestrova::ui
+}  // namespace kestrova::win32

@@ -1,4 +1,4 @@
-#include "storage/reg.h"
+#include "storage/settings_store.h"
 
 #include <algorithm>
 #include <charconv>

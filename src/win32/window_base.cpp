@@ -1,6 +1,6 @@
-#include "ui/window_base.h"
+#include "win32/window_base.h"
 
-namespace kestrova::ui {
+namespace kestrova::win32 {
 
 WindowBase::~WindowBase() {
   if (hwnd_ != nullptr) {
@@ -58,4 +58,4 @@ LRESULT CALLBACK WindowBase::Trampoline(HWND hwnd, UINT message, WPARAM wparam, 
   return result;
 }
 
-}  // namespace kestrova::ui
+}  // namespace kestrova::win32

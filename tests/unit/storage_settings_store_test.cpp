@@ -3,29 +3,29 @@
 #include <functional>
 #include <string>
 
-#include "storage/memory_registry.h"
-#include "storage/reg.h"
+#include "storage/settings_store.h"
+#include "support/memory_registry.h"
 
 namespace kestrova {
 namespace {
 
 TEST(SettingsReg, ComponentWorksBelowAnyBaseKeyAndHoldsNothingOpen) {
   MemoryRegistry registry;
-  TReg reg(registry);
-  EXPECT_EQ(reg.RegKey(), "");  // no default
-  reg.SetRegKey("Software\\Other");
-  reg.WriteInteger("A\\B", "N", -7);
-  reg.WriteBool("A\\B", "Flag", true);
-  reg.WriteString("A\\B", "Text", "hello");
+  SettingsStore settings(registry);
+  EXPECT_EQ(settings.BaseKey(), "");  // no default
+  settings.SetBaseKey("Software\\Other");
+  settings.WriteInteger("A\\B", "N", -7);
+  settings.WriteBool("A\\B", "Flag", true);
+  settings.WriteString("A\\B", "Text", "hello");
   EXPECT_EQ(registry.open_keys(), 0);
   EXPECT_TRUE(registry.KeyExists("Software\\Other\\A\\B"));
-  EXPECT_EQ(reg.ReadInteger("a\\b", "n", 0), -7);  // names compare without case
-  EXPECT_TRUE(reg.ReadBool("A\\B", "Flag", false));
-  EXPECT_EQ(reg.ReadString("A\\B", "Text", "x"), "hello");
+  EXPECT_EQ(settings.ReadInteger("a\\b", "n", 0), -7);  // names compare without case
+  EXPECT_TRUE(settings.ReadBool("A\\B", "Flag", false));
+  EXPECT_EQ(settings.ReadString("A\\B", "Text", "x"), "hello");
   EXPECT_EQ(RegReadInteger(registry, "Software\\Other", "A\\B", "N", 0), -7);
 
   // An empty base key is HKEY_CURRENT_USER itself.
-  TReg top(registry);
+  SettingsStore top(registry);
   top.WriteInteger("Section", "V", 1);
   EXPECT_TRUE(registry.Get("Section", "V").has_value());
   EXPECT_EQ(registry.open_keys(), 0);
@@ -33,32 +33,32 @@ TEST(SettingsReg, ComponentWorksBelowAnyBaseKeyAndHoldsNothingOpen) {
 
 TEST(SettingsReg, ReadsGiveTheDefaultWithoutCreatingAnything) {
   MemoryRegistry registry;
-  TReg reg(registry);
-  reg.SetRegKey("Software");
-  EXPECT_EQ(reg.ReadInteger("Missing\\Section", "V", 42), 42);
-  EXPECT_FALSE(reg.ReadBool("Missing\\Section", "V", false));
-  EXPECT_TRUE(reg.ReadBool("Missing\\Section", "V", true));
-  EXPECT_EQ(reg.ReadString("Missing\\Section", "V", "dflt"), "dflt");
+  SettingsStore settings(registry);
+  settings.SetBaseKey("Software");
+  EXPECT_EQ(settings.ReadInteger("Missing\\Section", "V", 42), 42);
+  EXPECT_FALSE(settings.ReadBool("Missing\\Section", "V", false));
+  EXPECT_TRUE(settings.ReadBool("Missing\\Section", "V", true));
+  EXPECT_EQ(settings.ReadString("Missing\\Section", "V", "dflt"), "dflt");
   EXPECT_FALSE(registry.KeyExists("Software\\Missing"));
   registry.PutText("Software\\S", "Other", "1");
-  EXPECT_EQ(reg.ReadInteger("S", "Absent", -3), -3);
-  EXPECT_EQ(reg.ReadString("S", "Absent", ""), "");
+  EXPECT_EQ(settings.ReadInteger("S", "Absent", -3), -3);
+  EXPECT_EQ(settings.ReadString("S", "Absent", ""), "");
   EXPECT_EQ(registry.open_keys(), 0);
 }
 
 TEST(SettingsReg, ValuesAreStoredAsTextWithTheirNul) {
   MemoryRegistry registry;
-  TReg reg(registry);
-  reg.SetRegKey("Software");
+  SettingsStore settings(registry);
+  settings.SetBaseKey("Software");
   struct Case {
     const char* name;
     std::string expected;
   };
-  reg.WriteInteger("S", "Int", -2147483647 - 1);
-  reg.WriteInteger("S", "Zero", 0);
-  reg.WriteBool("S", "True", true);
-  reg.WriteBool("S", "False", false);
-  reg.WriteString("S", "Text", std::string("a\0b", 3));  // written as given, NUL and all
+  settings.WriteInteger("S", "Int", -2147483647 - 1);
+  settings.WriteInteger("S", "Zero", 0);
+  settings.WriteBool("S", "True", true);
+  settings.WriteBool("S", "False", false);
+  settings.WriteString("S", "Text", std::string("a\0b", 3));  // written as given, NUL and all
   using namespace std::string_literals;
   const Case cases[] = {
       {"Int", "-2147483648\0"s}, {"Zero", "0\0"s},    {"True", "1\0"s},
@@ -70,13 +70,13 @@ TEST(SettingsReg, ValuesAreStoredAsTextWithTheirNul) {
     EXPECT_EQ(value->type, RegistryType::kSz) << c.name;
     EXPECT_EQ(std::string(value->data.begin(), value->data.end()), c.expected) << c.name;
   }
-  EXPECT_EQ(reg.ReadString("S", "Text", ""), "a");  // a read stops at the first NUL
+  EXPECT_EQ(settings.ReadString("S", "Text", ""), "a");  // a read stops at the first NUL
 }
 
 TEST(SettingsReg, ErrorsCarryTheirMessage) {
   MemoryRegistry registry;
-  TReg reg(registry);
-  reg.SetRegKey("Software");
+  SettingsStore settings(registry);
+  settings.SetBaseKey("Software");
   registry.Put("Software\\S", "Bin", RegistryType::kBinary, std::vector<std::uint8_t>{'7', 0});
   struct Case {
     const char* what;
@@ -86,12 +86,12 @@ TEST(SettingsReg, ErrorsCarryTheirMessage) {
   const std::string long_key(MemoryRegistry::kMaxKeyNameLength + 1, 'k');
   const std::string long_value(MemoryRegistry::kMaxValueNameLength + 1, 'v');
   const Case cases[] = {
-      {"read integer", [&] { reg.ReadInteger("S", "Bin", 0); }, "Invalid data type for 'Bin'"},
-      {"read bool", [&] { reg.ReadBool("S", "Bin", false); }, "Invalid data type for 'Bin'"},
-      {"read string", [&] { reg.ReadString("S", "Bin", ""); }, "Invalid data type for 'Bin'"},
-      {"create", [&] { reg.WriteInteger("S\\" + long_key, "V", 1); },
+      {"read integer", [&] { settings.ReadInteger("S", "Bin", 0); }, "Invalid data type for 'Bin'"},
+      {"read bool", [&] { settings.ReadBool("S", "Bin", false); }, "Invalid data type for 'Bin'"},
+      {"read string", [&] { settings.ReadString("S", "Bin", ""); }, "Invalid data type for 'Bin'"},
+      {"create", [&] { settings.WriteInteger("S\\" + long_key, "V", 1); },
        "Failed to create key S\\" + long_key},
-      {"set", [&] { reg.WriteString("S", long_value, "x"); },
+      {"set", [&] { settings.WriteString("S", long_value, "x"); },
        "Failed to set data for '" + long_value + "'"},
   };
   for (const Case& c : cases) {

@@ -2,11 +2,11 @@
 // selected GDI object is put back (Windows build only).
 
 #ifdef _WIN32
+#include "win32/win32_handles.h"
+
 #include <gtest/gtest.h>
 
-#include "ui/win32_handles.h"
-
-namespace kestrova::ui {
+namespace kestrova::win32 {
 namespace {
 
 bool HandleIsOpen(HANDLE h) {
@@ -77,5 +77,5 @@ TEST(WindowDc, KeepsTheWindowItWasTakenFrom) {
 }
 
 }  // namespace
-}  // namespace kestrova::ui
+}  // namespace kestrova::win32
 #endif

@@ -1,5 +1,5 @@
-// Form1's settings through the real registry (restored into the controls at start-up with the
-// events a user change raises, written at close, errors in the error box) and its Save and Load
+// The main window's settings through the real registry (restored into the controls at start-up with
+// the events a user change raises, written at close, errors in the error box) and its Save and Load
 // buttons through the system's file dialogs (Windows build only).
 
 #ifdef _WIN32
@@ -12,7 +12,7 @@
 
 #include "storage/recording_file_win32.h"
 #include "test_folder.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui_test_support.h"
 // clang-format off
 #include <dlgs.h>  // the file dialogs' control ids, after <windows.h>
@@ -76,7 +76,7 @@ bool SettingsKeyExists() {
   return true;
 }
 
-class Form1FilesTest : public ::testing::Test {
+class MainWindowFilesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitWindowControls(); }
   void SetUp() override { RegDeleteTreeA(HKEY_CURRENT_USER, kTestBase); }
@@ -87,10 +87,10 @@ class Form1FilesTest : public ::testing::Test {
   }
 
   // Creates the window over the test's settings key, catching the error boxes' messages.
-  void CreateForm(const std::string& reg_key = kTestRegKey) {
-    form_ = std::make_unique<TForm1>();
+  void CreateForm(const std::string& base_key = kTestRegKey) {
+    form_ = std::make_unique<MainWindow>();
     form_->SetErrorReporter([this](const std::string& message) { errors_.push_back(message); });
-    form_->Reg1().SetRegKey(reg_key);
+    form_->Settings().SetBaseKey(base_key);
     ASSERT_TRUE(form_->Create());
   }
   HWND C(int id) { return form_->Control(id); }
@@ -102,30 +102,33 @@ class Form1FilesTest : public ::testing::Test {
   void ExpectInitialStates() {
     const COLORREF colours[] = {128,   8421376,  32896,    255,     65280,
                                 65535, 10485760, 16777215, 12632256};
-    const int colour_ids[] = {kColorBtn1, kColorBtn2, kColorBtn3, kColorBtn4, kColorBtn5,
-                              kColorBtn6, kColorBtn7, kColorBtn8, kColorBtn9};
+    const int colour_ids[] = {
+        kVerticalColorButton,      kLateralColorButton,      kAccelerationColorButton,
+        kVerticalLimitColorButton, kLateralLimitColorButton, kAccelerationLimitColorButton,
+        kSpeedColorButton,         kBackgroundColorButton,   kGridLinesColorButton};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(ColorOf(colour_ids[i]), colours[i]) << "Color" << i + 1;
     const int limits[] = {49, -20, 19, -19, 20, -20};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(UpDownPos(kUpDown1 + 2 * i), limits[i]) << i + 1;
-    EXPECT_EQ(TrackBarPos(kTrackBar1), 150);
-    EXPECT_EQ(TrackBarPos(kTrackBar2), 0);
-    EXPECT_EQ(TrackBarPos(kTrackBar3), 320);
-    const int boxes[] = {kCheckBox1, kCheckBox2, kCheckBox3, kCheckBox4,
-                         kCheckBox5, kCheckBox6, kCheckBox7};
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(UpDownPos(kVerticalMaxUpDown + 2 * i), limits[i]) << i + 1;
+    EXPECT_EQ(TrackBarPos(kTimeScaleBar), 150);
+    EXPECT_EQ(TrackBarPos(kTimePositionBar), 0);
+    EXPECT_EQ(TrackBarPos(kYPositionBar), 320);
+    const int boxes[] = {kShowVerticalBox, kShowLateralBox, kShowAccelerationBox, kOptimizeDataBox,
+                         kAutoBrakesBox,   kShowSpeedBox,   kAutoChangeCarBox};
     const bool ticked[] = {true, true, false, false, false, false, false};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(form_->Checked(boxes[i]), ticked[i]) << "Check" << i + 1;
   }
 
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<MainWindow> form_;
   std::vector<std::string> errors_;
 };
 
-TEST_F(Form1FilesTest, FirstStartShowsInitialStatesAndTheCloseWritesTheTwentyFiveValues) {
+TEST_F(MainWindowFilesTest, FirstStartShowsInitialStatesAndTheCloseWritesTheTwentyFiveValues) {
   CreateForm();
   ExpectInitialStates();
   EXPECT_TRUE(errors_.empty());
-  EXPECT_EQ(ClientSize(form_->hwnd()).cy, 645);  // nothing restored, so nothing redrawn
-  EXPECT_FALSE(SettingsKeyExists());             // start-up writes nothing
+  EXPECT_TRUE(GraphNeverDrawn(form_->GraphCanvas()));  // nothing restored, so nothing redrawn
+  EXPECT_FALSE(SettingsKeyExists());                   // start-up writes nothing
 
   SendMessageA(form_->hwnd(), WM_CLOSE, 0, 0);
   EXPECT_EQ(ValueCount(), 25u);
@@ -143,7 +146,7 @@ TEST_F(Form1FilesTest, FirstStartShowsInitialStatesAndTheCloseWritesTheTwentyFiv
   EXPECT_FALSE(Stored("Email").present);  // the address is written when it changes, not here
 }
 
-TEST_F(Form1FilesTest, StoredValuesReachTheControlsWithinTheirRangesAndRaiseTheRedraw) {
+TEST_F(MainWindowFilesTest, StoredValuesReachTheControlsWithinTheirRangesAndRaiseTheRedraw) {
   PutText("Email", "rider@example.org");
   PutText("Color1", "255");
   PutText("Color2", "abc");  // no number: the control keeps its colour
@@ -160,30 +163,31 @@ TEST_F(Form1FilesTest, StoredValuesReachTheControlsWithinTheirRangesAndRaiseTheR
   CreateForm();
   EXPECT_TRUE(errors_.empty());
   EXPECT_EQ(form_->UserEmail(), "rider@example.org");
-  EXPECT_EQ(ColorOf(kColorBtn1), COLORREF(255));
-  EXPECT_EQ(ColorOf(kColorBtn2), COLORREF(8421376));
-  EXPECT_EQ(ColorOf(kColorBtn3), COLORREF(32896));
-  EXPECT_EQ(UpDownPos(kUpDown1), 30);
-  EXPECT_EQ(TextOf(C(kEdit2)), "30");
-  EXPECT_EQ(UpDownPos(kUpDown2), -100);
+  EXPECT_EQ(ColorOf(kVerticalColorButton), COLORREF(255));
+  EXPECT_EQ(ColorOf(kLateralColorButton), COLORREF(8421376));
+  EXPECT_EQ(ColorOf(kAccelerationColorButton), COLORREF(32896));
+  EXPECT_EQ(UpDownPos(kVerticalMaxUpDown), 30);
+  EXPECT_EQ(TextOf(C(kVerticalMaxEdit)), "30");
+  EXPECT_EQ(UpDownPos(kVerticalMinUpDown), -100);
   EXPECT_EQ(form_->LimitPosition(2), -100);
-  EXPECT_EQ(TrackBarPos(kTrackBar1), 10);
+  EXPECT_EQ(TrackBarPos(kTimeScaleBar), 10);
   // Within the range the bar has then: 0 .. 100 at start-up, less once a redraw has set it to
   // the count of samples.
-  const auto track_bar2_max = static_cast<int>(SendMessageA(C(kTrackBar2), TBM_GETRANGEMAX, 0, 0));
-  EXPECT_EQ(TrackBarPos(kTrackBar2), std::min(100, track_bar2_max));
-  EXPECT_EQ(TrackBarPos(kTrackBar3), 500);
-  EXPECT_TRUE(form_->Checked(kCheckBox1));
-  EXPECT_FALSE(form_->Checked(kCheckBox2));
-  EXPECT_TRUE(form_->Checked(kCheckBox4));
-  EXPECT_TRUE(form_->Checked(kCheckBox5));
-  EXPECT_EQ(ClientSize(form_->hwnd()).cy, 610);  // the restored sliders redrew the graph
+  const auto track_bar2_max =
+      static_cast<int>(SendMessageA(C(kTimePositionBar), TBM_GETRANGEMAX, 0, 0));
+  EXPECT_EQ(TrackBarPos(kTimePositionBar), std::min(100, track_bar2_max));
+  EXPECT_EQ(TrackBarPos(kYPositionBar), 500);
+  EXPECT_TRUE(form_->Checked(kShowVerticalBox));
+  EXPECT_FALSE(form_->Checked(kShowLateralBox));
+  EXPECT_TRUE(form_->Checked(kOptimizeDataBox));
+  EXPECT_TRUE(form_->Checked(kAutoBrakesBox));
+  EXPECT_FALSE(GraphNeverDrawn(form_->GraphCanvas()));  // the restored sliders redrew it
   // The restored address counts as a change and is written back as it was.
   EXPECT_EQ(Stored("Email").text, "rider@example.org");
   EXPECT_EQ(Stored("Email").type, DWORD(REG_SZ));
 }
 
-TEST_F(Form1FilesTest, RestoredEventsFollowOnlyTheControlsThatRedraw) {
+TEST_F(MainWindowFilesTest, RestoredEventsFollowOnlyTheControlsThatRedraw) {
   struct Case {
     const char* name;
     const char* text;
@@ -198,12 +202,12 @@ TEST_F(Form1FilesTest, RestoredEventsFollowOnlyTheControlsThatRedraw) {
     RegDeleteTreeA(HKEY_CURRENT_USER, kTestBase);
     PutText(c.name, c.text);
     CreateForm();
-    EXPECT_EQ(ClientSize(form_->hwnd()).cy, c.redraws ? 610 : 645);
+    EXPECT_EQ(!GraphNeverDrawn(form_->GraphCanvas()), c.redraws);
     form_.reset();
   }
 }
 
-TEST_F(Form1FilesTest, AValueOfAnotherTypeStopsTheRestoreWithItsMessage) {
+TEST_F(MainWindowFilesTest, AValueOfAnotherTypeStopsTheRestoreWithItsMessage) {
   PutText("Email", "first@example.org");  // before the failing value: restored
   const DWORD five = 5;
   PutValue("Color1", REG_DWORD, &five, sizeof five);
@@ -215,10 +219,10 @@ TEST_F(Form1FilesTest, AValueOfAnotherTypeStopsTheRestoreWithItsMessage) {
   EXPECT_EQ(errors_[0], "Invalid data type for 'Color1'");
   EXPECT_EQ(form_->UserEmail(), "first@example.org");
   ExpectInitialStates();
-  EXPECT_EQ(ClientSize(form_->hwnd()).cy, 645);
+  EXPECT_TRUE(GraphNeverDrawn(form_->GraphCanvas()));
 }
 
-TEST_F(Form1FilesTest, AFailedSaveAtCloseShowsItsMessageAndTheWindowStillCloses) {
+TEST_F(MainWindowFilesTest, AFailedSaveAtCloseShowsItsMessageAndTheWindowStillCloses) {
   // No key can have a name this long, so the section cannot be created.
   CreateForm(std::string("Software\\") + std::string(300, 'k'));
   EXPECT_TRUE(errors_.empty());  // a read that cannot open its key gives the default
@@ -229,7 +233,7 @@ TEST_F(Form1FilesTest, AFailedSaveAtCloseShowsItsMessageAndTheWindowStillCloses)
   EXPECT_FALSE(IsWindow(window));
 }
 
-TEST_F(Form1FilesTest, ChangedAddressIsWrittenAtOnceAndClearingItWritesEmptyText) {
+TEST_F(MainWindowFilesTest, ChangedAddressIsWrittenAtOnceAndClearingItWritesEmptyText) {
   CreateForm();
   form_->SetUserEmail("new@example.org");
   EXPECT_EQ(Stored("Email").text, "new@example.org");
@@ -267,16 +271,16 @@ void CALLBACK AnswerFileDialog(HWND, UINT, UINT_PTR id, DWORD) {
   SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
 }
 
-class Form1FileButtonsTest : public Form1FilesTest {
+class MainWindowFileButtonsTest : public MainWindowFilesTest {
  protected:
   void SetUp() override {
-    Form1FilesTest::SetUp();
+    MainWindowFilesTest::SetUp();
     dir_ = MakeTestFolder("kestrova_form1_files_");
     CreateForm();
   }
   void TearDown() override {
     std::filesystem::remove_all(dir_);
-    Form1FilesTest::TearDown();
+    MainWindowFilesTest::TearDown();
   }
   // Clicks the button and answers its dialog with `name`.
   void ClickAndAnswer(int button, const char* title, const std::wstring& name) {
@@ -294,14 +298,14 @@ class Form1FileButtonsTest : public Form1FilesTest {
   DialogAnswer answer_;
 };
 
-TEST_F(Form1FileButtonsTest, SaveAppendsTheExtensionAndLoadBringsTheRecordingBack) {
+TEST_F(MainWindowFileButtonsTest, SaveAppendsTheExtensionAndLoadBringsTheRecordingBack) {
   SampleStore& store = form_->state().store;
   // Three samples at 0, 100 and 300 ms with speeds 30, 60 and 0, the pending slot at 400 ms.
   const Sample samples[] = {
       {0, 1, 0, 0, 30}, {100, 2, 0, 0, 60}, {300, 3, 0, 0, 0}, {400, 4, 0, 0, 0}};
   for (int k = 0; k < 4; ++k) store.slots[k] = samples[k];
   store.count = 3;
-  ClickAndAnswer(kButton2, "Save ZIveva File", (dir_ / L"ride").wstring());
+  ClickAndAnswer(kSaveButton, "Save ZIveva File", (dir_ / L"ride").wstring());
   EXPECT_EQ(answer_.filter_shown, "ZIveva Files");
   const auto saved = dir_ / L"ride.ksv";
   ASSERT_TRUE(std::filesystem::exists(saved));
@@ -310,23 +314,23 @@ TEST_F(Form1FileButtonsTest, SaveAppendsTheExtensionAndLoadBringsTheRecordingBac
   // Something else in the store, then the file again: with mph the distances are in feet.
   store.count = 0;
   store.slots[1].time = 999;
-  form_->SetClientSize(850, 645);
-  ClickAndAnswer(kButton3, "Load ZIveva File", saved.wstring());
+  MarkGraphUndrawn(form_->GraphCanvas());
+  ClickAndAnswer(kLoadButton, "Load ZIveva File", saved.wstring());
   EXPECT_EQ(store.count, 3);
   EXPECT_EQ(store.slots[1].time, 100);
-  EXPECT_EQ(ClientSize(form_->hwnd()).cy, 610);                      // redrawn
-  EXPECT_EQ(SendMessageA(C(kTrackBar2), TBM_GETRANGEMAX, 0, 0), 3);  // the new count
+  EXPECT_TRUE(GraphRedrawnSinceMark(form_->GraphCanvas()));
+  EXPECT_EQ(SendMessageA(C(kTimePositionBar), TBM_GETRANGEMAX, 0, 0), 3);  // the new count
   const float feet[] = {0.0f, 4.4f, 22.0f, 22.0f};
   for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(store.distance[k], feet[k]) << k;
 
   // With kph selected the same file gives metres.
-  SendMessageA(C(kRadioButton2), BM_CLICK, 0, 0);
-  ClickAndAnswer(kButton3, "Load ZIveva File", saved.wstring());
+  SendMessageA(C(kKphButton), BM_CLICK, 0, 0);
+  ClickAndAnswer(kLoadButton, "Load ZIveva File", saved.wstring());
   const float metres[] = {0.0f, 5.0f / 6.0f, 25.0f / 6.0f, 25.0f / 6.0f};
   for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(store.distance[k], metres[k]) << k;
 }
 
-TEST_F(Form1FileButtonsTest, LoadOfAFileThatIsNoRecordingKeepsTheStoreButStillRedraws) {
+TEST_F(MainWindowFileButtonsTest, LoadOfAFileThatIsNoRecordingKeepsTheStoreButStillRedraws) {
   SampleStore& store = form_->state().store;
   store.count = 2;
   store.slots[1] = Sample{50, 1, 1, 1, 36};
@@ -338,10 +342,10 @@ TEST_F(Form1FileButtonsTest, LoadOfAFileThatIsNoRecordingKeepsTheStoreButStillRe
     fwrite(&count, sizeof count, 1, f);
     fclose(f);
   }
-  ClickAndAnswer(kButton3, "Load ZIveva File", bad.wstring());
+  ClickAndAnswer(kLoadButton, "Load ZIveva File", bad.wstring());
   EXPECT_EQ(store.count, 2);
   EXPECT_EQ(store.slots[1].time, 50);
-  EXPECT_EQ(ClientSize(form_->hwnd()).cy, 610);
+  EXPECT_FALSE(GraphNeverDrawn(form_->GraphCanvas()));
   EXPECT_TRUE(errors_.empty());
 }
 

@@ -1,30 +1,30 @@
-// The handlers of Form1 whose work is done here: start-up, closing, recording and the
-// colour choice.
+// The main window's handlers for start-up, closing, recording and the colour choice, and what
+// the recording loop asks of the window.
 
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
-#include "ui/form1.h"
-#include "ui/win32_api.h"
+#include "ui/main_window.h"
+#include "win32/win32_api.h"
 
 namespace kestrova::ui {
 
-void TForm1::FormCreate() {
+void MainWindow::OnCreated() {
   // GraphCanvas and CaptureStrip: white 24-bit bitmaps that live as long as the window.
-  graph_canvas_ = std::make_unique<OffscreenBitmap>(640, 480);
-  capture_strip_ = std::make_unique<OffscreenBitmap>(kStripWidth, kStripHeight);
-  if (image1_ != nullptr) image1_->SetPicture(graph_canvas_->dc());
+  graph_canvas_ = std::make_unique<win32::OffscreenBitmap>(640, 480);
+  capture_strip_ = std::make_unique<win32::OffscreenBitmap>(kStripWidth, kStripHeight);
+  if (graph_image_ != nullptr) graph_image_->SetPicture(graph_canvas_->dc());
   LoadIndicatorPictures();
-  if (image1_ != nullptr) {
-    image1_->SetMouseHandler([this](UINT message, WPARAM keys, int x, int y) {
+  if (graph_image_ != nullptr) {
+    graph_image_->SetMouseHandler([this](UINT message, WPARAM keys, int x, int y) {
       if (!events_enabled_) return;
       if (message == WM_MOUSEMOVE) {
-        Image1MouseMove(keys, x, y);
+        OnGraphMouseMove(keys, x, y);
       } else {
-        Image1MouseDown(message, keys, x, y);
+        OnGraphMouseDown(message, keys, x, y);
       }
     });
   }
-  ebox_.Attach(Control(kEbox), UserNumberStyle());
+  side_list_.Attach(Control(kSideList), UserNumberStyle());
 
   RecordingPlatformWin32::Surfaces surfaces;
   surfaces.strip_dc = capture_strip_->dc();
@@ -41,11 +41,11 @@ void TForm1::FormCreate() {
   RestoreSettingsIntoControls();
 }
 
-void TForm1::FormClose() {
+void MainWindow::OnClosing() {
   SaveSettingsFromControls();
 }
 
-void TForm1::StartClick(HWND) {
+void MainWindow::StartRecording() {
   if (loop_running_ || !loop_) return;  // a second start while recording is ignored
   loop_running_ = true;
   loop_->StartClick();
@@ -57,12 +57,12 @@ void TForm1::StartClick(HWND) {
   }
 }
 
-void TForm1::StopClick(HWND) {
+void MainWindow::StopRecording() {
   if (loop_) loop_->StopClick();
 }
 
-void TForm1::ColorBtn1Click(HWND sender) {
-  auto* button = dynamic_cast<TColorBtn*>(SpeedButton::FromHwnd(sender));
+void MainWindow::PickColor(HWND button_window) {
+  auto* button = dynamic_cast<ColorButtonControl*>(FlatButton::FromHwnd(button_window));
   if (button == nullptr) return;
   CHOOSECOLORA dialog{};
   dialog.lStructSize = sizeof dialog;
@@ -72,27 +72,27 @@ void TForm1::ColorBtn1Click(HWND sender) {
   dialog.Flags = CC_RGBINIT;
   if (!ChooseColorA(&dialog)) return;  // cancelled: nothing changes
   button->SetColor(dialog.rgbResult);
-  Label1Click(nullptr);  // even when the colour is the same
+  RedrawGraph();  // even when the colour is the same
 }
 
-void TForm1::Timer1Timer() {
+void MainWindow::OnPollTimer() {
   // The hot-key poll runs here once it is wired.
 }
 
-bool TForm1::OptimizeDataChecked() {
-  return Checked(kCheckBox4);
+bool MainWindow::OptimizeDataChecked() {
+  return Checked(kOptimizeDataBox);
 }
-bool TForm1::AutoBrakesChecked() {
-  return Checked(kCheckBox5);
+bool MainWindow::AutoBrakesChecked() {
+  return Checked(kAutoBrakesBox);
 }
-bool TForm1::AutoChangeCarChecked() {
-  return Checked(kCheckBox7);
+bool MainWindow::AutoChangeCarChecked() {
+  return Checked(kAutoChangeCarBox);
 }
-bool TForm1::SpeedInMph() {
-  return Checked(kRadioButton1);
+bool MainWindow::SpeedInMph() {
+  return Checked(kMphButton);
 }
 
-std::int16_t TForm1::LimitPosition(int index) {
+std::int16_t MainWindow::LimitPosition(int index) {
   if (index < 1 || index > 6) return 0;
   auto& last = limit_positions_[static_cast<std::size_t>(index - 1)];
   BOOL error = FALSE;
@@ -103,12 +103,8 @@ std::int16_t TForm1::LimitPosition(int index) {
   return last;
 }
 
-void TForm1::AppendListLine(std::string line) {
-  ebox_.AppendText(std::move(line));
-}
-
-void TForm1::RedrawGraph() {
-  Label1Click(nullptr);
+void MainWindow::AppendListLine(std::string line) {
+  side_list_.AppendText(std::move(line));
 }
 
 }  // namespace kestrova::ui

@@ -27,7 +27,7 @@ class RecordingCanvas : public Canvas {
   void SetPenColor(Color color) override;
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
-  void TextOut(int x, int y, std::string_view text) override;
+  void PutText(int x, int y, std::string_view text) override;
 
   const std::vector<DrawCall>& calls() const { return calls_; }
   // The calls in their readable form, one string each.
