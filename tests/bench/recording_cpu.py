@@ -249,8 +249,9 @@ def report(results, seconds):
         rows["frames present"].append(str(len(present)))
         rows["frames missed"].append(str(len(missed)))
         rows["share of frames"].append(f"{100 * len(present) / len(shown):.2f} %" if shown else "-")
+        longer = sum(v for k, v in runs.items() if k > 3)
         rows["misses in a row (length: count)"].append(
-            ", ".join(f"{k}:{v}" for k, v in sorted(runs.items())) or "-")
+            ", ".join(f"{k}:{runs.get(k, 0)}" for k in (1, 2, 3)) + f", more:{longer}")
         rows["values read that were no frame"].append(str(len(strays)))
     print(f"  {'':34}" + "".join(f"{n:>40}" for n in names))
     for label, cells in rows.items():
