@@ -8,13 +8,25 @@ namespace {
 // WM_CHAR key data of the characters sent to the simulator: repeat count 1, scan code 0x19.
 constexpr LPARAM kCharKeyData = 0x00190001;
 constexpr UINT kFinestTimerMs = 1;
+// A kept surface is taken afresh this often, about once a second, so that a window put over the
+// one in front changes what is read (a surface's visible region may not follow other programs'
+// windows until it is taken again).
+constexpr int kPassesPerSurface = 64;
 
 // A minimised window keeps only a small icon's rectangle, smaller than the strip; a handle that
 // is no window has no rectangle at all.
-bool HoldsTheStrip(HWND window) {
+bool HoldsTheStrip(const RECT& bounds) {
+  return bounds.right - bounds.left >= kStripWidth && bounds.bottom - bounds.top >= kStripHeight;
+}
+
+RECT BoundsOf(HWND window) {
   RECT bounds{};
-  return GetWindowRect(window, &bounds) && bounds.right - bounds.left >= kStripWidth &&
-         bounds.bottom - bounds.top >= kStripHeight;
+  if (!GetWindowRect(window, &bounds)) return RECT{};
+  return bounds;
+}
+
+bool operator==(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 }  // namespace
@@ -62,23 +74,24 @@ WindowHandle RecordingPlatformWin32::ForegroundWindow() {
 }
 
 bool IsReadableTarget(HWND window, HWND own_window) {
-  if (window == nullptr || window == own_window || !HoldsTheStrip(window)) return false;
+  if (window == nullptr || window == own_window || !HoldsTheStrip(BoundsOf(window))) return false;
   return own_window == nullptr || GetAncestor(window, GA_ROOTOWNER) != own_window;
 }
 
 // Taking a window's surface costs more than the rest of a pass, so the surface of the window in
-// front is kept while it stays there. Its size is looked at on every pass (it may have been
-// minimised); who owns it cannot change.
+// front is kept while it stays there, where it was (its rectangle is looked at on every pass: it
+// may have been moved or minimised), and for at most kPassesPerSurface passes.
 bool RecordingPlatformWin32::TakeSurface(WindowHandle window) {
   HWND hwnd = reinterpret_cast<HWND>(window);
-  if (target_ && target_.window() == hwnd) {
-    if (HoldsTheStrip(hwnd)) return true;
-    ReleaseSurface();
-    return false;
+  if (target_ && target_.window() == hwnd && ++passes_on_target_ < kPassesPerSurface &&
+      BoundsOf(hwnd) == target_bounds_) {
+    return true;
   }
   ReleaseSurface();
   if (!IsReadableTarget(hwnd, surfaces_.own_window)) return false;
   target_ = win32::WindowDc::Whole(hwnd);
+  target_bounds_ = BoundsOf(hwnd);
+  passes_on_target_ = 0;
   return static_cast<bool>(target_);
 }
 

@@ -50,6 +50,8 @@ class RecordingPlatformWin32 final : public RecordingPlatform {
   Surfaces surfaces_;
   RunFlags& flags_;
   win32::WindowDc target_;    // the surface of the window read last, kept while it stays in front
+  RECT target_bounds_{};      // that window's rectangle when its surface was taken
+  int passes_on_target_ = 0;  // passes since then
   bool strip_valid_ = false;  // the last CopyStrip copied a window
   bool quit_seen_ = false;
   bool resolution_raised_ = false;
