@@ -48,6 +48,10 @@ run_windows() {
     # shellcheck disable=SC2086
     "$repo/cmake/wine-session.sh" run "$session" "build/win64/tests/$name.exe" $args
   done
+  # What a recording costs under Wine, on a display and prefix of its own.
+  echo "== recording_cpu"
+  KESTROVA_WIN64_BUILD="$repo/build/win64" KESTROVA_E2E_DIR="$repo/build/bench" \
+    /usr/bin/python3 "$repo/tests/bench/recording_cpu.py"
 }
 
 for half in "${halves[@]}"; do

@@ -6,7 +6,3 @@
 #include <commctrl.h>
 #include <commdlg.h>
 // clang-format on
-
-// DrawText names a method of the recording platform; Win32 code calls DrawTextA by its
-// explicit name.
-#undef DrawText

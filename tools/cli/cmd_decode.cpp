@@ -118,7 +118,7 @@ std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path, std::
 
 class CollectingOutput : public CalibrationOutput {
  public:
-  void DrawText(int, int, std::string_view) override {}
+  void PaintText(int, int, std::string_view) override {}
   void AppendListLine(std::string line) override { lines.push_back(std::move(line)); }
   std::vector<std::string> lines;
 };

@@ -18,6 +18,7 @@ inline constexpr int kMaxShift = 640 - 39 - kAccelerationFieldX;
 
 struct RideArgs {
   std::string log_path;         // --log FILE: "MS CHAR" per character, MS since the ride started
+  std::string frames_path;      // --frames FILE: "MS SPEED" per frame that changed the strip
   std::string profile_path;     // --profile FILE.csv: the ride to play instead of the built-in one
   int shift_x = 0;              // --x N: moves every field N columns to the right
   double speed_scale = 1.0;     // --speed-scale F: plays the ride F times as fast
@@ -31,7 +32,7 @@ struct RideArgsResult {
 };
 
 inline constexpr std::string_view kRideUsage =
-    "usage: ridesim [--log FILE] [--profile FILE.csv] [--x N] [--speed-scale F] "
+    "usage: ridesim [--log FILE] [--frames FILE] [--profile FILE.csv] [--x N] [--speed-scale F] "
     "[--start-standing]";
 
 RideArgsResult ParseRideArgs(const std::vector<std::string>& args);
