@@ -15,6 +15,7 @@
 #include "recognition/calibration.h"
 #include "recognition/decode.h"
 #include "recognition/strip_bmp.h"
+#include "recognition/strip_layout.h"
 #include "text/format.h"
 
 namespace kestrova::cli {
@@ -133,14 +134,15 @@ std::string ColourText(std::uint32_t colour) {
 std::string CellProblem(const CaptureStrip& strip, int cell_x, int code,
                         bool (*lit)(const CaptureStrip&, int, int)) {
   if (GlyphChar(code) != 'x') return "";
-  if (code == kNoDigitCode && lit(strip, cell_x, 3)) {
-    return FormatText("digit cell at %d: its pixel (0,3) at column %d is lit, so it holds no digit",
-                      {cell_x, cell_x});
+  if (code == kNoDigitCode && lit(strip, cell_x + kCellEmptyColumn, kCellMarkerRow)) {
+    return FormatText(
+        "digit cell at %d: its pixel (%d,%d) at column %d is lit, so it holds no digit",
+        {cell_x, kCellEmptyColumn, kCellMarkerRow, cell_x + kCellEmptyColumn});
   }
   if (code == kNoDigitCode) {
     return FormatText(
-        "digit cell at %d: its pixel (5,3) at column %d is dark, so it holds no digit",
-        {cell_x, cell_x + 5});
+        "digit cell at %d: its pixel (%d,%d) at column %d is dark, so it holds no digit",
+        {cell_x, kCellPresentColumn, kCellMarkerRow, cell_x + kCellPresentColumn});
   }
   return FormatText("digit cell at %d: its sample pixels give code %d, which is no digit",
                     {cell_x, code});
@@ -148,7 +150,8 @@ std::string CellProblem(const CaptureStrip& strip, int cell_x, int code,
 
 std::string ExplainGField(const CaptureStrip& strip, int x) {
   const GFieldParts parts = ReadGField(strip, x);
-  const std::string probe = FormatText("probe (%d,3) %s", {x + 13, ColourText(parts.probe)});
+  const std::string probe =
+      FormatText("probe (%d,%d) %s", {x + kGProbeColumn, kGProbeRow, ColourText(parts.probe)});
   if (parts.mode == GColourMode::kNone) {
     return probe + ": neither red nor green reaches 128, so no field starts here";
   }
@@ -157,10 +160,10 @@ std::string ExplainGField(const CaptureStrip& strip, int x) {
   std::string out = probe + (green ? ": green mode" : ": red mode");
   out += FormatText(", text \"%s\"", {parts.Text()});
   if (!parts.point_lit) {
-    out += FormatText("; the decimal point pixel (%d,9) is dark", {x + 23});
+    out += FormatText("; the decimal point pixel (%d,%d) is dark", {x + kGPointColumn, kGPointRow});
   }
-  for (const auto& [cell_x, code] :
-       {std::pair{x + 8, parts.first_code}, std::pair{x + 32, parts.second_code}}) {
+  for (const auto& [cell_x, code] : {std::pair{x + kGFirstDigitColumn, parts.first_code},
+                                     std::pair{x + kGSecondDigitColumn, parts.second_code}}) {
     const std::string problem = CellProblem(strip, cell_x, code, lit);
     if (!problem.empty()) out += "; " + problem;
   }
@@ -173,7 +176,7 @@ std::string ExplainSpeedField(const CaptureStrip& strip, int x, const SpeedField
   const std::string_view text(field.text, 3);
   if (text == "   ") return out + "; all three cells are blank (no red byte reaches 81)";
   for (int cell = 0; cell < 3; ++cell) {
-    const int cell_x = x + cell * 12;
+    const int cell_x = x + kSpeedCellColumns[cell];
     const std::string problem = CellProblem(strip, cell_x, SpeedGlyph(strip, cell_x), SpeedLit);
     if (!problem.empty()) out += "; " + problem;
   }
