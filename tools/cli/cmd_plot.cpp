@@ -111,8 +111,8 @@ std::optional<int> ReadOptions(const ParsedArgs& args, PlotOptions& options) {
       } else if (name == "spd") {
         in.show_spd = true;
       } else if (!name.empty()) {
-        return UsageError(
-            kSyntax, "--show: unknown series '" + std::string(name) + "' (vert, lat, acc, spd)");
+        return UsageError(kSyntax,
+                          FormatText("--show: unknown series '%s' (vert, lat, acc, spd)", {name}));
       }
     }
   }
@@ -123,7 +123,7 @@ std::optional<int> ReadOptions(const ParsedArgs& args, PlotOptions& options) {
       const auto value = ParseInteger(parts[k], -100, 100);
       if (!value) {
         return UsageError(kSyntax,
-                          "--limits: not a value in -100 .. 100: '" + std::string(parts[k]) + "'");
+                          FormatText("--limits: not a value in -100 .. 100: '%s'", {parts[k]}));
       }
       in.limits[k] = static_cast<std::int16_t>(*value);
     }
@@ -133,8 +133,7 @@ std::optional<int> ReadOptions(const ParsedArgs& args, PlotOptions& options) {
     if (parts.size() != 9) return UsageError(kSyntax, "--colors needs nine values");
     for (int k = 0; k < 9; ++k) {
       if (!ParseColour(parts[k], in.colors[k])) {
-        return UsageError(kSyntax,
-                          "--colors: not a colour 0xBBGGRR: '" + std::string(parts[k]) + "'");
+        return UsageError(kSyntax, FormatText("--colors: not a colour 0xBBGGRR: '%s'", {parts[k]}));
       }
     }
   }
