@@ -1,9 +1,11 @@
 // kestrova-cli plot REC.ksv --png OUT.png [options]: the graph the window draws for a recording,
 // rendered on the software canvas and written as a PNG. The captions go to stdout.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "graph/software_canvas.h"
 #include "load_recording.h"
 #include "output_file.h"
+#include "plot_annotation.h"
 #include "recording/store_ops.h"
 #include "text/format.h"
 #include "unit_options.h"
@@ -36,6 +39,11 @@ bool ParseColour(std::string_view text, Color& out) {
          out <= 0xFFFFFF;
 }
 
+// The last part of a path, as the annotated picture names the file.
+std::string FileName(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
 // False when the encoder failed (out of memory); write failures are the output's to report.
 bool WritePng(const SoftwareCanvas& canvas, OutputFile& out) {
   const std::vector<std::uint8_t> rgb = canvas.ToRgb();
@@ -43,8 +51,7 @@ bool WritePng(const SoftwareCanvas& canvas, OutputFile& out) {
              [](void* context, void* data, int size) {
                static_cast<OutputFile*>(context)->Write(data, static_cast<std::size_t>(size));
              },
-             &out, SoftwareCanvas::kWidth, SoftwareCanvas::kHeight, 3, rgb.data(),
-             SoftwareCanvas::kWidth * 3) != 0;
+             &out, canvas.width(), canvas.height(), 3, rgb.data(), canvas.width() * 3) != 0;
 }
 
 const CommandSyntax kSyntax = {
@@ -52,10 +59,10 @@ const CommandSyntax kSyntax = {
     .operands = "REC.ksv",
     .summary = "draw the graph of a recording as the window shows it, as PNG",
     .details =
-        "Draws the 640 x 480 picture the window's graph shows for the same settings and "
-        "prints its two captions (the time and distance at the left edge, the time span "
-        "of the picture). OUT.png is replaced only once it is completely written; it may "
-        "not be REC.ksv.",
+        "Draws the 640 x 480 picture the window's graph shows for the same settings, pixel for "
+        "pixel, and prints its two captions (the time and distance at the left edge, the time "
+        "span of the picture). --fit, --size and --annotate make pictures the window cannot. "
+        "OUT.png is replaced only once it is completely written; it may not be REC.ksv.",
     .options =
         {
             {"--png", "OUT.png", "the picture to write", true},
@@ -77,21 +84,68 @@ const CommandSyntax kSyntax = {
              "series; background; grid (default 0x000080,0x808000,0x008080,0x0000FF,0x00FF00,"
              "0x00FFFF,0xA00000,0xFFFFFF,0xC0C0C0)"},
             kKphOption,
+            {"--size", "WxH",
+             "the picture's width and height in pixels, each 64 .. 4096 (default 640x480, the "
+             "window's); the scales stay the window's, so a wider picture shows more time"},
+            {"--fit", "",
+             "choose the time scale so that the samples from --position to the last fill the "
+             "picture's width, whatever the slider's steps give; not with --time-scale"},
+            {"--annotate", "",
+             "add a band above with the file name, the channels shown with their colours and "
+             "units and the limit lines, and a time axis in seconds below; the graph itself is "
+             "drawn as without it"},
         },
     .examples = {"kestrova-cli plot ride.ksv --png ride.png",
-                 "kestrova-cli plot ride.ksv --png ride.png --time-scale 100 --show vert,spd"},
+                 "kestrova-cli plot ride.ksv --png ride.png --time-scale 100 --show vert,spd",
+                 "kestrova-cli plot ride.ksv --png ride.png --fit --size 1600x600 --annotate"},
 };
 
 struct PlotOptions {
   GraphInputs inputs;
+  GraphFrame frame;
   bool mph = true;
+  bool fit = false;
+  bool annotate = false;
 };
+
+// "WxH" with both in 64 .. 4096.
+bool ParseSize(std::string_view text, GraphFrame& frame) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  const auto width = ParseInteger(text.substr(0, x), 64, 4096);
+  const auto height = ParseInteger(text.substr(x + 1), 64, 4096);
+  if (!width || !height) return false;
+  frame.width = static_cast<int>(*width);
+  frame.height = static_cast<int>(*height);
+  return true;
+}
+
+// Pixels per millisecond that put the samples from `first` to the last across the width (the last
+// at the right edge, whose own pixel, like every line's end point, is not drawn), or 0 (the
+// slider's scale) when they span no time.
+float FitTimeScale(const SampleStore& store, std::int32_t first, int width) {
+  const std::int32_t count = store.count;
+  if (first >= count - 1) return 0;
+  const double span = static_cast<double>(store.slots[count - 1].time) - store.slots[first].time;
+  if (!(span > 0)) return 0;
+  return static_cast<float>(width / span);
+}
 
 // Reads the option values into `options`; an exit status after a usage error.
 std::optional<int> ReadOptions(const ParsedArgs& args, PlotOptions& options) {
   GraphInputs& in = options.inputs;
   options.mph = !args.Has("--kph");
+  options.fit = args.Has("--fit");
+  options.annotate = args.Has("--annotate");
   in.abs_lat = args.Has("--abs-lat");
+  if (options.fit && args.Has("--time-scale")) {
+    return UsageError(kSyntax, "--fit chooses the time scale itself; leave out --time-scale");
+  }
+  if (const std::string* size = args.Value("--size"); size && !ParseSize(*size, options.frame)) {
+    return UsageError(kSyntax, FormatText("--size takes WIDTHxHEIGHT, each 64 .. 4096, e.g. "
+                                          "1280x480, not '%s'",
+                                          {*size}));
+  }
   if (auto status = IntegerOption(kSyntax, args, "--time-scale", 0, 200, in.trackbar1)) {
     return status;
   }
@@ -153,10 +207,20 @@ int RunPlot(const std::vector<std::string>& args) {
       return loaded;
     }
     ComputeDistance(*store, options.mph);
-    SoftwareCanvas canvas;
+    GraphFrame frame = options.frame;
+    if (options.fit) {
+      const std::int32_t first = std::min(options.inputs.trackbar2, store->count);
+      frame.time_scale = FitTimeScale(*store, first, frame.width);
+    }
+    SoftwareCanvas canvas(frame.width, frame.height);
     GraphView view;
-    result = RenderGraph(*store, options.inputs, canvas, view);
-    if (WritePng(canvas, out)) return kExitOk;
+    result = RenderGraph(*store, options.inputs, canvas, view, {}, SeriesDrawing::kReduced, frame);
+    const bool written =
+        options.annotate
+            ? WritePng(AnnotatePlot(canvas, {FileName(rec), options.inputs, view, options.mph}),
+                       out)
+            : WritePng(canvas, out);
+    if (written) return kExitOk;
     std::fprintf(stderr, "kestrova-cli plot: the PNG encoder failed\n");
     return kExitBadInput;
   });
