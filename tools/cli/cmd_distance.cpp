@@ -1,7 +1,6 @@
 // kestrova-cli distance REC.ksv [--kph]: the distance series, entries 0 .. count, one per line.
 
 #include <memory>
-#include <sstream>
 
 #include "cli_command.h"
 #include "load_recording.h"
@@ -33,9 +32,12 @@ int RunDistance(const std::vector<std::string>& args) {
     return status;
   }
   ComputeDistance(*store, !parsed.Has("--kph"));
-  std::ostringstream text;
-  WriteDistanceSeries(text, *store);
-  return PrintToStdout(text.str());
+  StdoutText out;
+  WriteDistanceSeries(*store, [&](std::string_view text) {
+    out.buffer() += text;
+    out.Written();
+  });
+  return out.Finish();
 }
 
 const bool kRegistered = Register({&kSyntax, RunDistance});

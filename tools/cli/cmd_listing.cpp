@@ -30,14 +30,19 @@ int RunListing(const std::vector<std::string>& args) {
       status != kExitOk) {
     return status;
   }
-  ListLines ebox;
-  ShowListing(*store, ebox);
-  std::string text;
-  for (std::size_t i = 0; i < ebox.size(); ++i) {
-    text += ebox.Line(i);
-    text.push_back('\n');
+  // The lines ShowListing would give, written as they are made.
+  const ListLines::Ranges ranges = ComputeRanges(*store);
+  StdoutText out;
+  for (int channel = 0; channel < 4; ++channel) {
+    out.buffer() += RangeLine(ranges, channel);
+    out.buffer() += '\n';
   }
-  return PrintToStdout(text);
+  for (std::int32_t k = 0; k < store->count; ++k) {
+    AppendSampleLine(out.buffer(), store->slots[k]);
+    out.buffer() += '\n';
+    out.Written();
+  }
+  return out.Finish();
 }
 
 const bool kRegistered = Register({&kSyntax, RunListing});

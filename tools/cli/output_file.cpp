@@ -228,10 +228,21 @@ int WriteOutput(std::string_view command, const std::string& path,
 int PrintToStdout(std::string_view text) {
   errno = 0;
   const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  if (std::fflush(stdout) == 0 && written) return kExitOk;
+  if (std::fflush(stdout) == 0 && written && !std::ferror(stdout)) return kExitOk;
   std::fprintf(stderr, "kestrova-cli: cannot write to standard output: %s\n",
                SystemReason(errno).c_str());
   return kExitBadInput;
+}
+
+void StdoutText::Flush() {
+  std::fwrite(buffer_.data(), 1, buffer_.size(), stdout);
+  buffer_.clear();
+}
+
+int StdoutText::Finish() {
+  const int status = PrintToStdout(buffer_);
+  buffer_.clear();
+  return status;
 }
 
 }  // namespace kestrova::cli

@@ -59,7 +59,23 @@ int WriteOutput(std::string_view command, const std::string& path,
                 const std::function<int(OutputFile&)>& produce);
 
 // Writes `text` to stdout and flushes it: kExitOk, or kExitBadInput after a message with the
-// system's reason when it could not be written (a closed pipe, a full disk).
+// system's reason when it, or anything written before it, could not be written (a closed pipe,
+// a full disk).
 int PrintToStdout(std::string_view text);
+
+// Collects text for stdout and writes it in large pieces, for outputs of a million lines.
+class StdoutText {
+ public:
+  std::string& buffer() { return buffer_; }  // append here, then call Written()
+  void Written() {
+    if (buffer_.size() >= kChunkBytes) Flush();
+  }
+  int Finish();  // writes the rest: PrintToStdout's status
+
+ private:
+  static constexpr std::size_t kChunkBytes = 1 << 20;
+  void Flush();
+  std::string buffer_;
+};
 
 }  // namespace kestrova::cli

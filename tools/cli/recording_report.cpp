@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "graph/listing.h"
 #include "json_text.h"
@@ -16,13 +17,45 @@ const char* DistanceUnit(bool mph) {
   return mph ? "feet" : "metres";
 }
 
+// Most stored values are whole numbers or tenths, the readouts' own precision. Below 100,000 their
+// shortest text is the plain decimal ("40", "-1.5"), written here without the general search for
+// the shortest digits. False, with nothing written, for any other value (and for zeros, whose
+// sign the general path keeps).
+bool AppendTenths(std::string& out, float value) {
+  const double tenths = static_cast<double>(value) * 10;
+  if (!(std::fabs(tenths) < 1e6) || value == 0) return false;
+  const double rounded = std::nearbyint(tenths);
+  if (static_cast<float>(rounded / 10) != value) return false;
+  const long long magnitude = std::llabs(static_cast<long long>(rounded));
+  char buf[16];
+  char* end = buf;
+  if (value < 0) *end++ = '-';
+  end = std::to_chars(end, buf + sizeof buf, magnitude / 10).ptr;
+  if (magnitude % 10 != 0) {
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + magnitude % 10);
+  }
+  out.append(buf, end);
+  return true;
+}
+
 }  // namespace
 
 std::string FloatText(float value) {
-  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+  std::string text;
+  AppendFloatText(text, value);
+  return text;
+}
+
+void AppendFloatText(std::string& out, float value) {
+  if (AppendTenths(out, value)) return;
+  if (std::isnan(value)) {
+    out += std::signbit(value) ? "-nan" : "nan";
+    return;
+  }
   char buf[64];
   const auto result = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, result.ptr);
+  out.append(buf, result.ptr);
 }
 
 RecordingSummary SummarizeRecording(const SampleStore& store, bool mph) {
@@ -81,15 +114,17 @@ std::string SummaryJson(const RecordingSummary& s) {
 
 void WriteSamplesCsv(const SampleStore& store, const TimeRange& range,
                      const std::function<void(std::string_view)>& sink) {
-  constexpr std::size_t kChunkBytes = 1 << 16;
+  constexpr std::size_t kChunkBytes = 1 << 20;
   std::string text = "time_ms,vertical_g,lateral_g,acceleration_g,speed,distance\n";
+  text.reserve(kChunkBytes + 256);
+  char number[16];
   for (std::int32_t k = 0; k < store.count; ++k) {
     const Sample& s = store.slots[k];
     if (!range.Contains(s.time)) continue;
-    text += std::to_string(s.time);
+    text.append(number, std::to_chars(number, number + sizeof number, s.time).ptr);
     for (float value : {s.vertical, s.lateral, s.acceleration, s.speed, store.distance[k]}) {
       text.push_back(',');
-      text += FloatText(value);
+      AppendFloatText(text, value);
     }
     text.push_back('\n');
     if (text.size() >= kChunkBytes) {
@@ -100,8 +135,20 @@ void WriteSamplesCsv(const SampleStore& store, const TimeRange& range,
   sink(text);
 }
 
-void WriteDistanceSeries(std::ostream& out, const SampleStore& store) {
-  for (std::int32_t k = 0; k <= store.count; ++k) out << FloatText(store.distance[k]) << '\n';
+void WriteDistanceSeries(const SampleStore& store,
+                         const std::function<void(std::string_view)>& sink) {
+  constexpr std::size_t kChunkBytes = 1 << 20;
+  std::string text;
+  text.reserve(kChunkBytes + 64);
+  for (std::int32_t k = 0; k <= store.count; ++k) {
+    AppendFloatText(text, store.distance[k]);
+    text.push_back('\n');
+    if (text.size() >= kChunkBytes) {
+      sink(text);
+      text.clear();
+    }
+  }
+  sink(text);
 }
 
 }  // namespace kestrova::cli

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -15,6 +14,7 @@ namespace kestrova::cli {
 
 // The shortest text that reads back as the same 32-bit float ("0.1", "-2.5", "1e+30", "nan").
 std::string FloatText(float value);
+void AppendFloatText(std::string& out, float value);
 
 struct RecordingSummary {
   std::int32_t count = 0;             // samples summarised
@@ -46,7 +46,8 @@ struct TimeRange {
 void WriteSamplesCsv(const SampleStore& store, const TimeRange& range,
                      const std::function<void(std::string_view)>& sink);
 
-// Distance series entries 0 .. count, one per line.
-void WriteDistanceSeries(std::ostream& out, const SampleStore& store);
+// Distance series entries 0 .. count, one per line, handed to `sink` in pieces.
+void WriteDistanceSeries(const SampleStore& store,
+                         const std::function<void(std::string_view)>& sink);
 
 }  // namespace kestrova::cli
