@@ -155,18 +155,25 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path,
 
 void OutputFile::Write(std::string_view bytes) {
   if (!error_.empty()) return;
-  if (buffer_.size() + bytes.size() > kBufferBytes && !Flush()) return;
-  if (bytes.size() >= kBufferBytes) {
-    buffer_.assign(bytes);
-    Flush();
+  if (buffer_.size() + bytes.size() <= kBufferBytes) {
+    buffer_.append(bytes);
     return;
   }
-  buffer_.append(bytes);
+  // A large piece goes out from where it lies, after what was buffered before it.
+  if (WriteAll(buffer_) && bytes.size() >= kBufferBytes) {
+    WriteAll(bytes);
+  } else if (error_.empty()) {
+    buffer_.assign(bytes);
+  }
 }
 
 bool OutputFile::Flush() {
-  const char* data = buffer_.data();
-  std::size_t left = buffer_.size();
+  return WriteAll(buffer_);
+}
+
+bool OutputFile::WriteAll(std::string_view bytes) {
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
   while (left > 0 && error_.empty()) {
     const long written = WriteSome(fd_, data, left);
     if (written < 0 && errno == EINTR) continue;
@@ -177,7 +184,7 @@ bool OutputFile::Flush() {
     data += written;
     left -= static_cast<std::size_t>(written);
   }
-  buffer_.clear();
+  if (bytes.data() == buffer_.data()) buffer_.clear();
   return error_.empty();
 }
 

@@ -41,6 +41,7 @@ class OutputFile {
  private:
   OutputFile(int fd, std::filesystem::path temporary, std::filesystem::path target);
   bool Flush();
+  bool WriteAll(std::string_view bytes);  // writes it all or records the failure
   void Discard();
 
   int fd_ = -1;
