@@ -53,13 +53,23 @@ struct GraphResult {
   std::int32_t time_position = 0;  // the position, lowered to the count when it was above
 };
 
+// The picture's size and time scale. The window's picture is 640 x 480 with the time scale of its
+// slider; kestrova-cli's plot may ask for another size and for a time scale of its own (a whole
+// recording fitted into the width).
+struct GraphFrame {
+  int width = kGraphWidth;
+  int height = kGraphHeight;
+  float time_scale = 0;  // pixels per millisecond; 0 takes the slider's (TimeScaleFor)
+};
+
 // How the series reach the canvas: reduced to at most four points per pixel column (the same
 // pixels, bounded work), or one line per sample.
 enum class SeriesDrawing { kReduced, kEverySample };
 
 GraphResult RenderGraph(const SampleStore& store, const GraphInputs& inputs, Canvas& canvas,
                         GraphView& view, NumberStyle style = {},
-                        SeriesDrawing drawing = SeriesDrawing::kReduced);
+                        SeriesDrawing drawing = SeriesDrawing::kReduced,
+                        const GraphFrame& frame = {});
 
 // The time scale (pixels per millisecond) for a time-scale slider position: 1.5 to the power
 // -(position / 10), as 32-bit floats.
