@@ -11,11 +11,12 @@ namespace {
 
 constexpr const char* kChannelNames[4] = {"vertical", "lateral", "acceleration", "speed"};
 
+}  // namespace
+
 const char* DistanceUnit(bool mph) {
   return mph ? "feet" : "metres";
 }
 
-// JSON has no NaN or infinity.
 std::string JsonNumber(float value) {
   return std::isfinite(value) ? FloatText(value) : "null";
 }
@@ -38,8 +39,6 @@ std::string JsonString(const std::string& text) {
   }
   return out + "\"";
 }
-
-}  // namespace
 
 std::string FloatText(float value) {
   if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";

@@ -14,6 +14,13 @@ namespace kestrova::cli {
 // The shortest text that reads back as the same 32-bit float ("0.1", "-2.5", "1e+30", "nan").
 std::string FloatText(float value);
 
+// The unit of the estimated distance: "feet" when speeds are mph, "metres" for kph.
+const char* DistanceUnit(bool mph);
+// A float as a JSON number, null when it is not finite (JSON has no NaN or infinity).
+std::string JsonNumber(float value);
+// A JSON string literal of `text`, with quotes, backslashes and control characters escaped.
+std::string JsonString(const std::string& text);
+
 struct RecordingSummary {
   std::int32_t count = 0;
   std::int32_t first_time_ms = 0;  // of sample 0 (0 without samples)
