@@ -57,6 +57,12 @@ GraphResult RenderGraph(const SampleStore& store, const GraphInputs& inputs, Can
                         GraphView& view, NumberStyle style = {},
                         SeriesDrawing drawing = SeriesDrawing::kReduced);
 
+// The shown series of another recording over a picture RenderGraph drew: from slot `first` on, with
+// `view` as given (its start time lined up with the first recording's) and `colors` for vertical,
+// lateral, acceleration and speed. Each path starts at its first point, not at the zero line.
+void DrawSeriesOver(const SampleStore& store, std::int32_t first, const GraphInputs& inputs,
+                    const Color colors[4], const GraphView& view, Canvas& canvas);
+
 // TimeScale for a TrackBar1 position: 1.5 to the power -(position / 10), as 32-bit floats.
 float TimeScaleFor(int trackbar1);
 
