@@ -117,7 +117,7 @@ RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& 
     }
     if (readable[kSpeed]) TakePeak(report.top_speed, true, s.speed, s.speed, i, s.time);
 
-    airtime.Add(readable[kVertical] && s.vertical < options.airtime_below, i, s.time, interval);
+    airtime.Add(IsAirtime(s.vertical, options.airtime_below), i, s.time, interval);
     for (int k = 0; k < kRideLimits; ++k) {
       const RideLimit& limit = report.limits[k];
       const int c = limit.channel;

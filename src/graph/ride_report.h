@@ -9,6 +9,7 @@
 // and takes part in no peak, no airtime and no limit.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "graph/graph_render.h"
@@ -78,6 +79,11 @@ struct RideReport {
     return unreadable[0] + unreadable[1] + unreadable[2] + unreadable[3];
   }
 };
+
+// Whether a vertical reading is airtime: readable and strictly below the threshold.
+inline bool IsAirtime(float vertical, float below) {
+  return std::isfinite(vertical) && vertical < below;
+}
 
 // One pass over the samples. The store's distance series must have been computed
 // (ComputeDistance) in the unit wanted.
