@@ -16,7 +16,7 @@ body { font-family: "DejaVu Sans", Arial, sans-serif; margin: 20px 28px; color: 
 h1 { font-size: 22px; margin: 0 0 4px; }
 p.files { margin: 0 0 14px; color: #555; }
 main { display: flex; flex-wrap: wrap; gap: 24px; align-items: flex-start; }
-table { border-collapse: collapse; font-size: 13px; }
+table { border-collapse: collapse; font-size: 13px; margin-top: -3px; }
 th, td { padding: 3px 10px; border-bottom: 1px solid #e2e2e2; text-align: left;
          white-space: nowrap; }
 thead th { border-bottom: 2px solid #999; }
@@ -149,10 +149,11 @@ std::string RidePageHtml(const std::vector<RideColumn>& rides, const GraphInputs
   html += "<title>Ride report: " + HtmlEscape(names) + "</title>\n<style>" + kStyle +
           "</style>\n</head>\n<body>\n";
   html += "<h1>Ride report</h1>\n<p class=\"files\">" + HtmlEscape(names) + "</p>\n<main>\n";
-  html += Table(rides);
+  // The picture first: beside the table on a wide screen, above it on a narrow one.
   html += "<figure>\n<img width=\"640\" height=\"480\" alt=\"The G forces of " + HtmlEscape(names) +
           " over time\" src=\"data:image/png;base64," + Base64(png) + "\">\n";
-  html += Caption(rides, inputs) + "</figure>\n</main>\n";
+  html += Caption(rides, inputs) + "</figure>\n";
+  html += Table(rides) + "</main>\n";
   html +=
       "<p class=\"note\">Each reading holds from its sample's time until the next sample's, so "
       "every duration is a sum of sample intervals and the last sample counts for nothing. "
