@@ -4,23 +4,14 @@
 
 namespace kestrova {
 
-namespace {
-std::string Hex(Color color) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out = "0x";
-  for (int shift = 20; shift >= 0; shift -= 4) out.push_back(kDigits[(color >> shift) & 0xF]);
-  return out;
-}
-}  // namespace
-
 std::string DrawCall::ToString() const {
   switch (op) {
     case Op::kBrush:
-      return "brush " + Hex(color);
+      return "brush 0x" + HexText(color, 6);
     case Op::kFill:
       return FormatText("fill %d,%d,%d,%d", {a, b, c, d});
     case Op::kPen:
-      return "pen " + Hex(color);
+      return "pen 0x" + HexText(color, 6);
     case Op::kMoveTo:
       return FormatText("move %d,%d", {a, b});
     case Op::kLineTo:
@@ -31,7 +22,9 @@ std::string DrawCall::ToString() const {
   return {};
 }
 
-void RecordingCanvas::SetBrushColor(Color color) { Add(DrawCall::Op::kBrush).color = color; }
+void RecordingCanvas::SetBrushColor(Color color) {
+  Add(DrawCall::Op::kBrush).color = color;
+}
 void RecordingCanvas::FillRect(int left, int top, int right, int bottom) {
   DrawCall& call = Add(DrawCall::Op::kFill);
   call.a = left;
@@ -39,7 +32,9 @@ void RecordingCanvas::FillRect(int left, int top, int right, int bottom) {
   call.c = right;
   call.d = bottom;
 }
-void RecordingCanvas::SetPenColor(Color color) { Add(DrawCall::Op::kPen).color = color; }
+void RecordingCanvas::SetPenColor(Color color) {
+  Add(DrawCall::Op::kPen).color = color;
+}
 void RecordingCanvas::MoveTo(int x, int y) {
   DrawCall& call = Add(DrawCall::Op::kMoveTo);
   call.a = x;

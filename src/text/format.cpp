@@ -137,4 +137,13 @@ std::string FormatText(std::string_view format, std::initializer_list<FormatArg>
   return out;
 }
 
+std::string HexText(std::uint32_t value, int digits) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out(static_cast<std::size_t>(digits), '0');
+  for (int k = digits - 1; k >= 0 && k >= digits - 8; --k, value >>= 4) {
+    out[static_cast<std::size_t>(k)] = kDigits[value & 0xF];
+  }
+  return out;
+}
+
 }  // namespace kestrova

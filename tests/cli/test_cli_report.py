@@ -164,13 +164,22 @@ class CliReport(unittest.TestCase):
                     self.assertIsNone(ride["distance"]["value"])
                     self.assertEqual(ride["limits"][0]["total_s"], 0)
 
+    def test_help_says_that_samples_hold_until_the_next(self):
+        out = self.run_cli("report", "--help")
+        self.assertEqual(out.returncode, 0, out.stderr)
+        help_text = " ".join(out.stdout.split())
+        self.assertIn("A sample's reading holds until the next sample", help_text)
+        self.assertIn("the last sample lasts nothing", help_text)
+        for option in ("--kph", "--json", "--airtime-below G", "--limits LIST", "--html OUT.html"):
+            self.assertIn(option, out.stdout)
+
     def test_usage_errors_and_files_that_are_no_recording(self):
         rec = self.recording("first.ksv", TWO_MOMENTS)
         junk = os.path.join(self.dir.name, "junk.ksv")
         with open(junk, "wb") as f:
             f.write(b"ab")
         cases = [
-            (("report",), 1, "no recording"),
+            (("report",), 1, "missing REC.ksv"),
             (("report", rec, "--limits", "49,-20,19"), 1, "--limits"),
             (("report", rec, "--limits", "49,-20,19,-19,20,-200"), 1, "--limits"),
             (("report", rec, "--airtime-below", "nan"), 1, "--airtime-below"),

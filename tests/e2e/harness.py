@@ -198,7 +198,7 @@ def decode_strip(bmp, shunts=None):
     args = [str(CLI), "decode", str(bmp), "--json"]
     args += ["--shunts", ",".join(map(str, shunts))] if shunts else ["--calibrate"]
     done = subprocess.run(args, capture_output=True, text=True)
-    if done.returncode != 0:
+    if done.returncode not in (0, 3):  # 3: not every readout read, which the caller sees as None
         raise E2EError(f"kestrova-cli decode failed: {done.stderr.strip()}")
     result = json.loads(done.stdout)
     values = {name: (None if result[name] == 9999 else result[name])

@@ -96,10 +96,11 @@ TEST_F(ReportTest, CsvAndDistanceLinesCoverTheirSlots) {
   Put(2, 3000, 7, 7, 7, 7);  // the pending slot: in the distance series, not in the CSV
   store_->count = 2;
   ComputeDistance(*store_, /*mph=*/false);
-  std::ostringstream csv, distances;
-  WriteSamplesCsv(csv, *store_);
+  std::string csv;
+  std::ostringstream distances;
+  WriteSamplesCsv(*store_, 0, store_->count, [&](std::string_view text) { csv += text; });
   WriteDistanceSeries(distances, *store_);
-  EXPECT_EQ(csv.str(),
+  EXPECT_EQ(csv,
             "time_ms,vertical_g,lateral_g,acceleration_g,speed,distance\n"
             "0,1,2,3,36,0\n"
             "1000,0.5,-0.25,0,0," +

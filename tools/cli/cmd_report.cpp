@@ -1,95 +1,105 @@
-// kestrova-cli report REC.ksv [more.ksv ...]: the ride report of each recording, side by side.
+// kestrova-cli report REC.ksv [more.ksv ...]: the ride report of each recording, side by side,
+// as text, JSON or a self-contained HTML page.
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "cli_command.h"
-#include "file_args.h"
 #include "graph/ride_marks.h"
 #include "graph/software_canvas.h"
+#include "limit_option.h"
 #include "load_recording.h"
+#include "output_file.h"
 #include "recording/store_ops.h"
 #include "ride_page.h"
 #include "ride_report_text.h"
 #include "stb_image_write.h"
+#include "unit_options.h"
 
 namespace kestrova::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "REC.ksv [more.ksv ...] [--kph] [--json] [--airtime-below G] "
-    "[--limits MAX1,MIN1,MAX2,MIN2,MAX3,MIN3] [--html OUT.html]";
-
-std::string BaseName(const std::string& path) {
-  return std::filesystem::path(path).filename().string();
-}
+const CommandSyntax kSyntax = {
+    .name = "report",
+    .operands = "REC.ksv [more.ksv ...]",
+    .min_operands = 1,
+    .max_operands = kMaxSamples,
+    .summary =
+        "a rider's figures for each recording, side by side: duration, top speed, "
+        "distance, G peaks, airtime and the time beyond each limit",
+    .details =
+        "Prints, for each recording in a column of its own, the duration, the top speed, the "
+        "estimated distance, the peak positive and negative vertical G, the peak lateral G "
+        "(its absolute value, with the side as the sign of the reading), the peak forward and "
+        "backward G, the airtime (the total time with vertical G below the threshold, the "
+        "number of airtime moments and the longest one), and for each of the six limits the "
+        "total time beyond it and its longest stretch; each figure with the time it happened, "
+        "in seconds since the recording started.\n"
+        "A sample's reading holds until the next sample: it lasts from its time to the next "
+        "sample's time, so every duration is a sum of sample intervals and the last sample "
+        "lasts nothing. An interval whose time goes backwards counts as 0 and is reported. An "
+        "airtime moment is a run of consecutive samples below the threshold. A peak's time is "
+        "that of the first sample that reaches it. Readings that are not numbers (NaN, "
+        "infinities) are counted as unreadable and are never a peak, airtime or beyond a "
+        "limit; a figure with no readable sample shows as - (null in JSON).",
+    .options =
+        {
+            kKphOption,
+            {"--json", "",
+             "print a JSON array with one object per recording, numbers as numbers, times in "
+             "seconds"},
+            {"--airtime-below", "G",
+             "the airtime threshold in G: vertical G strictly below it is airtime (default 0)"},
+            kLimitsOption,
+            {"--html", "OUT.html",
+             "also write one self-contained page (no network, no other file): the figures as a "
+             "table and the rides' picture, aligned at their starts, with the first "
+             "recording's airtime shaded and its peaks marked. OUT.html may not be one of the "
+             "recordings"},
+        },
+    .examples = {"kestrova-cli report ride.ksv",
+                 "kestrova-cli report monday.ksv tuesday.ksv --kph --airtime-below 0.2",
+                 "kestrova-cli report ride.ksv --json --limits 45,-15,15,-15,20,-20",
+                 "kestrova-cli report monday.ksv tuesday.ksv --html rides.html"},
+};
 
 struct ReportOptions {
-  std::vector<std::string> files;
   bool mph = true;
-  bool json = false;
-  std::string html;
   RideReportOptions figures;
 };
 
-// Returns an error message, empty when the arguments are good.
-std::string ParseOptions(const std::vector<std::string>& args, ReportOptions& options) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (!arg.starts_with("--")) {
-      options.files.push_back(arg);
-    } else if (arg == "--kph") {
-      options.mph = false;
-    } else if (arg == "--json") {
-      options.json = true;
-    } else if (arg == "--airtime-below" || arg == "--limits" || arg == "--html") {
-      if (i + 1 >= args.size()) return arg + " needs a value";
-      const std::string& value = args[++i];
-      if (arg == "--html") {
-        options.html = value;
-      } else if (arg == "--airtime-below") {
-        float& g = options.figures.airtime_below;
-        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), g);
-        if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(g)) {
-          return "--airtime-below: not a number of G: " + value;
-        }
-      } else {
-        std::string_view rest = value;
-        for (int k = 0; k < kRideLimits; ++k) {
-          const std::size_t comma = rest.find(',');
-          const std::string_view part = rest.substr(0, comma);
-          int tenths = 0;
-          const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), tenths);
-          if (error != std::errc() || end != part.data() + part.size() || tenths < -100 ||
-              tenths > 100 || (comma == std::string_view::npos) != (k == kRideLimits - 1)) {
-            return "--limits needs six tenths of a G in -100..100: " + value;
-          }
-          options.figures.limit_tenths[k] = static_cast<std::int16_t>(tenths);
-          rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
-        }
-      }
-    } else {
-      return "unknown option " + arg;
+std::optional<int> ReadOptions(const ParsedArgs& args, ReportOptions& options) {
+  options.mph = !args.Has("--kph");
+  if (const std::string* text = args.Value("--airtime-below")) {
+    float& below = options.figures.airtime_below;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), below);
+    if (error != std::errc() || end != text->data() + text->size() || !std::isfinite(below)) {
+      return UsageError(kSyntax, "--airtime-below takes a number of G, not '" + *text + "'");
     }
   }
-  if (options.files.empty()) return "no recording given";
-  return {};
+  std::int16_t limits[kRideLimits];
+  std::copy(options.figures.limit_tenths.begin(), options.figures.limit_tenths.end(), limits);
+  if (auto status = ReadLimitsOption(kSyntax, args, limits)) return status;
+  std::copy(limits, limits + kRideLimits, options.figures.limit_tenths.begin());
+  return std::nullopt;
 }
 
-// The picture of the page: every recording aligned at its start, the whole of the longest in the
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The page's picture: every recording aligned at its start, the whole of the longest in the
 // picture's width, vertical, lateral and acceleration shown with the report's limits.
-std::vector<std::uint8_t> PagePicture(const ReportOptions& options,
-                                      const std::vector<RideColumn>& rides,
+std::vector<std::uint8_t> PagePicture(const std::vector<RideColumn>& rides,
                                       const std::vector<std::unique_ptr<SampleStore>>& stores,
-                                      GraphInputs& inputs) {
+                                      const RideReportOptions& figures, GraphInputs& inputs) {
   std::vector<OverlaidRide> overlaid;
   std::int64_t longest = 0;
   for (std::size_t k = 0; k < rides.size(); ++k) {
@@ -99,7 +109,7 @@ std::vector<std::uint8_t> PagePicture(const ReportOptions& options,
   }
   inputs.show_acc = true;
   inputs.trackbar1 = TimeScaleToShow(longest);
-  for (int k = 0; k < kRideLimits; ++k) inputs.limits[k] = options.figures.limit_tenths[k];
+  std::copy(figures.limit_tenths.begin(), figures.limit_tenths.end(), inputs.limits);
   SoftwareCanvas canvas;
   GraphView view;
   RenderRidePicture(overlaid, rides.front().report, inputs, canvas, view);
@@ -116,57 +126,45 @@ std::vector<std::uint8_t> PagePicture(const ReportOptions& options,
   return png;
 }
 
-int WritePage(const ReportOptions& options, const std::vector<RideColumn>& rides,
-              const std::vector<std::unique_ptr<SampleStore>>& stores) {
-  GraphInputs inputs;
-  const std::vector<std::uint8_t> png = PagePicture(options, rides, stores, inputs);
-  for (const std::string& file : options.files) {
-    if (std::filesystem::weakly_canonical(file) ==
-        std::filesystem::weakly_canonical(options.html)) {
-      std::fprintf(stderr, "kestrova-cli report: %s is one of the recordings\n",
-                   options.html.c_str());
-      return kExitUsage;
-    }
-  }
-  std::ofstream out(options.html, std::ios::binary | std::ios::trunc);
-  out << RidePageHtml(rides, inputs, png);
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "kestrova-cli report: cannot write %s\n", options.html.c_str());
-    return kExitBadInput;
-  }
-  return kExitOk;
-}
-
 int RunReport(const std::vector<std::string>& args) {
+  ParsedArgs parsed;
+  if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
   ReportOptions options;
-  if (std::string error = ParseOptions(args, options); !error.empty()) {
-    std::fprintf(stderr, "kestrova-cli report: %s\nusage: kestrova-cli report %s\n", error.c_str(),
-                 kUsage);
-    return kExitUsage;
-  }
+  if (auto status = ReadOptions(parsed, options)) return *status;
+  const std::string* html = parsed.Value("--html");
+
   std::vector<RideColumn> rides;
   // Without a page one store serves every file: a report reads only the samples its load put in.
   // The page's picture needs every recording at once.
   std::vector<std::unique_ptr<SampleStore>> stores;
-  for (const std::string& file : options.files) {
-    if (stores.empty() || !options.html.empty()) stores.push_back(std::make_unique<SampleStore>());
+  for (const std::string& file : parsed.operands) {
+    if (stores.empty() || html != nullptr) stores.push_back(std::make_unique<SampleStore>());
     SampleStore& store = *stores.back();
-    if (int status = LoadRecordingForCli(file, store); status != kExitOk) return status;
+    LoadResult loaded;
+    if (int status = LoadRecordingForCli(kSyntax.name, file, store, &loaded); status != kExitOk) {
+      return status;
+    }
+    store.count = SamplesHeld(loaded);  // the figures come from the samples the file held
     ComputeDistance(store, options.mph);
     rides.push_back({file, ComputeRideReport(store, options.figures), options.mph});
   }
-  if (!options.html.empty()) {
-    if (int status = WritePage(options, rides, stores); status != kExitOk) return status;
+  if (html != nullptr) {
+    const int status = WriteOutput(kSyntax.name, *html, parsed.operands, [&](OutputFile& out) {
+      GraphInputs inputs;
+      const std::vector<std::uint8_t> png = PagePicture(rides, stores, options.figures, inputs);
+      if (png.empty()) {
+        std::fprintf(stderr, "kestrova-cli report: the PNG encoder failed\n");
+        return kExitBadInput;
+      }
+      out.Write(RidePageHtml(rides, inputs, png));
+      return kExitOk;
+    });
+    if (status != kExitOk) return status;
   }
-  return PrintToStdout(options.json ? RideReportJson(rides) : RideReportText(rides));
+  return PrintToStdout(parsed.Has("--json") ? RideReportJson(rides) : RideReportText(rides));
 }
 
-const bool kRegistered = Register(
-    {"report", kUsage,
-     "a rider's figures for each recording, side by side: duration, top speed, distance, G "
-     "peaks, airtime and the time beyond each limit; a reading holds until the next sample",
-     RunReport});
+const bool kRegistered = Register({&kSyntax, RunReport});
 
 }  // namespace
 }  // namespace kestrova::cli

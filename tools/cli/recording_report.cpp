@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "graph/listing.h"
+#include "json_text.h"
 #include "text/format.h"
 
 namespace kestrova::cli {
@@ -15,29 +16,6 @@ constexpr const char* kChannelNames[4] = {"vertical", "lateral", "acceleration",
 
 const char* DistanceUnit(bool mph) {
   return mph ? "feet" : "metres";
-}
-
-std::string JsonNumber(float value) {
-  return std::isfinite(value) ? FloatText(value) : "null";
-}
-
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') {
-      out.push_back('\\');
-      out.push_back(c);
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      constexpr char kHex[] = "0123456789abcdef";
-      const auto byte = static_cast<unsigned char>(c);
-      out += "\\u00";
-      out.push_back(kHex[byte >> 4]);
-      out.push_back(kHex[byte & 15]);
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out + "\"";
 }
 
 std::string FloatText(float value) {
@@ -68,6 +46,10 @@ RecordingSummary SummarizeRecording(const SampleStore& store, bool mph) {
 
 std::string SummaryText(const RecordingSummary& s) {
   std::string text = FormatText("samples: %d\n", {s.count});
+  if (s.announced_count > s.count) {
+    text = FormatText("samples: %d (the file announces %d but ends early)\n",
+                      {s.count, s.announced_count});
+  }
   text += FormatText("duration: %s ms (first sample at %d ms, last at %d ms)\n",
                      {std::to_string(s.duration_ms), s.first_time_ms, s.last_time_ms});
   for (const std::string& line : s.range_lines) text += line + "\n";
@@ -78,6 +60,9 @@ std::string SummaryText(const RecordingSummary& s) {
 std::string SummaryJson(const RecordingSummary& s) {
   std::string json = "{";
   json += FormatText("\"count\": %d, ", {s.count});
+  if (s.announced_count > s.count) {
+    json += FormatText("\"announced_count\": %d, ", {s.announced_count});
+  }
   json += "\"duration_ms\": " + std::to_string(s.duration_ms) + ", ";
   json += FormatText("\"first_time_ms\": %d, \"last_time_ms\": %d, ",
                      {s.first_time_ms, s.last_time_ms});
@@ -94,19 +79,24 @@ std::string SummaryJson(const RecordingSummary& s) {
   return json;
 }
 
-void WriteSamplesCsv(std::ostream& out, const SampleStore& store) {
-  out << "time_ms,vertical_g,lateral_g,acceleration_g,speed,distance\n";
-  std::string line;
-  for (std::int32_t k = 0; k < store.count; ++k) {
+void WriteSamplesCsv(const SampleStore& store, std::int32_t first, std::int32_t end,
+                     const std::function<void(std::string_view)>& sink) {
+  constexpr std::size_t kChunkBytes = 1 << 16;
+  std::string text = "time_ms,vertical_g,lateral_g,acceleration_g,speed,distance\n";
+  for (std::int32_t k = first; k < end; ++k) {
     const Sample& s = store.slots[k];
-    line = std::to_string(s.time);
+    text += std::to_string(s.time);
     for (float value : {s.vertical, s.lateral, s.acceleration, s.speed, store.distance[k]}) {
-      line.push_back(',');
-      line += FloatText(value);
+      text.push_back(',');
+      text += FloatText(value);
     }
-    line.push_back('\n');
-    out << line;
+    text.push_back('\n');
+    if (text.size() >= kChunkBytes) {
+      sink(text);
+      text.clear();
+    }
   }
+  sink(text);
 }
 
 void WriteDistanceSeries(std::ostream& out, const SampleStore& store) {

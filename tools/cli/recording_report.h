@@ -4,8 +4,10 @@
 // The store's distance series must have been computed (ComputeDistance) for the unit given.
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "recording/sample_store.h"
 
@@ -16,17 +18,14 @@ std::string FloatText(float value);
 
 // The unit of the estimated distance: "feet" when speeds are mph, "metres" for kph.
 const char* DistanceUnit(bool mph);
-// A float as a JSON number, null when it is not finite (JSON has no NaN or infinity).
-std::string JsonNumber(float value);
-// A JSON string literal of `text`, with quotes, backslashes and control characters escaped.
-std::string JsonString(const std::string& text);
 
 struct RecordingSummary {
-  std::int32_t count = 0;
-  std::int32_t first_time_ms = 0;  // of sample 0 (0 without samples)
-  std::int32_t last_time_ms = 0;   // of sample count - 1 (0 without samples)
-  std::int64_t duration_ms = 0;    // last_time_ms - first_time_ms
-  std::string range_lines[4];      // vertical, lateral, acceleration, speed, as "Show" lists them
+  std::int32_t count = 0;             // samples summarised
+  std::int32_t announced_count = -1;  // the count the file announced, when it held fewer (or -1)
+  std::int32_t first_time_ms = 0;     // of sample 0 (0 without samples)
+  std::int32_t last_time_ms = 0;      // of sample count - 1 (0 without samples)
+  std::int64_t duration_ms = 0;       // last_time_ms - first_time_ms
+  std::string range_lines[4];  // vertical, lateral, acceleration, speed, as "Show" lists them
   float low[4] = {};
   float high[4] = {};
   float distance = 0;  // from sample 0 to the last sample
@@ -38,8 +37,10 @@ std::string SummaryText(const RecordingSummary& summary);
 std::string SummaryJson(const RecordingSummary& summary);
 
 // The header `time_ms,vertical_g,lateral_g,acceleration_g,speed,distance`, then one line per
-// sample (slots 0 .. count - 1) with the values as stored and the sample's distance entry.
-void WriteSamplesCsv(std::ostream& out, const SampleStore& store);
+// sample of slots first .. end - 1 with the values as stored and the sample's distance entry,
+// handed to `sink` in pieces.
+void WriteSamplesCsv(const SampleStore& store, std::int32_t first, std::int32_t end,
+                     const std::function<void(std::string_view)>& sink);
 
 // Distance series entries 0 .. count, one per line.
 void WriteDistanceSeries(std::ostream& out, const SampleStore& store);

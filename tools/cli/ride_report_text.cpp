@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "json_text.h"
 #include "recording_report.h"
 #include "text/format.h"
 

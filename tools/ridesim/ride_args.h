@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "recognition/capture_strip.h"
+#include "recognition/strip_layout.h"
+
 namespace kestrova::ridesim {
 
 // Where the fields lie before any shift.
@@ -12,9 +15,9 @@ inline constexpr int kSpeedFieldX = 171;
 inline constexpr int kVerticalFieldX = 300;
 inline constexpr int kLateralFieldX = 400;
 inline constexpr int kAccelerationFieldX = 500;
-// Shifts that keep every field on the 640-pixel strip (a G field is 39 columns wide).
+// Shifts that keep every field on the strip.
 inline constexpr int kMinShift = -kSpeedFieldX;
-inline constexpr int kMaxShift = 640 - 39 - kAccelerationFieldX;
+inline constexpr int kMaxShift = kStripWidth - kGFieldWidth - kAccelerationFieldX;
 
 struct RideArgs {
   std::string log_path;         // --log FILE: "MS CHAR" per character, MS since the ride started
