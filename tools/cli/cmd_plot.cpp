@@ -2,8 +2,10 @@
 // rendered on the software canvas and written as a PNG. The captions go to stdout.
 
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,19 +14,15 @@
 
 #include "cli_command.h"
 #include "graph/graph_render.h"
+#include "graph/ride_overlay.h"
 #include "graph/software_canvas.h"
 #include "limit_option.h"
 #include "load_recording.h"
 #include "output_file.h"
+#include "png_image.h"
 #include "recording/store_ops.h"
 #include "text/format.h"
 #include "unit_options.h"
-
-// The one place stb_image_write's implementation is compiled; its header is a system header of
-// this target, so its own warnings stay out of the build.
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include "stb_image_write.h"
 
 namespace kestrova::cli {
 namespace {
@@ -39,24 +37,28 @@ bool ParseColour(std::string_view text, Color& out) {
 
 // False when the encoder failed (out of memory); write failures are the output's to report.
 bool WritePng(const SoftwareCanvas& canvas, OutputFile& out) {
-  const std::vector<std::uint8_t> rgb = canvas.ToRgb();
-  return stbi_write_png_to_func(
-             [](void* context, void* data, int size) {
-               static_cast<OutputFile*>(context)->Write(data, static_cast<std::size_t>(size));
-             },
-             &out, SoftwareCanvas::kWidth, SoftwareCanvas::kHeight, 3, rgb.data(),
-             SoftwareCanvas::kWidth * 3) != 0;
+  const std::vector<std::uint8_t> png = EncodePng(canvas);
+  out.Write(png.data(), png.size());
+  return !png.empty();
 }
 
 const CommandSyntax kSyntax = {
     .name = "plot",
-    .operands = "REC.ksv",
-    .summary = "draw the graph of a recording as the window shows it, as PNG",
+    .operands = "REC.ksv [more.ksv ...]",
+    .min_operands = 1,
+    .max_operands = kMaxSamples,
+    .summary =
+        "draw the graph of a recording as the window shows it, or several rides "
+        "overlaid, as PNG",
     .details =
         "Draws the 640 x 480 picture the window's graph shows for the same settings and "
         "prints its two captions (the time and distance at the left edge, the time span "
         "of the picture). OUT.png is replaced only once it is completely written; it may "
-        "not be REC.ksv.",
+        "not be one of the recordings.\n"
+        "With several recordings the first is drawn as alone and the others over it, each in a "
+        "lighter shade of the series colours, lined up at their starts (or at the moments "
+        "--align-at gives), with a legend naming the files in the top right corner. The "
+        "options and the captions are those of the first recording.",
     .options =
         {
             {"--png", "OUT.png", "the picture to write", true},
@@ -67,6 +69,9 @@ const CommandSyntax kSyntax = {
              "the first sample shown, 0 .. the sample count (default 0); a larger one is "
              "lowered to the count"},
             {"--y", "N", "pixel row of the zero line, 0 .. 500 (default 320)"},
+            {"--align-at", "LIST",
+             "with several recordings, one time in ms per recording, comma-separated: the "
+             "moments that line up (default each recording's first sample)"},
             {"--show", "LIST",
              "the series drawn, comma-separated from vert, lat, acc, spd (default vert,lat)"},
             {"--abs-lat", "", "draw lateral G as its absolute value"},
@@ -84,6 +89,7 @@ const CommandSyntax kSyntax = {
 struct PlotOptions {
   GraphInputs inputs;
   bool mph = true;
+  std::vector<std::int32_t> align_at;  // empty: at the recordings' starts
 };
 
 // Reads the option values into `options`; an exit status after a usage error.
@@ -116,6 +122,19 @@ std::optional<int> ReadOptions(const ParsedArgs& args, PlotOptions& options) {
     }
   }
   if (auto status = ReadLimitsOption(kSyntax, args, in.limits)) return status;
+  if (const std::string* align = args.Value("--align-at")) {
+    for (std::string_view part : SplitCommas(*align)) {
+      const auto ms = ParseInteger(part, INT32_MIN, INT32_MAX);
+      if (!ms) {
+        return UsageError(kSyntax, "--align-at: not a time in ms: '" + std::string(part) + "'");
+      }
+      options.align_at.push_back(static_cast<std::int32_t>(*ms));
+    }
+    if (options.align_at.size() != args.operands.size()) {
+      return UsageError(kSyntax, "--align-at needs one time per recording (" +
+                                     std::to_string(args.operands.size()) + ")");
+    }
+  }
   if (const std::string* colors = args.Value("--colors")) {
     const auto parts = SplitCommas(*colors);
     if (parts.size() != 9) return UsageError(kSyntax, "--colors needs nine values");
@@ -134,17 +153,25 @@ int RunPlot(const std::vector<std::string>& args) {
   if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
   PlotOptions options;
   if (auto status = ReadOptions(parsed, options)) return *status;
-  const std::string& rec = parsed.operands[0];
-  auto store = std::make_unique<SampleStore>();
+  const std::vector<std::string>& recs = parsed.operands;
   GraphResult result;
-  const int status = WriteOutput(kSyntax.name, *parsed.Value("--png"), {rec}, [&](OutputFile& out) {
-    if (int loaded = LoadRecordingForCli(kSyntax.name, rec, *store); loaded != kExitOk) {
-      return loaded;
+  const int status = WriteOutput(kSyntax.name, *parsed.Value("--png"), recs, [&](OutputFile& out) {
+    std::vector<std::unique_ptr<SampleStore>> stores;
+    std::vector<OverlaidRide> rides;
+    for (std::size_t k = 0; k < recs.size(); ++k) {
+      stores.push_back(std::make_unique<SampleStore>());
+      SampleStore& store = *stores.back();
+      if (int loaded = LoadRecordingForCli(kSyntax.name, recs[k], store); loaded != kExitOk) {
+        return loaded;
+      }
+      ComputeDistance(store, options.mph);
+      const std::int32_t start = store.count > 0 ? store.slots[0].time : 0;
+      rides.push_back({&store, options.align_at.empty() ? start : options.align_at[k],
+                       std::filesystem::path(recs[k]).filename().string()});
     }
-    ComputeDistance(*store, options.mph);
     SoftwareCanvas canvas;
     GraphView view;
-    result = RenderGraph(*store, options.inputs, canvas, view);
+    result = RenderRides(rides, options.inputs, canvas, view);
     if (WritePng(canvas, out)) return kExitOk;
     std::fprintf(stderr, "kestrova-cli plot: the PNG encoder failed\n");
     return kExitBadInput;

@@ -16,10 +16,10 @@
 #include "limit_option.h"
 #include "load_recording.h"
 #include "output_file.h"
+#include "png_image.h"
 #include "recording/store_ops.h"
 #include "ride_page.h"
 #include "ride_report_text.h"
-#include "stb_image_write.h"
 #include "unit_options.h"
 
 namespace kestrova::cli {
@@ -113,17 +113,7 @@ std::vector<std::uint8_t> PagePicture(const std::vector<RideColumn>& rides,
   SoftwareCanvas canvas;
   GraphView view;
   RenderRidePicture(overlaid, rides.front().report, inputs, canvas, view);
-  const std::vector<std::uint8_t> rgb = canvas.ToRgb();
-  std::vector<std::uint8_t> png;
-  stbi_write_png_to_func(
-      [](void* context, void* data, int size) {
-        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-        const auto* bytes = static_cast<const std::uint8_t*>(data);
-        out->insert(out->end(), bytes, bytes + size);
-      },
-      &png, SoftwareCanvas::kWidth, SoftwareCanvas::kHeight, 3, rgb.data(),
-      SoftwareCanvas::kWidth * 3);
-  return png;
+  return EncodePng(canvas);
 }
 
 int RunReport(const std::vector<std::string>& args) {
