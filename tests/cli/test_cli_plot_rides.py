@@ -9,8 +9,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_cli_files import CLI, recording_bytes  # noqa: E402
-from test_cli_report_page import colour_counts, hills_ride  # noqa: E402
+from test_cli_files import CLI  # noqa: E402
+from test_cli_report_page import colour_counts, hills_ride, write_recording  # noqa: E402
 
 VERTICAL = (128, 0, 0)
 VERTICAL_SECOND, VERTICAL_THIRD = (185, 115, 115), (217, 178, 178)
@@ -22,14 +22,8 @@ class PlotRides(unittest.TestCase):
         self.dir = tempfile.TemporaryDirectory()
         self.addCleanup(self.dir.cleanup)
         # The same ride recorded three times, starting 0, 2 and 4 s after the recording began.
-        self.rides = [self.recording("ride%d.ksv" % k, hills_ride(4.0, start_ms=2000 * k))
-                      for k in range(3)]
-
-    def recording(self, name, rows):
-        path = os.path.join(self.dir.name, name)
-        with open(path, "wb") as f:
-            f.write(recording_bytes(len(rows), rows + [(0, 0, 0, 0, 0)]))
-        return path
+        self.rides = [write_recording(self.dir.name, "ride%d.ksv" % k,
+                                      hills_ride(4.0, start_ms=2000 * k)) for k in range(3)]
 
     def plot(self, *args):
         png = os.path.join(self.dir.name, "out.png")

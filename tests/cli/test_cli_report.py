@@ -10,7 +10,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_cli_files import CLI, recording_bytes  # noqa: E402
+from test_cli_files import CLI  # noqa: E402
+from test_cli_report_page import write_recording  # noqa: E402
 
 # Two airtime moments below 0 G: 200 ms from 1.1 s and 300 ms from 1.6 s.
 TWO_MOMENTS = [(1000, 1.0, 0, 0, 40), (1100, -0.2, 0, 0, 41), (1200, -0.5, 0, 0, 42),
@@ -38,12 +39,9 @@ class CliReport(unittest.TestCase):
         self.dir = tempfile.TemporaryDirectory()
         self.addCleanup(self.dir.cleanup)
 
-    def recording(self, name, rows, count=None):
-        path = os.path.join(self.dir.name, name)
-        with open(path, "wb") as f:
-            f.write(recording_bytes(len(rows) if count is None else count,
-                                    rows + [(99999, -9.0, 9.0, 9.0, 999.0)]))
-        return path
+    def recording(self, name, rows):
+        # The pending slot holds a reading that was never a sample: it must change nothing.
+        return write_recording(self.dir.name, name, rows, pending=(99999, -9.0, 9.0, 9.0, 999.0))
 
     def run_cli(self, *args):
         return subprocess.run([CLI, *args], capture_output=True, text=True, timeout=60)

@@ -43,6 +43,14 @@ def hills_ride(crest, start_ms=0, seconds=30, step_ms=20):
     return rows
 
 
+def write_recording(folder, name, rows, pending=(0, 0, 0, 0, 0)):
+    """A recording file of `rows` (time, vert, lat, acc, speed) and the pending slot; its path."""
+    path = os.path.join(folder, name)
+    with open(path, "wb") as f:
+        f.write(recording_bytes(len(rows), rows + [pending]))
+    return path
+
+
 def png_size(data):
     if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
         return None
@@ -63,14 +71,9 @@ class ReportPage(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
         self.addCleanup(self.dir.cleanup)
-        self.first = self.recording("first_ride.ksv", hills_ride(4.0))
-        self.second = self.recording("second_ride.ksv", hills_ride(4.6, start_ms=300))
-
-    def recording(self, name, rows):
-        path = os.path.join(self.dir.name, name)
-        with open(path, "wb") as f:
-            f.write(recording_bytes(len(rows), rows + [(0, 0, 0, 0, 0)]))
-        return path
+        self.first = write_recording(self.dir.name, "first_ride.ksv", hills_ride(4.0))
+        self.second = write_recording(self.dir.name, "second_ride.ksv",
+                                      hills_ride(4.6, start_ms=300))
 
     def run_cli(self, *args):
         return subprocess.run([CLI, *args], capture_output=True, text=True, timeout=60)
