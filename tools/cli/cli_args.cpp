@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli_command.h"
+#include "text/format.h"
 
 namespace kestrova::cli {
 namespace {
@@ -17,7 +18,10 @@ const OptionSpec* FindOption(const CommandSyntax& syntax, std::string_view name)
 
 std::string OptionWithValue(const OptionSpec& option) {
   std::string text(option.name);
-  if (!option.value_name.empty()) text += " " + std::string(option.value_name);
+  if (!option.value_name.empty()) {
+    text += ' ';
+    text += option.value_name;
+  }
   return text;
 }
 
@@ -32,7 +36,8 @@ void AppendWrapped(std::string& out, std::string_view text, std::size_t indent,
     const std::string_view word = text.substr(0, space);
     text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
     if (!line_empty && column + 1 + word.size() > kWidth) {
-      out += "\n" + std::string(indent, ' ');
+      out += '\n';
+      out.append(indent, ' ');
       column = indent;
       line_empty = true;
     }
@@ -55,12 +60,17 @@ const std::string* ParsedArgs::Value(std::string_view name) const {
 }
 
 std::string UsageLine(const CommandSyntax& syntax) {
-  std::string line = "kestrova-cli " + std::string(syntax.name);
-  if (!syntax.operands.empty()) line += " " + std::string(syntax.operands);
+  std::string line = "kestrova-cli ";
+  line += syntax.name;
+  if (!syntax.operands.empty()) {
+    line += ' ';
+    line += syntax.operands;
+  }
   bool optional = false;
   for (const OptionSpec& option : syntax.options) {
     if (option.required) {
-      line += " " + OptionWithValue(option);
+      line += ' ';
+      line += OptionWithValue(option);
     } else {
       optional = true;
     }
@@ -89,7 +99,8 @@ std::string HelpText(const CommandSyntax& syntax) {
   for (const OptionSpec& option : options) {
     std::string head = "  " + OptionWithValue(option);
     if (head.size() + 2 > kHelpColumn) {
-      text += head + "\n" + std::string(kHelpColumn, ' ');
+      text += head + '\n';
+      text.append(kHelpColumn, ' ');
     } else {
       text += head + std::string(kHelpColumn - head.size(), ' ');
     }
@@ -99,7 +110,7 @@ std::string HelpText(const CommandSyntax& syntax) {
   }
   if (!syntax.examples.empty()) {
     text += syntax.examples.size() == 1 ? "\nexample:\n" : "\nexamples:\n";
-    for (std::string_view example : syntax.examples) text += "  " + std::string(example) + "\n";
+    for (std::string_view example : syntax.examples) AppendFormatted(text, "  %s\n", {example});
   }
   return text;
 }

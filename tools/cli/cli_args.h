@@ -18,22 +18,24 @@
 
 namespace kestrova::cli {
 
+// Every member has a default, so that a table names only what it needs (designated
+// initializers leave the rest).
 struct OptionSpec {
-  std::string_view name;        // "--csv"
-  std::string_view value_name;  // "OUT.csv"; empty for a switch such as "--kph"
-  std::string_view help;        // what it does, its unit and range, its default
+  std::string_view name{};        // "--csv"
+  std::string_view value_name{};  // "OUT.csv"; empty for a switch such as "--kph"
+  std::string_view help{};        // what it does, its unit and range, its default
   bool required = false;
 };
 
 struct CommandSyntax {
-  std::string_view name;      // "export"
-  std::string_view operands;  // "REC.ksv", as the usage line shows them
+  std::string_view name{};      // "export"
+  std::string_view operands{};  // "REC.ksv", as the usage line shows them
   std::size_t min_operands = 1;
   std::size_t max_operands = 1;
-  std::string_view summary;  // one line for the command list
-  std::string_view details;  // paragraphs for --help: what it does, what it prints, exit statuses
-  std::vector<OptionSpec> options;
-  std::vector<std::string_view> examples;
+  std::string_view summary{};  // one line for the command list
+  std::string_view details{};  // paragraphs for --help, separated by '\n'
+  std::vector<OptionSpec> options{};
+  std::vector<std::string_view> examples{};
 };
 
 struct ParsedArgs {

@@ -116,8 +116,8 @@ std::optional<int> ReadOptions(const ParsedArgs& args, PlotOptions& options) {
       } else if (name == "spd") {
         in.show_spd = true;
       } else if (!name.empty()) {
-        return UsageError(
-            kSyntax, "--show: unknown series '" + std::string(name) + "' (vert, lat, acc, spd)");
+        return UsageError(kSyntax,
+                          FormatText("--show: unknown series '%s' (vert, lat, acc, spd)", {name}));
       }
     }
   }
@@ -126,13 +126,13 @@ std::optional<int> ReadOptions(const ParsedArgs& args, PlotOptions& options) {
     for (std::string_view part : SplitCommas(*align)) {
       const auto ms = ParseInteger(part, INT32_MIN, INT32_MAX);
       if (!ms) {
-        return UsageError(kSyntax, "--align-at: not a time in ms: '" + std::string(part) + "'");
+        return UsageError(kSyntax, FormatText("--align-at: not a time in ms: '%s'", {part}));
       }
       options.align_at.push_back(static_cast<std::int32_t>(*ms));
     }
     if (options.align_at.size() != args.operands.size()) {
-      return UsageError(kSyntax, "--align-at needs one time per recording (" +
-                                     std::to_string(args.operands.size()) + ")");
+      return UsageError(kSyntax, FormatText("--align-at needs one time per recording (%d)",
+                                            {static_cast<int>(args.operands.size())}));
     }
   }
   if (const std::string* colors = args.Value("--colors")) {
@@ -140,8 +140,7 @@ std::optional<int> ReadOptions(const ParsedArgs& args, PlotOptions& options) {
     if (parts.size() != 9) return UsageError(kSyntax, "--colors needs nine values");
     for (int k = 0; k < 9; ++k) {
       if (!ParseColour(parts[k], in.colors[k])) {
-        return UsageError(kSyntax,
-                          "--colors: not a colour 0xBBGGRR: '" + std::string(parts[k]) + "'");
+        return UsageError(kSyntax, FormatText("--colors: not a colour 0xBBGGRR: '%s'", {parts[k]}));
       }
     }
   }

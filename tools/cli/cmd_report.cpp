@@ -20,6 +20,7 @@
 #include "recording/store_ops.h"
 #include "ride_page.h"
 #include "ride_report_text.h"
+#include "text/format.h"
 #include "unit_options.h"
 
 namespace kestrova::cli {
@@ -80,7 +81,8 @@ std::optional<int> ReadOptions(const ParsedArgs& args, ReportOptions& options) {
     float& below = options.figures.airtime_below;
     const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), below);
     if (error != std::errc() || end != text->data() + text->size() || !std::isfinite(below)) {
-      return UsageError(kSyntax, "--airtime-below takes a number of G, not '" + *text + "'");
+      return UsageError(kSyntax,
+                        FormatText("--airtime-below takes a number of G, not '%s'", {*text}));
     }
   }
   std::int16_t limits[kRideLimits];

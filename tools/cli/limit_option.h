@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli_args.h"
+#include "text/format.h"
 
 namespace kestrova::cli {
 
@@ -29,7 +30,7 @@ inline std::optional<int> ReadLimitsOption(const CommandSyntax& syntax, const Pa
     const auto value = ParseInteger(parts[k], -100, 100);
     if (!value) {
       return UsageError(syntax,
-                        "--limits: not a value in -100 .. 100: '" + std::string(parts[k]) + "'");
+                        FormatText("--limits: not a value in -100 .. 100: '%s'", {parts[k]}));
     }
     read[k] = static_cast<std::int16_t>(*value);
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli_command.h"
+#include "text/format.h"
 
 #ifndef KESTROVA_VERSION
 #define KESTROVA_VERSION "unknown"
@@ -32,7 +33,7 @@ static int PrintUsage(std::FILE* out) {
       "usage: kestrova-cli COMMAND [ARGS]    (kestrova-cli COMMAND --help for its options)\n"
       "       kestrova-cli --version\n\ncommands:\n";
   for (const Command& c : commands) {
-    text += "  " + UsageLine(*c.syntax) + "\n      " + std::string(c.syntax->summary) + "\n";
+    AppendFormatted(text, "  %s\n      %s\n", {UsageLine(*c.syntax), c.syntax->summary});
   }
   text +=
       "\nexit status: 0 done; 1 a wrong command line; 2 a file that cannot be used (an input\n"
