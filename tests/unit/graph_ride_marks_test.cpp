@@ -45,8 +45,12 @@ TEST(TimeScaleToShow, TheWidestViewThatShowsTheWholeRide) {
     const int position = TimeScaleToShow(c.duration_ms);
     EXPECT_EQ(position, c.position) << c.duration_ms;
     const auto span = [](int p) { return 640 / static_cast<double>(TimeScaleFor(p)); };
-    if (position < 200) EXPECT_GE(span(position), static_cast<double>(c.duration_ms));
-    if (position > 0) EXPECT_LT(span(position - 1), static_cast<double>(c.duration_ms));
+    if (position < 200) {
+      EXPECT_GE(span(position), static_cast<double>(c.duration_ms));
+    }
+    if (position > 0) {
+      EXPECT_LT(span(position - 1), static_cast<double>(c.duration_ms));
+    }
   }
 }
 

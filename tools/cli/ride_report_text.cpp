@@ -122,9 +122,13 @@ std::string RideJson(const RideColumn& ride) {
 
 std::string SecondsText(std::int64_t ms) {
   const std::int64_t magnitude = ms < 0 ? -ms : ms;
-  std::string fraction = std::to_string(magnitude % 1000);
-  fraction.insert(0, 3 - fraction.size(), '0');
-  return (ms < 0 ? "-" : "") + std::to_string(magnitude / 1000) + "." + fraction;
+  const std::string fraction = std::to_string(magnitude % 1000);
+  std::string text = ms < 0 ? "-" : "";
+  text += std::to_string(magnitude / 1000);
+  text += '.';
+  text.append(3 - fraction.size(), '0');
+  text += fraction;
+  return text;
 }
 
 std::vector<RideRow> RideReportRows(const std::vector<RideColumn>& rides) {
