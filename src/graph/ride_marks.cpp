@@ -13,11 +13,7 @@
 namespace kestrova {
 namespace {
 
-constexpr int kImageWidth = 640;
-constexpr int kImageHeight = 480;
 constexpr float kGUnitPixels = 30;
-constexpr int kAxisTop = kImageHeight - kFontCellHeight - 3;  // the band of the time axis
-constexpr int kMinTickSpacing = 60;                           // pixels between labelled ticks
 constexpr int kMarkerRadius = 4;
 
 struct Band {
@@ -28,8 +24,8 @@ struct Band {
 // airtime bands so that the grid and the lines lie over them.
 class ShadingCanvas : public Canvas {
  public:
-  ShadingCanvas(Canvas& target, std::vector<Band> bands, Color shade)
-      : target_(target), bands_(std::move(bands)), shade_(shade) {}
+  ShadingCanvas(Canvas& target, std::vector<Band> bands, int height, Color shade)
+      : target_(target), bands_(std::move(bands)), height_(height), shade_(shade) {}
 
   void SetBrushColor(Color color) override {
     brush_ = color;
@@ -40,7 +36,7 @@ class ShadingCanvas : public Canvas {
     if (shaded_) return;
     shaded_ = true;
     target_.SetBrushColor(shade_);
-    for (const Band& band : bands_) target_.FillRect(band.left, 0, band.right, kImageHeight);
+    for (const Band& band : bands_) target_.FillRect(band.left, 0, band.right, height_);
     target_.SetBrushColor(brush_);
   }
   void SetPenColor(Color color) override { target_.SetPenColor(color); }
@@ -51,6 +47,7 @@ class ShadingCanvas : public Canvas {
  private:
   Canvas& target_;
   std::vector<Band> bands_;
+  int height_;
   Color shade_;
   Color brush_ = 0xFFFFFF;
   bool shaded_ = false;
@@ -63,16 +60,17 @@ int ColumnOf(std::int64_t time_ms, const GraphView& view) {
 }
 
 // The view RenderGraph will leave for these inputs, known before it draws.
-GraphView ViewFor(const SampleStore& store, const GraphInputs& in) {
+GraphView ViewFor(const SampleStore& store, const GraphInputs& in, const GraphFrame& frame) {
   GraphView view;
   const std::int32_t count = std::clamp(store.count, std::int32_t{0}, kMaxSamples);
   view.y_origin = in.trackbar3;
   view.view_start_time = store.slots[std::clamp(in.trackbar2, 0, count)].time;
-  view.time_scale = TimeScaleFor(in.trackbar1);
+  view.time_scale = frame.time_scale > 0 ? frame.time_scale : TimeScaleFor(in.trackbar1);
   return view;
 }
 
-std::vector<Band> AirtimeBands(const SampleStore& store, float below, const GraphView& view) {
+std::vector<Band> AirtimeBands(const SampleStore& store, float below, const GraphView& view,
+                               int width) {
   std::vector<Band> bands;
   const std::int32_t count = std::clamp(store.count, std::int32_t{0}, kMaxSamples);
   for (std::int32_t i = 0; i < count;) {
@@ -85,16 +83,17 @@ std::vector<Band> AirtimeBands(const SampleStore& store, float below, const Grap
     // The moment lasts until the next sample's time; at the end of the recording, its last one.
     const std::int32_t end_time = store.slots[i < count ? i : count - 1].time;
     const int left = std::max(ColumnOf(store.slots[first].time, view), 0);
-    const int right = std::min(ColumnOf(end_time, view), kImageWidth);
+    const int right = std::min(ColumnOf(end_time, view), width);
     if (right > left) bands.push_back({left, right});
   }
   return bands;
 }
 
 // A diamond around the point and the value beside it, kept inside the picture.
-void MarkPeak(Canvas& canvas, int x, int y, const std::string& label, Color marker) {
-  if (x < -kMarkerRadius || x > kImageWidth + kMarkerRadius) return;
-  if (y < -kMarkerRadius || y > kImageHeight + kMarkerRadius) return;
+void MarkPeak(Canvas& canvas, const GraphFrame& frame, int x, int y, const std::string& label,
+              Color marker) {
+  if (x < -kMarkerRadius || x > frame.width + kMarkerRadius) return;
+  if (y < -kMarkerRadius || y > frame.height + kMarkerRadius) return;
   canvas.SetPenColor(marker);
   for (int r = kMarkerRadius; r >= kMarkerRadius - 1; --r) {
     canvas.MoveTo(x, y - r);
@@ -105,14 +104,14 @@ void MarkPeak(Canvas& canvas, int x, int y, const std::string& label, Color mark
   }
   const int width = static_cast<int>(label.size()) * kFontCellWidth;
   int text_x = x + kMarkerRadius + 3;
-  if (text_x + width > kImageWidth) text_x = x - kMarkerRadius - 3 - width;
+  if (text_x + width > frame.width) text_x = x - kMarkerRadius - 3 - width;
   int text_y = y - kFontCellHeight - 2;
   if (text_y < 0) text_y = y + kMarkerRadius + 2;
   canvas.TextOut(text_x, text_y, label);
 }
 
 void MarkPeaks(const RideReport& report, const GraphInputs& in, const GraphView& view,
-               Canvas& canvas, Color marker) {
+               const GraphFrame& frame, Canvas& canvas, Color marker) {
   struct Mark {
     bool shown;
     const RidePeak& peak;
@@ -132,65 +131,21 @@ void MarkPeaks(const RideReport& report, const GraphInputs& in, const GraphView&
         static_cast<float>(view.y_origin - static_cast<double>(m.plotted) * kGUnitPixels);
     // The value alone: the grid says the unit, and the font's G reads too much like a 6.
     const std::string label = FormatText("%.1f", {m.peak.reading});
-    MarkPeak(canvas, ColumnOf(m.peak.time_ms, view), TruncToPixel(y), label, marker);
-  }
-}
-
-// Ticks along the bottom at round numbers of seconds since the recording started, far enough
-// apart for their labels.
-void DrawTimeAxis(const GraphInputs& in, const GraphView& view, Canvas& canvas) {
-  static constexpr std::int64_t kSteps[] = {100,    200,    500,     1000,    2000,    5000,
-                                            10000,  15000,  30000,   60000,   120000,  300000,
-                                            600000, 900000, 1800000, 3600000, 7200000, 21600000};
-  const double ms_per_pixel = 1.0 / view.time_scale;
-  std::int64_t step = kSteps[std::size(kSteps) - 1];
-  for (std::int64_t s : kSteps) {
-    if (s >= kMinTickSpacing * ms_per_pixel) {
-      step = s;
-      break;
-    }
-  }
-  canvas.SetBrushColor(in.colors[7]);
-  canvas.FillRect(0, kAxisTop, kImageWidth, kImageHeight);
-  canvas.SetPenColor(in.colors[8]);
-  canvas.MoveTo(0, kAxisTop);
-  canvas.LineTo(kImageWidth, kAxisTop);
-  const std::int64_t start = view.view_start_time;
-  const std::int64_t end = start + static_cast<std::int64_t>(kImageWidth * ms_per_pixel) + 1;
-  std::int64_t tick = start >= 0 ? (start + step - 1) / step * step : start / step * step;
-  for (; tick <= end; tick += step) {
-    const int x = ColumnOf(tick, view);
-    if (x < 0 || x >= kImageWidth) continue;
-    canvas.MoveTo(x, kAxisTop);
-    canvas.LineTo(x, kAxisTop + 3);
-    const std::string label = step % 1000 == 0
-                                  ? FormatText("%ds", {static_cast<long long>(tick / 1000)})
-                                  : FormatText("%.1fs", {static_cast<double>(tick) / 1000});
-    const int width = static_cast<int>(label.size()) * kFontCellWidth;
-    const int text_x = std::clamp(x - width / 2, 0, kImageWidth - width);
-    canvas.TextOut(text_x, kAxisTop + 2, label);
+    MarkPeak(canvas, frame, ColumnOf(m.peak.time_ms, view), TruncToPixel(y), label, marker);
   }
 }
 
 }  // namespace
 
-int TimeScaleToShow(std::int64_t duration_ms) {
-  for (int position = 0; position < 200; ++position) {
-    if (kImageWidth / static_cast<double>(TimeScaleFor(position)) >= duration_ms) return position;
-  }
-  return 200;
-}
-
 GraphResult RenderRidePicture(std::span<const OverlaidRide> rides, const RideReport& report,
                               const GraphInputs& in, Canvas& canvas, GraphView& view,
-                              const RideMarksStyle& style) {
+                              const GraphFrame& frame, const RideMarksStyle& style) {
   const SampleStore& lead = *rides.front().store;
-  const GraphView planned = ViewFor(lead, in);
-  ShadingCanvas shading(canvas, AirtimeBands(lead, report.airtime_below, planned),
-                        style.airtime_shade);
-  const GraphResult result = RenderRides(rides, in, shading, view);
-  MarkPeaks(report, in, view, canvas, style.marker);
-  DrawTimeAxis(in, view, canvas);
+  const GraphView planned = ViewFor(lead, in, frame);
+  ShadingCanvas shading(canvas, AirtimeBands(lead, report.airtime_below, planned, frame.width),
+                        frame.height, style.airtime_shade);
+  const GraphResult result = RenderRides(rides, in, shading, view, frame);
+  MarkPeaks(report, in, view, frame, canvas, style.marker);
   return result;
 }
 

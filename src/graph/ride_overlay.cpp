@@ -10,7 +10,6 @@
 namespace kestrova {
 namespace {
 
-constexpr int kImageWidth = 640;
 constexpr int kLegendMargin = 4;
 constexpr int kLegendSwatch = 14;           // the length of each series' sample stroke
 constexpr std::size_t kLegendNameMax = 40;  // characters of a name; longer ones keep their end
@@ -27,7 +26,8 @@ std::string LegendName(const std::string& name) {
 
 // One row per recording in the top right corner: a short stroke in each shown series' shade, then
 // the recording's name, on the background colour.
-void DrawLegend(std::span<const OverlaidRide> rides, const GraphInputs& in, Canvas& canvas) {
+void DrawLegend(std::span<const OverlaidRide> rides, const GraphInputs& in, int image_width,
+                Canvas& canvas) {
   const bool shown[4] = {in.show_vert, in.show_lat, in.show_acc, in.show_spd};
   const int series = static_cast<int>(std::count(shown, shown + 4, true));
   std::size_t longest = 0;
@@ -36,7 +36,7 @@ void DrawLegend(std::span<const OverlaidRide> rides, const GraphInputs& in, Canv
   const int width =
       kLegendMargin + swatches + 4 + static_cast<int>(longest) * kFontCellWidth + kLegendMargin;
   const int height = kLegendMargin * 2 + static_cast<int>(rides.size()) * kFontCellHeight;
-  const int left = kImageWidth - kLegendMargin - width;
+  const int left = image_width - kLegendMargin - width;
   const int top = kLegendMargin;
   canvas.SetBrushColor(in.colors[7]);
   canvas.FillRect(left, top, left + width, top + height);
@@ -87,9 +87,10 @@ std::int32_t FirstSlotFor(const SampleStore& store, std::int64_t start_ms) {
 }
 
 GraphResult RenderRides(std::span<const OverlaidRide> rides, const GraphInputs& in, Canvas& canvas,
-                        GraphView& view) {
+                        GraphView& view, const GraphFrame& frame) {
   const OverlaidRide& lead = rides.front();
-  const GraphResult result = RenderGraph(*lead.store, in, canvas, view);
+  const GraphResult result =
+      RenderGraph(*lead.store, in, canvas, view, {}, SeriesDrawing::kReduced, frame);
   if (rides.size() == 1) return result;
 
   // Further recordings are drawn from the last to the second, and the first once more on top, so
@@ -104,9 +105,9 @@ GraphResult RenderRides(std::span<const OverlaidRide> rides, const GraphInputs& 
     const std::int32_t first =
         k == 0 ? result.trackbar2_position : FirstSlotFor(*ride.store, start);
     const std::array<Color, 4> colors = SeriesColors(in, static_cast<int>(k));
-    DrawSeriesOver(*ride.store, first, in, colors.data(), ride_view, canvas);
+    DrawSeriesOver(*ride.store, first, in, colors.data(), ride_view, frame.width, canvas);
   }
-  DrawLegend(rides, in, canvas);
+  DrawLegend(rides, in, frame.width, canvas);
   return result;
 }
 

@@ -28,9 +28,9 @@ Color RideShade(Color color, int index);
 // or before it (so the line enters from the left edge), 0 when none is.
 std::int32_t FirstSlotFor(const SampleStore& store, std::int64_t start_ms);
 
-// Draws `rides` (at least one) with the controls' values in `inputs`; the view and the captions are
-// those of the first recording.
+// Draws `rides` (at least one) with the controls' values in `inputs` into a picture of `frame`'s
+// size and time scale; the view and the captions are those of the first recording.
 GraphResult RenderRides(std::span<const OverlaidRide> rides, const GraphInputs& inputs,
-                        Canvas& canvas, GraphView& view);
+                        Canvas& canvas, GraphView& view, const GraphFrame& frame = {});
 
 }  // namespace kestrova

@@ -12,6 +12,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 CLI = os.environ.get("KESTROVA_CLI", "kestrova-cli")
 STORE_SLOTS = 1_000_001
@@ -409,6 +410,134 @@ class CliOutputs(CliTestCase):
                     self.assertIn(b"cannot write " + target.encode() + b": " + reason, out.stderr)
         self.assertTrue(os.path.isdir(self.path("folder")))
         self.assertEqual(os.listdir(self.path("folder")), [])
+
+
+
+def read_png(path):
+    """(width, height, rows of (r, g, b) tuples) of an 8-bit RGB PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack_from(">I4s", data, pos)
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack_from(">IIBB", body)
+            assert (depth, colour) == (8, 2)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw, stride, rows, prev = zlib.decompress(idat), width * 3, [], bytes(width * 3)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b, c = prev[i], prev[i - 3] if i >= 3 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        prev = bytes(line)
+        rows.append([tuple(prev[x * 3:x * 3 + 3]) for x in range(width)])
+    return width, height, rows
+
+
+def rgb(bbggrr):
+    return (bbggrr & 255, (bbggrr >> 8) & 255, bbggrr >> 16)
+
+
+class CliPlotAndRange(CliTestCase):
+    """The pictures and ranges the window cannot give: --size, --fit, --annotate, --from/--to."""
+
+    TOP, BOTTOM = 48, 36  # the annotation's bands above and below the graph
+
+    def ride(self, count=600, step_ms=500):
+        slots = [(k * step_ms, 1.0 + (k % 40) / 20, -0.5, 0.3, 40.0 + k % 50) for k in range(count + 1)]
+        return self.write("ride.ksv", recording_bytes(count, slots))
+
+    def plot(self, rec, name, *options):
+        out = self.run_cli("plot", rec, "--png", self.path(name), *options)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        return out.stdout.splitlines(), read_png(self.path(name))
+
+    def test_the_default_picture_is_the_windows_with_or_without_the_new_options(self):
+        rec = self.ride()
+        _, (width, height, plain) = self.plot(rec, "plain.png")
+        self.assertEqual((width, height), (640, 480))
+        _, (_, _, sized) = self.plot(rec, "sized.png", "--size", "640x480")
+        self.assertEqual(sized, plain)
+        _, (width, height, annotated) = self.plot(rec, "annotated.png", "--annotate")
+        self.assertEqual((width, height), (640, 480 + self.TOP + self.BOTTOM))
+        self.assertEqual(annotated[self.TOP:self.TOP + 480], plain)
+
+    def test_size_gives_a_picture_of_that_size_and_a_wider_one_shows_more_time(self):
+        rec = self.ride()
+        captions, (width, height, _) = self.plot(rec, "wide.png", "--size", "1280x300")
+        self.assertEqual((width, height), (1280, 300))
+        self.assertEqual(captions[1], "Time Scale    Graph = 560.50 Seconds")  # twice 280.25
+        for bad in ("640", "63x480", "640x4097", "axb", "640x"):
+            with self.subTest(size=bad):
+                out = self.run_cli("plot", rec, "--png", self.path("x.png"), "--size", bad)
+                self.assertEqual(out.returncode, 1)
+                self.assertIn("--size takes WIDTHxHEIGHT", out.stderr)
+
+    def test_fit_puts_the_samples_from_the_position_to_the_last_across_the_width(self):
+        rec = self.ride(count=600, step_ms=500)  # samples at 0 .. 299.5 s
+        for position, span_s in ((0, 299.5), (200, 199.5)):
+            with self.subTest(position=position):
+                captions, (width, _, rows) = self.plot(rec, "fit.png", "--fit", "--position",
+                                                       str(position), "--show", "spd")
+                seconds = float(captions[1].split("=")[1].split()[0])
+                self.assertAlmostEqual(seconds, span_s, delta=0.01)
+                speed = rgb(0xA00000)
+                columns = {x for row in rows for x, pixel in enumerate(row) if pixel == speed}
+                self.assertIn(width - 1, columns)  # the last sample reaches the right edge
+        out = self.run_cli("plot", rec, "--png", self.path("x.png"), "--fit", "--time-scale", "3")
+        self.assertEqual(out.returncode, 1)
+
+    def test_annotate_adds_a_legend_of_the_shown_channels_and_a_time_axis(self):
+        rec = self.ride()
+        _, (_, height, rows) = self.plot(rec, "a.png", "--annotate", "--show", "vert,spd")
+        legend = {pixel for row in rows[:self.TOP] for pixel in row}
+        self.assertIn(rgb(0x000080), legend)  # vertical series
+        self.assertIn(rgb(0xA00000), legend)  # speed series
+        self.assertIn(rgb(0x0000FF), legend)  # vertical limit lines
+        self.assertNotIn(rgb(0x808000), legend)  # lateral is not shown
+        self.assertNotIn(rgb(0x00FF00), legend)
+        axis = rows[self.TOP + 480]
+        self.assertEqual(set(axis), {(0, 0, 0)})  # the axis line below the graph
+        ticks = [x for x, pixel in enumerate(rows[self.TOP + 480 + 3]) if pixel == (0, 0, 0)]
+        self.assertGreaterEqual(len(ticks), 3)
+        self.assertEqual(height, self.TOP + 480 + self.BOTTOM)
+
+    def test_export_from_to_keeps_only_the_samples_in_the_time_range(self):
+        rec = self.write("three.ksv", recording_bytes(3, THREE))
+        csv = self.path("range.csv")
+        cases = [((), [0, 100, 300]), (("--from", "100"), [100, 300]),
+                 (("--to", "100"), [0, 100]), (("--from", "1", "--to", "299"), [100]),
+                 (("--from", "301"), []), (("--from=-5", "--to=0"), [0])]
+        full = None
+        for args, times in cases:
+            with self.subTest(args=args):
+                out = self.run_cli("export", rec, "--csv", csv, *args)
+                self.assertEqual(out.returncode, 0, out.stderr)
+                with open(csv) as f:
+                    lines = f.read().splitlines()
+                self.assertEqual(lines[0], "time_ms,vertical_g,lateral_g,acceleration_g,speed,distance")
+                self.assertEqual([int(line.split(",")[0]) for line in lines[1:]], times)
+                full = full or {line.split(",")[0]: line for line in lines[1:]}
+                for line in lines[1:]:  # each row as in the full export, distance included
+                    self.assertEqual(line, full[line.split(",")[0]])
+        for args in (("--from", "300", "--to", "100"), ("--from", "1.5"), ("--to", "x")):
+            with self.subTest(args=args):
+                self.assertEqual(self.run_cli("export", rec, "--csv", csv, *args).returncode, 1)
 
 
 if __name__ == "__main__":

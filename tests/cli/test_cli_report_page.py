@@ -89,7 +89,11 @@ class ReportPage(unittest.TestCase):
         page, html = self.make_page(self.first, self.second)
         images = re.findall(r'<img [^>]*src="data:image/png;base64,([A-Za-z0-9+/=]+)"', html)
         self.assertEqual(len(images), 1)
-        self.assertEqual(png_size(base64.b64decode(images[0])), (640, 480))
+        # The graph's 640 x 480 with the annotation's bands above and below.
+        width, height = png_size(base64.b64decode(images[0]))
+        self.assertEqual(width, 640)
+        self.assertGreater(height, 480)
+        self.assertIn('width="%d" height="%d"' % (width, height), html)
         # Nothing to fetch: no other source, link, script, stylesheet or address.
         self.assertEqual(len(re.findall(r'(?:src|href)\s*=', html)), 1)
         for pattern in (r"<script", r"<link", r"url\(", r"@import", r"https?:", r"file:"):

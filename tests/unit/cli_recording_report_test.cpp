@@ -98,7 +98,7 @@ TEST_F(ReportTest, CsvAndDistanceLinesCoverTheirSlots) {
   ComputeDistance(*store_, /*mph=*/false);
   std::string csv;
   std::ostringstream distances;
-  WriteSamplesCsv(*store_, 0, store_->count, [&](std::string_view text) { csv += text; });
+  WriteSamplesCsv(*store_, {}, [&](std::string_view text) { csv += text; });
   WriteDistanceSeries(distances, *store_);
   EXPECT_EQ(csv,
             "time_ms,vertical_g,lateral_g,acceleration_g,speed,distance\n"

@@ -34,7 +34,7 @@ TEST(RidePage, CarriesEverythingItShowsAndEscapesNames) {
   RideColumn ride{"/rides/\"Tom\" & <Jerry's>.ksv", RideReport{}, true};
   RideColumn other{"second.ksv", RideReport{}, true};
   const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G'};
-  const std::string html = RidePageHtml({ride, other}, GraphInputs{}, png);
+  const std::string html = RidePageHtml({ride, other}, GraphInputs{}, png, 640, 480);
   EXPECT_TRUE(html.starts_with("<!DOCTYPE html>"));
   EXPECT_NE(html.find("src=\"data:image/png;base64,iVBORw==\""), std::string::npos);
   EXPECT_NE(html.find("&quot;Tom&quot; &amp; &lt;Jerry&#39;s&gt;.ksv"), std::string::npos);

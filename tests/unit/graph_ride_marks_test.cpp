@@ -1,5 +1,5 @@
 // The ride report's picture: airtime shaded behind the lines, peaks marked where the series plots
-// them, a time axis, and a time scale that shows the whole ride.
+// them, in the window's picture and in a wider one with a time scale of its own.
 
 #include <gtest/gtest.h>
 
@@ -36,37 +36,20 @@ bool ColumnHas(const SoftwareCanvas& canvas, int x, Color color) {
   return false;
 }
 
-TEST(TimeScaleToShow, TheWidestViewThatShowsTheWholeRide) {
-  const struct {
-    std::int64_t duration_ms;
-    int position;
-  } cases[] = {{0, 0}, {640, 0}, {641, 1}, {10'000, 68}, {60'000, 112}, {1LL << 40, 200}};
-  for (const auto& c : cases) {
-    const int position = TimeScaleToShow(c.duration_ms);
-    EXPECT_EQ(position, c.position) << c.duration_ms;
-    const auto span = [](int p) { return 640 / static_cast<double>(TimeScaleFor(p)); };
-    if (position < 200) {
-      EXPECT_GE(span(position), static_cast<double>(c.duration_ms));
-    }
-    if (position > 0) {
-      EXPECT_LT(span(position - 1), static_cast<double>(c.duration_ms));
-    }
-  }
-}
-
 TEST(RenderRidePicture, AirtimeIsShadedBehindTheLinesAndPeaksAreMarked) {
   const auto store = TwoHills();
   const RideReport report = ComputeRideReport(*store);
   GraphInputs in;
-  in.trackbar1 = TimeScaleToShow(10'000);
+  const GraphFrame frame{900, 480, 900 / 10'000.0f};  // the whole ride across 900 pixels
   const OverlaidRide ride{store.get(), 0, "hills.ksv"};
-  SoftwareCanvas canvas;
+  SoftwareCanvas canvas(frame.width, frame.height);
   GraphView view;
-  RenderRidePicture({&ride, 1}, report, in, canvas, view);
+  RenderRidePicture({&ride, 1}, report, in, canvas, view, frame);
+  EXPECT_EQ(view.time_scale, frame.time_scale);
   const auto column = [&](double ms) { return static_cast<int>(ms * view.time_scale); };
 
   // Shaded from 2.0 s to 3.0 s (the sample after the moment's last) and 6.0 to 6.5 s only.
-  for (int x = 0; x < 640; ++x) {
+  for (int x = 0; x < frame.width; ++x) {
     const bool inside =
         (x >= column(2000) && x < column(3000)) || (x >= column(6000) && x < column(6500));
     EXPECT_EQ(ColumnHas(canvas, x, kShade), inside) << x;
@@ -85,10 +68,6 @@ TEST(RenderRidePicture, AirtimeIsShadedBehindTheLinesAndPeaksAreMarked) {
     for (int x = px + 7; x < px + 7 + 4 * 6; ++x) label_ink += canvas.Pixel(x, y) == 0x000000;
   }
   EXPECT_GT(label_ink, 30);
-
-  // The time axis: ticks every 2 s, its band over the grid at the bottom.
-  EXPECT_EQ(canvas.Pixel(column(2000), 480 - 16), in.colors[8]);
-  EXPECT_EQ(canvas.Pixel(column(2000) + 3, 478), in.colors[7]);
 }
 
 TEST(RenderRidePicture, NoAirtimeNoShade) {

@@ -1,5 +1,7 @@
-// kestrova-cli export REC.ksv --csv OUT.csv [--kph]: the samples and their distances as CSV.
+// kestrova-cli export REC.ksv --csv OUT.csv [--kph] [--from MS] [--to MS]: the samples and their
+// distances as CSV.
 
+#include <cstdint>
 #include <memory>
 
 #include "cli_command.h"
@@ -22,13 +24,28 @@ const CommandSyntax kSyntax = {
         "One line per sample with each value as stored ('.' as the decimal separator) "
         "and the estimated distance from the first sample, feet or metres (--kph). "
         "OUT.csv is replaced only once it is completely written; it may not be REC.ksv.",
-    .options = {{"--csv", "OUT.csv", "the file to write", true}, kKphOption},
-    .examples = {"kestrova-cli export ride.ksv --csv ride.csv"},
+    .options = {{"--csv", "OUT.csv", "the file to write", true},
+                kKphOption,
+                {"--from", "MS",
+                 "only samples from this time on, in milliseconds on the recording's clock (the "
+                 "time_ms column), inclusive"},
+                {"--to", "MS", "only samples up to this time, in milliseconds, inclusive"}},
+    .examples = {"kestrova-cli export ride.ksv --csv ride.csv",
+                 "kestrova-cli export ride.ksv --csv drop.csv --from 61000 --to 75000"},
 };
 
 int RunExport(const std::vector<std::string>& args) {
   ParsedArgs parsed;
   if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
+  TimeRange range;
+  constexpr long long kMaxTime = INT32_MAX, kMinTime = INT32_MIN;
+  if (auto status = IntegerOption(kSyntax, parsed, "--from", kMinTime, kMaxTime, range.from_ms)) {
+    return *status;
+  }
+  if (auto status = IntegerOption(kSyntax, parsed, "--to", kMinTime, kMaxTime, range.to_ms)) {
+    return *status;
+  }
+  if (range.from_ms > range.to_ms) return UsageError(kSyntax, "--from lies after --to");
   const std::string& rec = parsed.operands[0];
   return WriteOutput(kSyntax.name, *parsed.Value("--csv"), {rec}, [&](OutputFile& out) {
     auto store = std::make_unique<SampleStore>();
@@ -36,7 +53,7 @@ int RunExport(const std::vector<std::string>& args) {
       return status;
     }
     ComputeDistance(*store, !parsed.Has("--kph"));
-    WriteSamplesCsv(*store, 0, store->count, [&](std::string_view text) { out.Write(text); });
+    WriteSamplesCsv(*store, range, [&](std::string_view text) { out.Write(text); });
     return kExitOk;
   });
 }

@@ -1,6 +1,7 @@
 // kestrova-cli plot REC.ksv --png OUT.png [options]: the graph the window draws for a recording,
 // rendered on the software canvas and written as a PNG. The captions go to stdout.
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "limit_option.h"
 #include "load_recording.h"
 #include "output_file.h"
+#include "plot_annotation.h"
 #include "png_image.h"
 #include "recording/store_ops.h"
 #include "text/format.h"
@@ -33,6 +35,11 @@ bool ParseColour(std::string_view text, Color& out) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out, 16);
   return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
          out <= 0xFFFFFF;
+}
+
+// The last part of a path, as the annotated picture names the file.
+std::string FileName(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
 }
 
 // False when the encoder failed (out of memory); write failures are the output's to report.
@@ -51,14 +58,15 @@ const CommandSyntax kSyntax = {
         "draw the graph of a recording as the window shows it, or several rides "
         "overlaid, as PNG",
     .details =
-        "Draws the 640 x 480 picture the window's graph shows for the same settings and "
-        "prints its two captions (the time and distance at the left edge, the time span "
-        "of the picture). OUT.png is replaced only once it is completely written; it may "
-        "not be one of the recordings.\n"
+        "Draws the 640 x 480 picture the window's graph shows for the same settings, pixel for "
+        "pixel, and prints its two captions (the time and distance at the left edge, the time "
+        "span of the picture). --fit, --size and --annotate make pictures the window cannot. "
+        "OUT.png is replaced only once it is completely written; it may not be one of the "
+        "recordings.\n"
         "With several recordings the first is drawn as alone and the others over it, each in a "
         "lighter shade of the series colours, lined up at their starts (or at the moments "
         "--align-at gives), with a legend naming the files in the top right corner. The "
-        "options and the captions are those of the first recording.",
+        "options, --fit and the captions are those of the first recording.",
     .options =
         {
             {"--png", "OUT.png", "the picture to write", true},
@@ -81,22 +89,70 @@ const CommandSyntax kSyntax = {
              "series; background; grid (default 0x000080,0x808000,0x008080,0x0000FF,0x00FF00,"
              "0x00FFFF,0xA00000,0xFFFFFF,0xC0C0C0)"},
             kKphOption,
+            {"--size", "WxH",
+             "the picture's width and height in pixels, each 64 .. 4096 (default 640x480, the "
+             "window's); the scales stay the window's, so a wider picture shows more time"},
+            {"--fit", "",
+             "choose the time scale so that the samples from --position to the last fill the "
+             "picture's width, whatever the slider's steps give; not with --time-scale"},
+            {"--annotate", "",
+             "add a band above with the file name, the channels shown with their colours and "
+             "units and the limit lines, and a time axis in seconds below; the graph itself is "
+             "drawn as without it"},
         },
     .examples = {"kestrova-cli plot ride.ksv --png ride.png",
-                 "kestrova-cli plot ride.ksv --png ride.png --time-scale 100 --show vert,spd"},
+                 "kestrova-cli plot ride.ksv --png ride.png --time-scale 100 --show vert,spd",
+                 "kestrova-cli plot ride.ksv --png ride.png --fit --size 1600x600 --annotate",
+                 "kestrova-cli plot monday.ksv tuesday.ksv --png rides.png --fit --annotate"},
 };
 
 struct PlotOptions {
   GraphInputs inputs;
+  GraphFrame frame;
   bool mph = true;
+  bool fit = false;
+  bool annotate = false;
   std::vector<std::int32_t> align_at;  // empty: at the recordings' starts
 };
+
+// "WxH" with both in 64 .. 4096.
+bool ParseSize(std::string_view text, GraphFrame& frame) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  const auto width = ParseInteger(text.substr(0, x), 64, 4096);
+  const auto height = ParseInteger(text.substr(x + 1), 64, 4096);
+  if (!width || !height) return false;
+  frame.width = static_cast<int>(*width);
+  frame.height = static_cast<int>(*height);
+  return true;
+}
+
+// Pixels per millisecond that put the samples from `first` to the last across the width (the last
+// at the right edge, whose own pixel, like every line's end point, is not drawn), or 0 (the
+// slider's scale) when they span no time.
+float FitTimeScale(const SampleStore& store, std::int32_t first, int width) {
+  const std::int32_t count = store.count;
+  if (first >= count - 1) return 0;
+  const double span = static_cast<double>(store.slots[count - 1].time) - store.slots[first].time;
+  if (!(span > 0)) return 0;
+  return static_cast<float>(width / span);
+}
 
 // Reads the option values into `options`; an exit status after a usage error.
 std::optional<int> ReadOptions(const ParsedArgs& args, PlotOptions& options) {
   GraphInputs& in = options.inputs;
   options.mph = !args.Has("--kph");
+  options.fit = args.Has("--fit");
+  options.annotate = args.Has("--annotate");
   in.abs_lat = args.Has("--abs-lat");
+  if (options.fit && args.Has("--time-scale")) {
+    return UsageError(kSyntax, "--fit chooses the time scale itself; leave out --time-scale");
+  }
+  if (const std::string* size = args.Value("--size"); size && !ParseSize(*size, options.frame)) {
+    return UsageError(kSyntax, FormatText("--size takes WIDTHxHEIGHT, each 64 .. 4096, e.g. "
+                                          "1280x480, not '%s'",
+                                          {*size}));
+  }
   if (auto status = IntegerOption(kSyntax, args, "--time-scale", 0, 200, in.trackbar1)) {
     return status;
   }
@@ -125,9 +181,7 @@ std::optional<int> ReadOptions(const ParsedArgs& args, PlotOptions& options) {
   if (const std::string* align = args.Value("--align-at")) {
     for (std::string_view part : SplitCommas(*align)) {
       const auto ms = ParseInteger(part, INT32_MIN, INT32_MAX);
-      if (!ms) {
-        return UsageError(kSyntax, FormatText("--align-at: not a time in ms: '%s'", {part}));
-      }
+      if (!ms) return UsageError(kSyntax, FormatText("--align-at: not a time in ms: '%s'", {part}));
       options.align_at.push_back(static_cast<std::int32_t>(*ms));
     }
     if (options.align_at.size() != args.operands.size()) {
@@ -157,6 +211,7 @@ int RunPlot(const std::vector<std::string>& args) {
   const int status = WriteOutput(kSyntax.name, *parsed.Value("--png"), recs, [&](OutputFile& out) {
     std::vector<std::unique_ptr<SampleStore>> stores;
     std::vector<OverlaidRide> rides;
+    std::string names;
     for (std::size_t k = 0; k < recs.size(); ++k) {
       stores.push_back(std::make_unique<SampleStore>());
       SampleStore& store = *stores.back();
@@ -165,13 +220,24 @@ int RunPlot(const std::vector<std::string>& args) {
       }
       ComputeDistance(store, options.mph);
       const std::int32_t start = store.count > 0 ? store.slots[0].time : 0;
-      rides.push_back({&store, options.align_at.empty() ? start : options.align_at[k],
-                       std::filesystem::path(recs[k]).filename().string()});
+      rides.push_back(
+          {&store, options.align_at.empty() ? start : options.align_at[k], FileName(recs[k])});
+      names += (k == 0 ? "" : ", ") + FileName(recs[k]);
     }
-    SoftwareCanvas canvas;
+    const SampleStore& first_ride = *stores.front();
+    GraphFrame frame = options.frame;
+    if (options.fit) {
+      const std::int32_t first = std::min(options.inputs.trackbar2, first_ride.count);
+      frame.time_scale = FitTimeScale(first_ride, first, frame.width);
+    }
+    SoftwareCanvas canvas(frame.width, frame.height);
     GraphView view;
-    result = RenderRides(rides, options.inputs, canvas, view);
-    if (WritePng(canvas, out)) return kExitOk;
+    result = RenderRides(rides, options.inputs, canvas, view, frame);
+    const bool written =
+        options.annotate
+            ? WritePng(AnnotatePlot(canvas, {names, options.inputs, view, options.mph}), out)
+            : WritePng(canvas, out);
+    if (written) return kExitOk;
     std::fprintf(stderr, "kestrova-cli plot: the PNG encoder failed\n");
     return kExitBadInput;
   });

@@ -16,6 +16,7 @@
 #include "limit_option.h"
 #include "load_recording.h"
 #include "output_file.h"
+#include "plot_annotation.h"
 #include "png_image.h"
 #include "recording/store_ops.h"
 #include "ride_page.h"
@@ -97,25 +98,32 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The page's picture: every recording aligned at its start, the whole of the longest in the
-// picture's width, vertical, lateral and acceleration shown with the report's limits.
-std::vector<std::uint8_t> PagePicture(const std::vector<RideColumn>& rides,
-                                      const std::vector<std::unique_ptr<SampleStore>>& stores,
-                                      const RideReportOptions& figures, GraphInputs& inputs) {
+// The page's picture: every recording aligned at its start, the whole of the longest across the
+// width, vertical, lateral and acceleration shown with the report's limits, annotated with the
+// channels, the limits and a time axis.
+SoftwareCanvas PagePicture(const std::vector<RideColumn>& rides,
+                           const std::vector<std::unique_ptr<SampleStore>>& stores,
+                           const ReportOptions& options, GraphInputs& inputs) {
   std::vector<OverlaidRide> overlaid;
   std::int64_t longest = 0;
+  std::string names;
   for (std::size_t k = 0; k < rides.size(); ++k) {
     const RideReport& r = rides[k].report;
     overlaid.push_back({stores[k].get(), r.first_time_ms, BaseName(rides[k].file)});
     longest = std::max(longest, std::int64_t{r.last_time_ms} - r.first_time_ms);
+    if (k > 0) names += ", ";
+    names += BaseName(rides[k].file);
   }
   inputs.show_acc = true;
-  inputs.trackbar1 = TimeScaleToShow(longest);
-  std::copy(figures.limit_tenths.begin(), figures.limit_tenths.end(), inputs.limits);
-  SoftwareCanvas canvas;
+  std::copy(options.figures.limit_tenths.begin(), options.figures.limit_tenths.end(),
+            inputs.limits);
+  GraphFrame frame;
+  if (longest > 0)
+    frame.time_scale = static_cast<float>(frame.width / static_cast<double>(longest));
+  SoftwareCanvas canvas(frame.width, frame.height);
   GraphView view;
-  RenderRidePicture(overlaid, rides.front().report, inputs, canvas, view);
-  return EncodePng(canvas);
+  RenderRidePicture(overlaid, rides.front().report, inputs, canvas, view, frame);
+  return AnnotatePlot(canvas, {names, inputs, view, options.mph});
 }
 
 int RunReport(const std::vector<std::string>& args) {
@@ -143,12 +151,13 @@ int RunReport(const std::vector<std::string>& args) {
   if (html != nullptr) {
     const int status = WriteOutput(kSyntax.name, *html, parsed.operands, [&](OutputFile& out) {
       GraphInputs inputs;
-      const std::vector<std::uint8_t> png = PagePicture(rides, stores, options.figures, inputs);
+      const SoftwareCanvas picture = PagePicture(rides, stores, options, inputs);
+      const std::vector<std::uint8_t> png = EncodePng(picture);
       if (png.empty()) {
         std::fprintf(stderr, "kestrova-cli report: the PNG encoder failed\n");
         return kExitBadInput;
       }
-      out.Write(RidePageHtml(rides, inputs, png));
+      out.Write(RidePageHtml(rides, inputs, png, picture.width(), picture.height()));
       return kExitOk;
     });
     if (status != kExitOk) return status;

@@ -17,8 +17,7 @@ std::vector<std::uint8_t> EncodePng(const SoftwareCanvas& canvas) {
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         out->insert(out->end(), bytes, bytes + size);
       },
-      &png, SoftwareCanvas::kWidth, SoftwareCanvas::kHeight, 3, rgb.data(),
-      SoftwareCanvas::kWidth * 3);
+      &png, canvas.width(), canvas.height(), 3, rgb.data(), canvas.width() * 3);
   if (!ok) png.clear();
   return png;
 }

@@ -79,12 +79,13 @@ std::string SummaryJson(const RecordingSummary& s) {
   return json;
 }
 
-void WriteSamplesCsv(const SampleStore& store, std::int32_t first, std::int32_t end,
+void WriteSamplesCsv(const SampleStore& store, const TimeRange& range,
                      const std::function<void(std::string_view)>& sink) {
   constexpr std::size_t kChunkBytes = 1 << 16;
   std::string text = "time_ms,vertical_g,lateral_g,acceleration_g,speed,distance\n";
-  for (std::int32_t k = first; k < end; ++k) {
+  for (std::int32_t k = 0; k < store.count; ++k) {
     const Sample& s = store.slots[k];
+    if (!range.Contains(s.time)) continue;
     text += std::to_string(s.time);
     for (float value : {s.vertical, s.lateral, s.acceleration, s.speed, store.distance[k]}) {
       text.push_back(',');

@@ -36,10 +36,17 @@ RecordingSummary SummarizeRecording(const SampleStore& store, bool mph);
 std::string SummaryText(const RecordingSummary& summary);
 std::string SummaryJson(const RecordingSummary& summary);
 
+// A span of sample times, both ends included; the default takes every sample.
+struct TimeRange {
+  std::int64_t from_ms = INT64_MIN;
+  std::int64_t to_ms = INT64_MAX;
+  bool Contains(std::int32_t time) const { return time >= from_ms && time <= to_ms; }
+};
+
 // The header `time_ms,vertical_g,lateral_g,acceleration_g,speed,distance`, then one line per
-// sample of slots first .. end - 1 with the values as stored and the sample's distance entry,
-// handed to `sink` in pieces.
-void WriteSamplesCsv(const SampleStore& store, std::int32_t first, std::int32_t end,
+// sample (slots 0 .. count - 1) whose time lies in `range`, with the values as stored and the
+// sample's distance entry, handed to `sink` in pieces.
+void WriteSamplesCsv(const SampleStore& store, const TimeRange& range,
                      const std::function<void(std::string_view)>& sink);
 
 // Distance series entries 0 .. count, one per line.

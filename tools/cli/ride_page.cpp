@@ -6,6 +6,7 @@
 #include "graph/ride_marks.h"
 #include "graph/ride_overlay.h"
 #include "recording_report.h"
+#include "text/format.h"
 
 namespace kestrova::cli {
 namespace {
@@ -135,7 +136,7 @@ std::string HtmlEscape(std::string_view text) {
 }
 
 std::string RidePageHtml(const std::vector<RideColumn>& rides, const GraphInputs& inputs,
-                         const std::vector<std::uint8_t>& png) {
+                         const std::vector<std::uint8_t>& png, int width, int height) {
   std::string names;
   for (const RideColumn& ride : rides) {
     if (!names.empty()) names += ", ";
@@ -150,8 +151,10 @@ std::string RidePageHtml(const std::vector<RideColumn>& rides, const GraphInputs
           "</style>\n</head>\n<body>\n";
   html += "<h1>Ride report</h1>\n<p class=\"files\">" + HtmlEscape(names) + "</p>\n<main>\n";
   // The picture first: beside the table on a wide screen, above it on a narrow one.
-  html += "<figure>\n<img width=\"640\" height=\"480\" alt=\"The G forces of " + HtmlEscape(names) +
-          " over time\" src=\"data:image/png;base64," + Base64(png) + "\">\n";
+  html += FormatText(
+      "<figure>\n<img width=\"%d\" height=\"%d\" alt=\"The G forces of %s over "
+      "time\" src=\"data:image/png;base64,%s\">\n",
+      {width, height, HtmlEscape(names), Base64(png)});
   html += Caption(rides, inputs) + "</figure>\n";
   html += Table(rides) + "</main>\n";
   html +=

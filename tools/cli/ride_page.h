@@ -19,8 +19,9 @@ std::string Base64(const std::vector<std::uint8_t>& bytes);
 // `text` with &, <, >, " and ' as character references.
 std::string HtmlEscape(std::string_view text);
 
-// The page for `rides` (at least one); `png` is the picture RenderRidePicture drew with `inputs`.
+// The page for `rides` (at least one); `png` is the picture of `width` x `height` pixels that
+// RenderRidePicture drew with `inputs`.
 std::string RidePageHtml(const std::vector<RideColumn>& rides, const GraphInputs& inputs,
-                         const std::vector<std::uint8_t>& png);
+                         const std::vector<std::uint8_t>& png, int width, int height);
 
 }  // namespace kestrova::cli
