@@ -10,7 +10,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from test_cli_files import CLI  # noqa: E402
-from test_cli_report_page import colour_counts, hills_ride, write_recording  # noqa: E402
+from test_cli_report_page import (  # noqa: E402
+    colour_counts, hills_ride, png_size, write_recording)
 
 VERTICAL = (128, 0, 0)
 VERTICAL_SECOND, VERTICAL_THIRD = (185, 115, 115), (217, 178, 178)
@@ -49,6 +50,17 @@ class PlotRides(unittest.TestCase):
         self.assertGreater(shifted.get(VERTICAL, 0), 200)
         # The legend names the files: text ink (black) beyond what the single picture has.
         self.assertGreater(at_starts.get((0, 0, 0), 0), alone.get((0, 0, 0), 0) + 150)
+
+    def test_fitted_and_annotated_rides(self):
+        png = os.path.join(self.dir.name, "annotated.png")
+        out = subprocess.run([CLI, "plot", *self.rides, "--png", png, "--fit", "--annotate",
+                              "--align-at", "0,0,0"], capture_output=True, text=True, timeout=120)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        with open(png, "rb") as f:
+            self.assertEqual(png_size(f.read())[0], 640)
+        counts = colour_counts(png)
+        for colour in (VERTICAL, VERTICAL_SECOND, VERTICAL_THIRD):
+            self.assertGreater(counts.get(colour, 0), 200, colour)
 
     def test_alignment_and_output_faults(self):
         png = os.path.join(self.dir.name, "out.png")
