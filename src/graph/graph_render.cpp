@@ -55,7 +55,7 @@ class PathBuffer : public Canvas {
   void SetPenColor(Color) override {}
   void MoveTo(int x, int y) override { points_.push_back({x, y}); }
   void LineTo(int x, int y) override { points_.push_back({x, y}); }
-  void TextOut(int, int, std::string_view) override {}
+  void PutText(int, int, std::string_view) override {}
 
   void Replay(Canvas& canvas) const {
     if (points_.empty()) return;
@@ -131,14 +131,14 @@ std::string TimeDistanceCaption(std::int32_t time, float distance, NumberStyle s
 
 void DrawSeriesOver(const SampleStore& store, std::int32_t first, const GraphInputs& in,
                     const Color colors[4], const GraphView& view, int width, Canvas& canvas) {
-  const std::int32_t count = std::clamp(store.count, std::int32_t{0}, kMaxSamples);
+  const std::int32_t count = store.CountInStore();
   const bool shown[4] = {in.show_vert, in.show_lat, in.show_acc, in.show_spd};
   DrawSeriesReduced(store, std::clamp(first, std::int32_t{0}, count), count, shown, colors,
                     in.abs_lat, view, width, canvas, /*from_zero_line=*/false);
 }
 
-float TimeScaleFor(int trackbar1) {
-  const float exponent = -static_cast<float>(trackbar1) / 10;
+float TimeScaleFor(int time_scale_position) {
+  const float exponent = -static_cast<float>(time_scale_position) / 10;
   return static_cast<float>(std::pow(1.5, static_cast<double>(exponent)));
 }
 
@@ -147,24 +147,25 @@ GraphResult RenderGraph(const SampleStore& store, const GraphInputs& in, Canvas&
                         const GraphFrame& frame) {
   const int width = frame.width;
   GraphResult result;
-  view.y_origin = in.trackbar3;
+  view.y_origin = in.y_position;
 
   // The slider's range follows the count; a position above it comes down to it.
-  const std::int32_t count =
-      store.count < 0 ? 0 : (store.count > kMaxSamples ? kMaxSamples : store.count);
-  result.trackbar2_max = count;
-  result.trackbar2_position = in.trackbar2 < 0 ? 0 : (in.trackbar2 > count ? count : in.trackbar2);
-  const std::int32_t first = result.trackbar2_position;
+  const std::int32_t count = store.CountInStore();
+  result.time_position_max = count;
+  result.time_position = std::clamp<std::int32_t>(in.time_position, 0, count);
+  const std::int32_t first = result.time_position;
 
   canvas.SetBrushColor(in.colors[7]);
   canvas.FillRect(0, 0, width, frame.height);
 
   view.view_start_time = store.slots[first].time;
-  result.label25 = TimeDistanceCaption(view.view_start_time, store.distance[first], style);
+  result.view_start_caption =
+      TimeDistanceCaption(view.view_start_time, store.distance[first], style);
 
-  view.time_scale = frame.time_scale > 0 ? frame.time_scale : TimeScaleFor(in.trackbar1);
-  result.label1 = FormatText("Time Scale    Graph = %4.2f Seconds",
-                             {width / static_cast<double>(view.time_scale) / 1000}, style);
+  view.time_scale = frame.time_scale > 0 ? frame.time_scale : TimeScaleFor(in.time_scale_position);
+  result.time_span_caption =
+      FormatText("Time Scale    Graph = %4.2f Seconds",
+                 {width / static_cast<double>(view.time_scale) / 1000}, style);
   view.g_unit_pixels = kGUnitPixels;
 
   const std::int64_t origin = view.y_origin;
@@ -174,7 +175,7 @@ GraphResult RenderGraph(const SampleStore& store, const GraphInputs& in, Canvas&
       std::max<std::int64_t>({20, (frame.height - origin) / 30 + 1, origin / 30 + 1});
   for (std::int64_t n = -lines; n <= lines; ++n) {
     DrawHorizontal(canvas, width, ClampPixel(origin + 30 * n));
-    canvas.TextOut(0, ClampPixel(origin - 6 - 30 * n), FormatText("%d", {n}));
+    canvas.PutText(0, ClampPixel(origin - 6 - 30 * n), FormatText("%d", {n}));
   }
   canvas.SetPenColor(kZeroLineColor);
   DrawHorizontal(canvas, width, ClampPixel(origin));

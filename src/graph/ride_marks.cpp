@@ -42,7 +42,7 @@ class ShadingCanvas : public Canvas {
   void SetPenColor(Color color) override { target_.SetPenColor(color); }
   void MoveTo(int x, int y) override { target_.MoveTo(x, y); }
   void LineTo(int x, int y) override { target_.LineTo(x, y); }
-  void TextOut(int x, int y, std::string_view text) override { target_.TextOut(x, y, text); }
+  void PutText(int x, int y, std::string_view text) override { target_.PutText(x, y, text); }
 
  private:
   Canvas& target_;
@@ -63,9 +63,9 @@ int ColumnOf(std::int64_t time_ms, const GraphView& view) {
 GraphView ViewFor(const SampleStore& store, const GraphInputs& in, const GraphFrame& frame) {
   GraphView view;
   const std::int32_t count = std::clamp(store.count, std::int32_t{0}, kMaxSamples);
-  view.y_origin = in.trackbar3;
-  view.view_start_time = store.slots[std::clamp(in.trackbar2, 0, count)].time;
-  view.time_scale = frame.time_scale > 0 ? frame.time_scale : TimeScaleFor(in.trackbar1);
+  view.y_origin = in.y_position;
+  view.view_start_time = store.slots[std::clamp(in.time_position, 0, count)].time;
+  view.time_scale = frame.time_scale > 0 ? frame.time_scale : TimeScaleFor(in.time_scale_position);
   return view;
 }
 
@@ -107,7 +107,7 @@ void MarkPeak(Canvas& canvas, const GraphFrame& frame, int x, int y, const std::
   if (text_x + width > frame.width) text_x = x - kMarkerRadius - 3 - width;
   int text_y = y - kFontCellHeight - 2;
   if (text_y < 0) text_y = y + kMarkerRadius + 2;
-  canvas.TextOut(text_x, text_y, label);
+  canvas.PutText(text_x, text_y, label);
 }
 
 void MarkPeaks(const RideReport& report, const GraphInputs& in, const GraphView& view,

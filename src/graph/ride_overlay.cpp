@@ -59,7 +59,7 @@ void DrawLegend(std::span<const OverlaidRide> rides, const GraphInputs& in, int 
       }
       x += kLegendSwatch + 2;
     }
-    canvas.TextOut(x + 4, row, LegendName(rides[k].name));
+    canvas.PutText(x + 4, row, LegendName(rides[k].name));
   }
 }
 
@@ -103,7 +103,7 @@ GraphResult RenderRides(std::span<const OverlaidRide> rides, const GraphInputs& 
     ride_view.view_start_time =
         static_cast<std::int32_t>(std::clamp<std::int64_t>(start, INT32_MIN, INT32_MAX));
     const std::int32_t first =
-        k == 0 ? result.trackbar2_position : FirstSlotFor(*ride.store, start);
+        k == 0 ? result.time_position : FirstSlotFor(*ride.store, start);
     const std::array<Color, 4> colors = SeriesColors(in, static_cast<int>(k));
     DrawSeriesOver(*ride.store, first, in, colors.data(), ride_view, frame.width, canvas);
   }

@@ -13,8 +13,8 @@ namespace kestrova {
 
 class SoftwareCanvas : public Canvas {
  public:
-  static constexpr int kWidth = 640;
-  static constexpr int kHeight = 480;
+  static constexpr int kWidth = kGraphWidth;
+  static constexpr int kHeight = kGraphHeight;
 
   // A new image is white, as a new bitmap is. The window's picture is kWidth x kHeight.
   SoftwareCanvas() : SoftwareCanvas(kWidth, kHeight) {}
@@ -27,7 +27,7 @@ class SoftwareCanvas : public Canvas {
   void SetPenColor(Color color) override { pen_ = color; }
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
-  void TextOut(int x, int y, std::string_view text) override;
+  void PutText(int x, int y, std::string_view text) override;
 
   Color Pixel(int x, int y) const {
     return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +

@@ -1,13 +1,7 @@
 #include "storage/settings.h"
 
-#include "text/format.h"
-
 namespace kestrova {
 namespace {
-
-std::string Numbered(std::string_view stem, int index) {
-  return FormatText("%s%d", {stem, index});
-}
 
 // Runs `body`; a registry error ends it and becomes the returned message.
 template <typename Body>
@@ -22,45 +16,38 @@ std::optional<std::string> StopAtRegistryError(Body body) {
 
 }  // namespace
 
-std::optional<std::string> RestoreSettings(TReg& reg, SettingsControls& controls) {
+std::optional<std::string> RestoreSettings(SettingsStore& store, std::span<const Setting> settings,
+                                           SettingsControls& controls) {
   return StopAtRegistryError([&] {
-    controls.SetUserEmail(reg.ReadString(kSettingsKey, "Email", controls.UserEmail()));
-    for (int i = 1; i <= kColorButtons; ++i) {
-      controls.SetColor(i, reg.ReadInteger(kSettingsKey, Numbered("Color", i), controls.Color(i)));
-    }
-    for (int i = 1; i <= kLimitUpDowns; ++i) {
-      controls.SetUpDownPosition(
-          i, reg.ReadInteger(kSettingsKey, Numbered("Position", i), controls.UpDownPosition(i)));
-    }
-    for (int i = 1; i <= kTrackBars; ++i) {
-      controls.SetTrackBarPosition(
-          i, reg.ReadInteger(kSettingsKey, Numbered("TrackBar", i), controls.TrackBarPosition(i)));
-    }
-    for (int i = 1; i <= kCheckBoxes; ++i) {
-      controls.SetChecked(i, reg.ReadBool(kSettingsKey, Numbered("Check", i), controls.Checked(i)));
+    controls.SetUserEmail(store.ReadString(kSettingsKey, kEmailValueName, controls.UserEmail()));
+    for (const Setting& setting : settings) {
+      const std::int32_t current = controls.Value(setting);
+      if (setting.type == SettingType::kBool) {
+        const bool ticked = store.ReadBool(kSettingsKey, setting.value_name, current != 0);
+        controls.SetValue(setting, ticked ? 1 : 0);
+      } else {
+        controls.SetValue(setting, store.ReadInteger(kSettingsKey, setting.value_name, current));
+      }
     }
   });
 }
 
-std::optional<std::string> SaveSettings(TReg& reg, SettingsControls& controls) {
+std::optional<std::string> SaveSettings(SettingsStore& store, std::span<const Setting> settings,
+                                        SettingsControls& controls) {
   return StopAtRegistryError([&] {
-    for (int i = 1; i <= kColorButtons; ++i) {
-      reg.WriteInteger(kSettingsKey, Numbered("Color", i), controls.Color(i));
-    }
-    for (int i = 1; i <= kLimitUpDowns; ++i) {
-      reg.WriteInteger(kSettingsKey, Numbered("Position", i), controls.UpDownPosition(i));
-    }
-    for (int i = 1; i <= kTrackBars; ++i) {
-      reg.WriteInteger(kSettingsKey, Numbered("TrackBar", i), controls.TrackBarPosition(i));
-    }
-    for (int i = 1; i <= kCheckBoxes; ++i) {
-      reg.WriteBool(kSettingsKey, Numbered("Check", i), controls.Checked(i));
+    for (const Setting& setting : settings) {
+      const std::int32_t value = controls.Value(setting);
+      if (setting.type == SettingType::kBool) {
+        store.WriteBool(kSettingsKey, setting.value_name, value != 0);
+      } else {
+        store.WriteInteger(kSettingsKey, setting.value_name, value);
+      }
     }
   });
 }
 
-std::optional<std::string> WriteEmailSetting(TReg& reg, std::string_view email) {
-  return StopAtRegistryError([&] { reg.WriteString(kSettingsKey, "Email", email); });
+std::optional<std::string> WriteEmailSetting(SettingsStore& store, std::string_view email) {
+  return StopAtRegistryError([&] { store.WriteString(kSettingsKey, kEmailValueName, email); });
 }
 
 }  // namespace kestrova

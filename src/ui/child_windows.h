@@ -1,15 +1,16 @@
 #pragma once
-// The program's own child window classes: TPanel, a container that passes its children's
-// notifications up to the main window, and TImage, which shows a bitmap held in a memory DC.
+// The program's own child window classes: a panel, a container that passes its children's
+// notifications up to the main window, and an image, which shows a bitmap held in a memory DC.
+// Their class names are the window's own and stay as they are.
 
 #include <functional>
 
-#include "ui/win32_api.h"
-#include "ui/window_base.h"
+#include "win32/win32_api.h"
+#include "win32/window_base.h"
 
 namespace kestrova::ui {
 
-class PanelWindow final : public WindowBase {
+class PanelWindow final : public win32::WindowBase {
  public:
   static constexpr const char* kClassName = "TPanel";
   // `bevel_lowered`: raised outer bevel, 2-pixel border, lowered inner bevel.
@@ -22,7 +23,7 @@ class PanelWindow final : public WindowBase {
   bool bevel_lowered_ = false;
 };
 
-class ImageWindow final : public WindowBase {
+class ImageWindow final : public win32::WindowBase {
  public:
   static constexpr const char* kClassName = "TImage";
   using MouseEvent = std::function<void(UINT message, WPARAM keys, int x, int y)>;

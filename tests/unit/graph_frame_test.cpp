@@ -47,20 +47,20 @@ TEST(GraphFrame, ALargerPictureExtendsTheWindowsPictureWithoutChangingIt) {
       }
     }
     EXPECT_EQ(differing, 0) << frame.width << "x" << frame.height;
-    EXPECT_EQ(result.label25, window_result.label25);
+    EXPECT_EQ(result.view_start_caption, window_result.view_start_caption);
   }
   // The grid goes on to the bottom of a taller picture.
   const SoftwareCanvas tall = Draw(*store, {640, 1000}, &wide_result);
   EXPECT_EQ(tall.Pixel(600, 320 + 30 * 22), GraphInputs{}.colors[8]);
   EXPECT_EQ(Draw(*store, {1280, 480}, &wide_result).width(), 1280);
-  EXPECT_EQ(wide_result.label1, "Time Scale    Graph = 560.50 Seconds");
+  EXPECT_EQ(wide_result.time_span_caption, "Time Scale    Graph = 560.50 Seconds");
 }
 
 TEST(GraphFrame, ATimeScaleOfItsOwnReplacesTheSlidersAndIsCaptioned) {
   const auto store = Ride();
   GraphResult result;
   const SoftwareCanvas fitted = Draw(*store, {640, 480, 640.0f / 399000}, &result);
-  EXPECT_EQ(result.label1, "Time Scale    Graph = 399.00 Seconds");
+  EXPECT_EQ(result.time_span_caption, "Time Scale    Graph = 399.00 Seconds");
   // The last sample (399 s) lies at the right edge: the speed series (dark blue) reaches it.
   bool speed_at_edge = false;
   for (int y = 0; y < SoftwareCanvas::kHeight; ++y) {

@@ -59,8 +59,8 @@ TEST(FirstSlotFor, TheLastSampleAtOrBeforeTheStart) {
 TEST(RenderRides, OneRecordingIsTheGraphsOwnPicture) {
   const auto store = Ride(40);
   GraphInputs settings[3];
-  settings[1].trackbar1 = 0;
-  settings[1].trackbar2 = 17;
+  settings[1].time_scale_position = 0;
+  settings[1].time_position = 17;
   settings[2].show_acc = settings[2].show_spd = true;
   settings[2].abs_lat = true;
   for (const GraphInputs& in : settings) {
@@ -70,7 +70,7 @@ TEST(RenderRides, OneRecordingIsTheGraphsOwnPicture) {
     const OverlaidRide ride{store.get(), 40, "ride.ksv"};
     const GraphResult got = RenderRides({&ride, 1}, in, overlaid, overlaid_view);
     EXPECT_EQ(overlaid.pixels(), alone.pixels());
-    EXPECT_EQ(got.label25, expected.label25);
+    EXPECT_EQ(got.view_start_caption, expected.view_start_caption);
     EXPECT_EQ(overlaid_view.view_start_time, alone_view.view_start_time);
   }
 }
@@ -81,7 +81,7 @@ TEST(RenderRides, FurtherRecordingsLieWhereTheirAlignmentPutsThem) {
   const auto first = Ride(0);
   const auto later = Ride(2000);
   GraphInputs in;
-  in.trackbar1 = 100;  // 1.5^-10: about 0.0173 pixels per ms, 34 pixels for 2 s
+  in.time_scale_position = 100;  // 1.5^-10: about 0.0173 pixels per ms, 34 pixels for 2 s
   in.show_lat = false;
   const Color shade = RideShade(in.colors[0], 1);
   const int legend_left = 440;  // the legend stays right of here

@@ -153,13 +153,13 @@ std::optional<int> ReadOptions(const ParsedArgs& args, PlotOptions& options) {
                                           "1280x480, not '%s'",
                                           {*size}));
   }
-  if (auto status = IntegerOption(kSyntax, args, "--time-scale", 0, 200, in.trackbar1)) {
+  if (auto status = IntegerOption(kSyntax, args, "--time-scale", 0, 200, in.time_scale_position)) {
     return status;
   }
-  if (auto status = IntegerOption(kSyntax, args, "--position", 0, kMaxSamples, in.trackbar2)) {
+  if (auto status = IntegerOption(kSyntax, args, "--position", 0, kMaxSamples, in.time_position)) {
     return status;
   }
-  if (auto status = IntegerOption(kSyntax, args, "--y", 0, 500, in.trackbar3)) return status;
+  if (auto status = IntegerOption(kSyntax, args, "--y", 0, 500, in.y_position)) return status;
   if (const std::string* show = args.Value("--show")) {
     in.show_vert = in.show_lat = in.show_acc = in.show_spd = false;
     for (std::string_view name : SplitCommas(*show)) {
@@ -227,7 +227,7 @@ int RunPlot(const std::vector<std::string>& args) {
     const SampleStore& first_ride = *stores.front();
     GraphFrame frame = options.frame;
     if (options.fit) {
-      const std::int32_t first = std::min(options.inputs.trackbar2, first_ride.count);
+      const std::int32_t first = std::min(options.inputs.time_position, first_ride.count);
       frame.time_scale = FitTimeScale(first_ride, first, frame.width);
     }
     SoftwareCanvas canvas(frame.width, frame.height);
@@ -242,10 +242,10 @@ int RunPlot(const std::vector<std::string>& args) {
     return kExitBadInput;
   });
   if (status != kExitOk) return status;
-  std::string captions = result.label25 + "\n" + result.label1 + "\n";
-  if (result.trackbar2_position != options.inputs.trackbar2) {
+  std::string captions = result.view_start_caption + "\n" + result.time_span_caption + "\n";
+  if (result.time_position != options.inputs.time_position) {
     captions +=
-        FormatText("position lowered to the sample count %d\n", {result.trackbar2_position});
+        FormatText("position lowered to the sample count %d\n", {result.time_position});
   }
   return PrintToStdout(captions);
 }

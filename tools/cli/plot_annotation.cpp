@@ -24,7 +24,7 @@ int LegendEntry(SoftwareCanvas& out, int x, int y, Color colour, std::string_vie
   out.SetBrushColor(colour);
   out.FillRect(x, y + 5, x + kSwatchWidth, y + 8);
   out.SetBrushColor(kWhite);
-  out.TextOut(x + kSwatchWidth + 4, y, text);
+  out.PutText(x + kSwatchWidth + 4, y, text);
   return x + kSwatchWidth + 4 + TextWidth(text) + 12;
 }
 
@@ -36,7 +36,7 @@ void DrawLegend(SoftwareCanvas& out, const PlotFacts& facts) {
   const GraphInputs& in = facts.inputs;
   const int line = kFontCellHeight + 2;
   out.SetBrushColor(kWhite);
-  out.TextOut(kMargin, 2, facts.file_name);
+  out.PutText(kMargin, 2, facts.file_name);
 
   const bool shown[4] = {in.show_vert, in.show_lat, in.show_acc, in.show_spd};
   const Color series[4] = {in.colors[0], in.colors[1], in.colors[2], in.colors[6]};
@@ -56,7 +56,7 @@ void DrawLegend(SoftwareCanvas& out, const PlotFacts& facts) {
         FormatText("%s limits %s / %s G", {short_names[channel], Tenths(in.limits[2 * channel]),
                                            Tenths(in.limits[2 * channel + 1])}));
   }
-  if (x == kMargin) out.TextOut(kMargin, 2 + line, "no channel shown");
+  if (x == kMargin) out.PutText(kMargin, 2 + line, "no channel shown");
 }
 
 void DrawTimeAxis(SoftwareCanvas& out, int top, int width, const GraphView& view) {
@@ -78,10 +78,10 @@ void DrawTimeAxis(SoftwareCanvas& out, int top, int width, const GraphView& view
     int label_x = column - TextWidth(label) / 2;
     if (label_x < 0) label_x = 0;
     if (label_x + TextWidth(label) > width) label_x = width - TextWidth(label);
-    out.TextOut(label_x, top + kTickLength + 1, label);
+    out.PutText(label_x, top + kTickLength + 1, label);
   }
   const std::string title = "time in seconds";
-  out.TextOut(width - TextWidth(title) - kMargin, top + kTickLength + 2 + kFontCellHeight, title);
+  out.PutText(width - TextWidth(title) - kMargin, top + kTickLength + 2 + kFontCellHeight, title);
 }
 
 }  // namespace

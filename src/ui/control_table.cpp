@@ -1,0 +1,221 @@
+#include "ui/control_table.h"
+
+#include <algorithm>
+
+#include "graph/graph_render.h"
+#include "ui/main_window.h"
+
+namespace kestrova::ui {
+namespace {
+
+using K = ControlKind;
+using W = MainWindow;
+
+// The graph's controls start at the values the graph is drawn with when nothing is set.
+constexpr GraphInputs kGraph = kDefaultGraphInputs;
+constexpr std::int32_t Colour(int index) {
+  return static_cast<std::int32_t>(kGraph.colors[index]);
+}
+constexpr Place Above(int x, int y) {
+  return {x, y, 0, 0};  // a label sized to its text
+}
+
+// Each limit: an edit that shows the value and its up-down beside it.
+constexpr ControlRow LimitEdit(ControlId id, int x, int y, const char* caption) {
+  return {.id = id,
+          .kind = K::kEdit,
+          .parent = kTopStrip,
+          .place = {x, y, 33, 21},
+          .caption = caption,
+          .handler = &W::RedrawGraph};
+}
+constexpr ControlRow LimitUpDown(ControlId id, ControlId edit, int x, int y, int limit) {
+  return {.id = id,
+          .kind = K::kUpDown,
+          .parent = kTopStrip,
+          .place = {x, y, 16, 21},
+          .initial = kGraph.limits[limit],
+          .range_min = -100,
+          .range_max = 100,
+          .partner = edit};
+}
+constexpr ControlRow ColourButton(ControlId id, int x, int y, int colour) {
+  return {.id = id,
+          .kind = K::kColorButton,
+          .parent = kTopStrip,
+          .place = {x, y, 25, 21},
+          .initial = Colour(colour),
+          .handler = &W::RedrawGraph};
+}
+constexpr ControlRow ShowBox(ControlId id, int y, const char* caption, bool shown) {
+  return {.id = id,
+          .kind = K::kCheckBox,
+          .parent = kTopStrip,
+          .place = {496, y, 41, 17},
+          .caption = caption,
+          .initial = shown,
+          .handler = &W::RedrawGraph};
+}
+constexpr ControlRow TopButton(ControlId id, int x, int y, const char* caption,
+                               EventHandler handler) {
+  return {.id = id,
+          .kind = K::kButton,
+          .parent = kTopStrip,
+          .place = {x, y, 57, 25},
+          .caption = caption,
+          .handler = handler};
+}
+constexpr ControlRow Indicator(ControlId id, int x, int width, int picture) {
+  return {.id = id,
+          .kind = K::kImage,
+          .parent = kTopStrip,
+          .place = {x, 0, width, 10},
+          .visible = false,
+          .picture = picture};
+}
+constexpr ControlRow TopLabel(ControlId id, Place place, const char* caption) {
+  return {.id = id, .kind = K::kLabel, .parent = kTopStrip, .place = place, .caption = caption};
+}
+constexpr ControlRow Slider(ControlId id, int y, std::int32_t initial, std::int32_t max,
+                            std::int32_t page_step) {
+  return {.id = id,
+          .kind = K::kTrackBar,
+          .parent = kTopStrip,
+          .place = {264, y, 223, 25},
+          .initial = initial,
+          .range_max = max,
+          .page_step = page_step,
+          .handler = &W::RedrawGraph};
+}
+
+const ControlRow kControls[] = {
+    // Window-level children.
+    {.id = kCaptureStripImage, .kind = K::kImage, .place = {200, 616, 640, 17}, .visible = false},
+    {.id = kMainArea, .kind = K::kPanel, .place = {0, 0, 849, 601}},
+    {.id = kHelpPanel,
+     .kind = K::kPanel,
+     .place = {8, 2, 832, 591},
+     .visible = false,
+     .bevel = Bevel::kLoweredInner},
+    // Main area.
+    {.id = kGraphImage,
+     .kind = K::kImage,
+     .parent = kMainArea,
+     .place = {200, 112, kGraphWidth, kGraphHeight},
+     .cursor = Cursor::kCrosshair},
+    {.id = kViewStartCaption,
+     .kind = K::kLabel,
+     .parent = kMainArea,
+     .place = Above(200, 112),
+     .caption = "                             "},
+    {.id = kCursorReadout,
+     .kind = K::kEdit,
+     .parent = kMainArea,
+     .place = {8, 112, 185, 21},
+     .caption = "Edit1"},
+    {.id = kSideList, .kind = K::kListBox, .parent = kMainArea, .place = {8, 136, 185, 456}},
+    {.id = kTopStrip, .kind = K::kPanel, .parent = kMainArea, .place = {0, 0, 825, 112}},
+    // Top strip, left: recording and files.
+    TopButton(kStartButton, 8, 8, "Start", &W::StartRecording),
+    TopButton(kStopButton, 72, 8, "Stop", &W::StopRecording),
+    TopButton(kSaveButton, 136, 8, "Save", &W::SaveRecording),
+    TopButton(kLoadButton, 200, 8, "Load", &W::LoadRecording),
+    TopButton(kHelpButton, 8, 40, "Help", &W::ShowHelp),
+    TopButton(kShowButton, 72, 40, "Show", &W::ShowListing),
+    TopButton(kCutStartButton, 136, 40, "Cut Start", nullptr),
+    TopButton(kCutEndButton, 200, 40, "Cut End", &W::CutEnd),
+    {.id = kAutoChangeCarBox,
+     .kind = K::kCheckBox,
+     .parent = kTopStrip,
+     .place = {8, 70, 105, 17},
+     .caption = "Auto ChangeCar"},
+    {.id = kAutoBrakesBox,
+     .kind = K::kCheckBox,
+     .parent = kTopStrip,
+     .place = {8, 94, 81, 17},
+     .caption = "Auto Brakes"},
+    {.id = kOptimizeDataBox,
+     .kind = K::kCheckBox,
+     .parent = kTopStrip,
+     .place = {144, 68, 97, 17},
+     .caption = "Optimize Data"},
+    Indicator(kRecIndicator, 88, 20, IDB_INDICATOR_REC),
+    Indicator(kPauseIndicator, 41, 31, IDB_INDICATOR_PAUSE),
+    Indicator(kCarsIndicator, 121, 31, IDB_INDICATOR_CARS),
+    // Top strip, middle: graph view.
+    TopLabel(kTimeScaleCaption, Above(272, 0), "Time Scale"),
+    Slider(kTimeScaleBar, 11, kGraph.time_scale_position, 200, 2),
+    TopLabel(kTimePositionCaption, Above(272, 36), "Time Position"),
+    Slider(kTimePositionBar, 47, kGraph.time_position, 100, 10),
+    TopLabel(kYPositionCaption, Above(272, 74), "Y Position"),
+    Slider(kYPositionBar, 85, kGraph.y_position, 500, 10),
+    // Top strip, right: channel grid.
+    TopLabel(kShowHeading, Above(496, 0), "Show"),
+    TopLabel(kColorHeading, Above(544, 0), "Color"),
+    TopLabel(kLimitHeading, Above(576, 0), "Limit"),
+    TopLabel(kMaxHeading, Above(608, 0), "Max *10"),
+    TopLabel(kMinHeading, Above(656, 0), "Min *10"),
+    ShowBox(kShowVerticalBox, 16, "Vert", kGraph.show_vert),
+    ShowBox(kShowLateralBox, 40, "Lat", kGraph.show_lat),
+    ShowBox(kShowAccelerationBox, 64, "Acc", kGraph.show_acc),
+    ShowBox(kShowSpeedBox, 88, "Spd", kGraph.show_spd),
+    ColourButton(kVerticalColorButton, 544, 16, 0),
+    ColourButton(kLateralColorButton, 544, 40, 1),
+    ColourButton(kAccelerationColorButton, 544, 64, 2),
+    ColourButton(kVerticalLimitColorButton, 576, 16, 3),
+    ColourButton(kLateralLimitColorButton, 576, 40, 4),
+    ColourButton(kAccelerationLimitColorButton, 576, 64, 5),
+    ColourButton(kSpeedColorButton, 544, 88, 6),
+    LimitEdit(kVerticalMaxEdit, 608, 16, "49"),
+    LimitUpDown(kVerticalMaxUpDown, kVerticalMaxEdit, 641, 16, 0),
+    LimitEdit(kVerticalMinEdit, 656, 16, "-20"),
+    LimitUpDown(kVerticalMinUpDown, kVerticalMinEdit, 689, 16, 1),
+    LimitEdit(kLateralMaxEdit, 608, 40, "19"),
+    LimitUpDown(kLateralMaxUpDown, kLateralMaxEdit, 641, 40, 2),
+    LimitEdit(kLateralMinEdit, 656, 40, "-19"),
+    LimitUpDown(kLateralMinUpDown, kLateralMinEdit, 689, 40, 3),
+    LimitEdit(kAccelerationMaxEdit, 608, 64, "20"),
+    LimitUpDown(kAccelerationMaxUpDown, kAccelerationMaxEdit, 641, 64, 4),
+    LimitEdit(kAccelerationMinEdit, 656, 64, "-20"),
+    LimitUpDown(kAccelerationMinUpDown, kAccelerationMinEdit, 689, 64, 5),
+    {.id = kMphButton,
+     .kind = K::kRadioButton,
+     .parent = kTopStrip,
+     .place = {576, 90, 49, 16},
+     .caption = "mph",
+     .initial = 1,
+     .radio_group = 1},
+    {.id = kKphButton,
+     .kind = K::kRadioButton,
+     .parent = kTopStrip,
+     .place = {624, 90, 49, 16},
+     .caption = "kph",
+     .initial = 0,
+     .radio_group = 1},
+    // Further right.
+    {.id = kAbsLateralBox,
+     .kind = K::kCheckBox,
+     .parent = kTopStrip,
+     .place = {712, 43, 105, 17},
+     .caption = "Abs Lat G Force",
+     .initial = kGraph.abs_lat,
+     .handler = &W::RedrawGraph},
+    ColourButton(kGridLinesColorButton, 712, 64, 8),
+    TopLabel(kGridLinesCaption, Above(744, 68), "Lines"),
+    ColourButton(kBackgroundColorButton, 712, 88, 7),
+    TopLabel(kBackgroundCaption, Above(744, 92), "Background"),
+};
+
+}  // namespace
+
+std::span<const ControlRow> ControlTable() {
+  return kControls;
+}
+
+const ControlRow* FindControl(int id) {
+  auto it = std::find_if(std::begin(kControls), std::end(kControls),
+                         [id](const ControlRow& control) { return control.id == id; });
+  return it == std::end(kControls) ? nullptr : &*it;
+}
+
+}  // namespace kestrova::ui

@@ -1,0 +1,29 @@
+// The main window's handlers that keep recordings: Save and Load, and the error box.
+#include "recording/store_ops.h"
+#include "ui/main_window.h"
+#include "ui/recording_file_dialogs.h"
+
+namespace kestrova::ui {
+
+void MainWindow::ReportError(const std::string& message) {
+  if (report_error_) {
+    report_error_(message);
+  } else {
+    MessageBoxA(hwnd(), message.c_str(), kCaption, MB_OK | MB_ICONERROR);
+  }
+}
+
+void MainWindow::SaveRecording() {
+  // A failed save shows its own error box; the earlier file stays as it was.
+  SaveRecordingCommand(hwnd(), state_->store);
+}
+
+void MainWindow::LoadRecording() {
+  // A file that cannot be read leaves the store as it was, and the distances and the graph
+  // follow all the same; only a cancelled dialog does nothing.
+  if (!LoadRecordingCommand(hwnd(), state_->store)) return;
+  ComputeDistance(state_->store, SpeedInMph());
+  RedrawGraph();
+}
+
+}  // namespace kestrova::ui
