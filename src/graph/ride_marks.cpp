@@ -62,7 +62,7 @@ int ColumnOf(std::int64_t time_ms, const GraphView& view) {
 // The view RenderGraph will leave for these inputs, known before it draws.
 GraphView ViewFor(const SampleStore& store, const GraphInputs& in, const GraphFrame& frame) {
   GraphView view;
-  const std::int32_t count = std::clamp(store.count, std::int32_t{0}, kMaxSamples);
+  const std::int32_t count = store.CountInStore();
   view.y_origin = in.y_position;
   view.view_start_time = store.slots[std::clamp(in.time_position, 0, count)].time;
   view.time_scale = frame.time_scale > 0 ? frame.time_scale : TimeScaleFor(in.time_scale_position);
@@ -72,7 +72,7 @@ GraphView ViewFor(const SampleStore& store, const GraphInputs& in, const GraphFr
 std::vector<Band> AirtimeBands(const SampleStore& store, float below, const GraphView& view,
                                int width) {
   std::vector<Band> bands;
-  const std::int32_t count = std::clamp(store.count, std::int32_t{0}, kMaxSamples);
+  const std::int32_t count = store.CountInStore();
   for (std::int32_t i = 0; i < count;) {
     if (!IsAirtime(store.slots[i].vertical, below)) {
       ++i;

@@ -80,7 +80,7 @@ Color RideShade(Color color, int index) {
 }
 
 std::int32_t FirstSlotFor(const SampleStore& store, std::int64_t start_ms) {
-  const std::int32_t count = std::clamp(store.count, std::int32_t{0}, kMaxSamples);
+  const std::int32_t count = store.CountInStore();
   std::int32_t first = 0;
   for (std::int32_t i = 0; i < count && store.slots[i].time <= start_ms; ++i) first = i;
   return first;
@@ -102,8 +102,7 @@ GraphResult RenderRides(std::span<const OverlaidRide> rides, const GraphInputs& 
     GraphView ride_view = view;
     ride_view.view_start_time =
         static_cast<std::int32_t>(std::clamp<std::int64_t>(start, INT32_MIN, INT32_MAX));
-    const std::int32_t first =
-        k == 0 ? result.time_position : FirstSlotFor(*ride.store, start);
+    const std::int32_t first = k == 0 ? result.time_position : FirstSlotFor(*ride.store, start);
     const std::array<Color, 4> colors = SeriesColors(in, static_cast<int>(k));
     DrawSeriesOver(*ride.store, first, in, colors.data(), ride_view, frame.width, canvas);
   }

@@ -64,7 +64,7 @@ bool Beyond(const RideLimit& limit, float value) {
 
 RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& options) {
   RideReport report;
-  const std::int32_t count = std::clamp(store.count, std::int32_t{0}, kMaxSamples);
+  const std::int32_t count = store.CountInStore();
   report.samples = count;
   report.airtime_below = options.airtime_below;
   for (int k = 0; k < kRideLimits; ++k) {

@@ -51,9 +51,8 @@ struct RideReportOptions {
   std::array<std::int16_t, kRideLimits> limit_tenths = DefaultLimitTenths();
 
   static std::array<std::int16_t, kRideLimits> DefaultLimitTenths() {
-    const GraphInputs window_defaults;
     std::array<std::int16_t, kRideLimits> tenths{};
-    for (int k = 0; k < kRideLimits; ++k) tenths[k] = window_defaults.limits[k];
+    for (int k = 0; k < kRideLimits; ++k) tenths[k] = kDefaultGraphInputs.limits[k];
     return tenths;
   }
 };

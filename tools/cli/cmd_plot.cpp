@@ -244,8 +244,7 @@ int RunPlot(const std::vector<std::string>& args) {
   if (status != kExitOk) return status;
   std::string captions = result.view_start_caption + "\n" + result.time_span_caption + "\n";
   if (result.time_position != options.inputs.time_position) {
-    captions +=
-        FormatText("position lowered to the sample count %d\n", {result.time_position});
+    captions += FormatText("position lowered to the sample count %d\n", {result.time_position});
   }
   return PrintToStdout(captions);
 }
