@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libpng-dev libstb-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64
   xvfb xdotool socat imagemagick x11-utils python3
+  chromium fonts-dejavu-core
 )
 
 missing=()

@@ -75,7 +75,8 @@ class PathBuffer : public Canvas {
 // of drawing the series one after the other.
 void DrawSeriesReduced(const SampleStore& store, std::int32_t first, std::int32_t count,
                        const bool shown[4], const Color colors[4], bool abs_lat,
-                       const GraphView& view, int width, Canvas& canvas) {
+                       const GraphView& view, int width, Canvas& canvas,
+                       bool from_zero_line = true) {
   PathBuffer buffers[4];
   ColumnReducer paths[4] = {ColumnReducer(buffers[0]), ColumnReducer(buffers[1]),
                             ColumnReducer(buffers[2]), ColumnReducer(buffers[3])};
@@ -84,7 +85,7 @@ void DrawSeriesReduced(const SampleStore& store, std::int32_t first, std::int32_
   for (int channel = kVertical; channel <= kSpeed; ++channel) {
     if (!shown[channel]) continue;
     channels[shown_count++] = channel;
-    paths[channel].MoveTo(0, view.y_origin);
+    if (from_zero_line) paths[channel].MoveTo(0, view.y_origin);
   }
   if (shown_count == 0) return;
   std::int32_t i = first;
@@ -96,7 +97,11 @@ void DrawSeriesReduced(const SampleStore& store, std::int32_t first, std::int32_
     for (int k = 0; k < shown_count; ++k) {
       const int channel = channels[k];
       const float y = static_cast<float>(view.y_origin - PlottedTerm(s, channel, abs_lat));
-      paths[channel].LineTo(column, TruncToPixel(y));
+      if (from_zero_line || i > first) {
+        paths[channel].LineTo(column, TruncToPixel(y));
+      } else {
+        paths[channel].MoveTo(column, TruncToPixel(y));
+      }
     }
     ++i;
     if (x > width || i >= count) break;
@@ -123,6 +128,14 @@ std::string TimeDistanceCaption(std::int32_t time, float distance, NumberStyle s
 }
 
 }  // namespace
+
+void DrawSeriesOver(const SampleStore& store, std::int32_t first, const GraphInputs& in,
+                    const Color colors[4], const GraphView& view, int width, Canvas& canvas) {
+  const std::int32_t count = store.CountInStore();
+  const bool shown[4] = {in.show_vert, in.show_lat, in.show_acc, in.show_spd};
+  DrawSeriesReduced(store, std::clamp(first, std::int32_t{0}, count), count, shown, colors,
+                    in.abs_lat, view, width, canvas, /*from_zero_line=*/false);
+}
 
 float TimeScaleFor(int time_scale_position) {
   const float exponent = -static_cast<float>(time_scale_position) / 10;

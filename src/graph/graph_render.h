@@ -71,6 +71,13 @@ GraphResult RenderGraph(const SampleStore& store, const GraphInputs& inputs, Can
                         SeriesDrawing drawing = SeriesDrawing::kReduced,
                         const GraphFrame& frame = {});
 
+// The shown series of another recording over a picture RenderGraph drew: from slot `first` on, with
+// `view` as given (its start time lined up with the first recording's) and `colors` for vertical,
+// lateral, acceleration and speed, up to the first point beyond `width`. Each path starts at its
+// first point, not at the zero line.
+void DrawSeriesOver(const SampleStore& store, std::int32_t first, const GraphInputs& inputs,
+                    const Color colors[4], const GraphView& view, int width, Canvas& canvas);
+
 // The time scale (pixels per millisecond) for a time-scale slider position: 1.5 to the power
 // -(position / 10), as 32-bit floats.
 float TimeScaleFor(int time_scale_position);

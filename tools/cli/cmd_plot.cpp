@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -14,19 +15,16 @@
 
 #include "cli_command.h"
 #include "graph/graph_render.h"
+#include "graph/ride_overlay.h"
 #include "graph/software_canvas.h"
+#include "limit_option.h"
 #include "load_recording.h"
 #include "output_file.h"
 #include "plot_annotation.h"
+#include "png_image.h"
 #include "recording/store_ops.h"
 #include "text/format.h"
 #include "unit_options.h"
-
-// The one place stb_image_write's implementation is compiled; its header is a system header of
-// this target, so its own warnings stay out of the build.
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include "stb_image_write.h"
 
 namespace kestrova::cli {
 namespace {
@@ -46,23 +44,29 @@ std::string FileName(const std::string& path) {
 
 // False when the encoder failed (out of memory); write failures are the output's to report.
 bool WritePng(const SoftwareCanvas& canvas, OutputFile& out) {
-  const std::vector<std::uint8_t> rgb = canvas.ToRgb();
-  return stbi_write_png_to_func(
-             [](void* context, void* data, int size) {
-               static_cast<OutputFile*>(context)->Write(data, static_cast<std::size_t>(size));
-             },
-             &out, canvas.width(), canvas.height(), 3, rgb.data(), canvas.width() * 3) != 0;
+  const std::vector<std::uint8_t> png = EncodePng(canvas);
+  out.Write(png.data(), png.size());
+  return !png.empty();
 }
 
 const CommandSyntax kSyntax = {
     .name = "plot",
-    .operands = "REC.ksv",
-    .summary = "draw the graph of a recording as the window shows it, as PNG",
+    .operands = "REC.ksv [more.ksv ...]",
+    .min_operands = 1,
+    .max_operands = kMaxSamples,
+    .summary =
+        "draw the graph of a recording as the window shows it, or several rides "
+        "overlaid, as PNG",
     .details =
         "Draws the 640 x 480 picture the window's graph shows for the same settings, pixel for "
         "pixel, and prints its two captions (the time and distance at the left edge, the time "
         "span of the picture). --fit, --size and --annotate make pictures the window cannot. "
-        "OUT.png is replaced only once it is completely written; it may not be REC.ksv.",
+        "OUT.png is replaced only once it is completely written; it may not be one of the "
+        "recordings.\n"
+        "With several recordings the first is drawn as alone and the others over it, each in a "
+        "lighter shade of the series colours, lined up at their starts (or at the moments "
+        "--align-at gives), with a legend naming the files in the top right corner. The "
+        "options, --fit and the captions are those of the first recording.",
     .options =
         {
             {"--png", "OUT.png", "the picture to write", true},
@@ -73,12 +77,13 @@ const CommandSyntax kSyntax = {
              "the first sample shown, 0 .. the sample count (default 0); a larger one is "
              "lowered to the count"},
             {"--y", "N", "pixel row of the zero line, 0 .. 500 (default 320)"},
+            {"--align-at", "LIST",
+             "with several recordings, one time in ms per recording, comma-separated: the "
+             "moments that line up (default each recording's first sample)"},
             {"--show", "LIST",
              "the series drawn, comma-separated from vert, lat, acc, spd (default vert,lat)"},
             {"--abs-lat", "", "draw lateral G as its absolute value"},
-            {"--limits", "LIST",
-             "the six limit lines in tenths of a G, each -100 .. 100: upper and lower for "
-             "vertical, lateral and acceleration (default 49,-20,19,-19,20,-20)"},
+            kLimitsOption,
             {"--colors", "LIST",
              "nine colours 0xBBGGRR: series vert, lat, acc; limit lines vert, lat, acc; speed "
              "series; background; grid (default 0x000080,0x808000,0x008080,0x0000FF,0x00FF00,"
@@ -97,7 +102,8 @@ const CommandSyntax kSyntax = {
         },
     .examples = {"kestrova-cli plot ride.ksv --png ride.png",
                  "kestrova-cli plot ride.ksv --png ride.png --time-scale 100 --show vert,spd",
-                 "kestrova-cli plot ride.ksv --png ride.png --fit --size 1600x600 --annotate"},
+                 "kestrova-cli plot ride.ksv --png ride.png --fit --size 1600x600 --annotate",
+                 "kestrova-cli plot monday.ksv tuesday.ksv --png rides.png --fit --annotate"},
 };
 
 struct PlotOptions {
@@ -106,6 +112,7 @@ struct PlotOptions {
   bool mph = true;
   bool fit = false;
   bool annotate = false;
+  std::vector<std::int32_t> align_at;  // empty: at the recordings' starts
 };
 
 // "WxH" with both in 64 .. 4096.
@@ -170,16 +177,16 @@ std::optional<int> ReadOptions(const ParsedArgs& args, PlotOptions& options) {
       }
     }
   }
-  if (const std::string* limits = args.Value("--limits")) {
-    const auto parts = SplitCommas(*limits);
-    if (parts.size() != 6) return UsageError(kSyntax, "--limits needs six values");
-    for (int k = 0; k < 6; ++k) {
-      const auto value = ParseInteger(parts[k], -100, 100);
-      if (!value) {
-        return UsageError(kSyntax,
-                          FormatText("--limits: not a value in -100 .. 100: '%s'", {parts[k]}));
-      }
-      in.limits[k] = static_cast<std::int16_t>(*value);
+  if (auto status = ReadLimitsOption(kSyntax, args, in.limits)) return status;
+  if (const std::string* align = args.Value("--align-at")) {
+    for (std::string_view part : SplitCommas(*align)) {
+      const auto ms = ParseInteger(part, INT32_MIN, INT32_MAX);
+      if (!ms) return UsageError(kSyntax, FormatText("--align-at: not a time in ms: '%s'", {part}));
+      options.align_at.push_back(static_cast<std::int32_t>(*ms));
+    }
+    if (options.align_at.size() != args.operands.size()) {
+      return UsageError(kSyntax, FormatText("--align-at needs one time per recording (%d)",
+                                            {static_cast<int>(args.operands.size())}));
     }
   }
   if (const std::string* colors = args.Value("--colors")) {
@@ -199,26 +206,36 @@ int RunPlot(const std::vector<std::string>& args) {
   if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
   PlotOptions options;
   if (auto status = ReadOptions(parsed, options)) return *status;
-  const std::string& rec = parsed.operands[0];
-  auto store = std::make_unique<SampleStore>();
+  const std::vector<std::string>& recs = parsed.operands;
   GraphResult result;
-  const int status = WriteOutput(kSyntax.name, *parsed.Value("--png"), {rec}, [&](OutputFile& out) {
-    if (int loaded = LoadRecordingForCli(kSyntax.name, rec, *store); loaded != kExitOk) {
-      return loaded;
+  const int status = WriteOutput(kSyntax.name, *parsed.Value("--png"), recs, [&](OutputFile& out) {
+    std::vector<std::unique_ptr<SampleStore>> stores;
+    std::vector<OverlaidRide> rides;
+    std::string names;
+    for (std::size_t k = 0; k < recs.size(); ++k) {
+      stores.push_back(std::make_unique<SampleStore>());
+      SampleStore& store = *stores.back();
+      if (int loaded = LoadRecordingForCli(kSyntax.name, recs[k], store); loaded != kExitOk) {
+        return loaded;
+      }
+      ComputeDistance(store, options.mph);
+      const std::int32_t start = store.count > 0 ? store.slots[0].time : 0;
+      rides.push_back(
+          {&store, options.align_at.empty() ? start : options.align_at[k], FileName(recs[k])});
+      names += (k == 0 ? "" : ", ") + FileName(recs[k]);
     }
-    ComputeDistance(*store, options.mph);
+    const SampleStore& first_ride = *stores.front();
     GraphFrame frame = options.frame;
     if (options.fit) {
-      const std::int32_t first = std::min(options.inputs.time_position, store->count);
-      frame.time_scale = FitTimeScale(*store, first, frame.width);
+      const std::int32_t first = std::min(options.inputs.time_position, first_ride.count);
+      frame.time_scale = FitTimeScale(first_ride, first, frame.width);
     }
     SoftwareCanvas canvas(frame.width, frame.height);
     GraphView view;
-    result = RenderGraph(*store, options.inputs, canvas, view, {}, SeriesDrawing::kReduced, frame);
+    result = RenderRides(rides, options.inputs, canvas, view, frame);
     const bool written =
         options.annotate
-            ? WritePng(AnnotatePlot(canvas, {FileName(rec), options.inputs, view, options.mph}),
-                       out)
+            ? WritePng(AnnotatePlot(canvas, {names, options.inputs, view, options.mph}), out)
             : WritePng(canvas, out);
     if (written) return kExitOk;
     std::fprintf(stderr, "kestrova-cli plot: the PNG encoder failed\n");

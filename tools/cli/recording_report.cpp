@@ -13,9 +13,13 @@ namespace {
 
 constexpr const char* kChannelNames[4] = {"vertical", "lateral", "acceleration", "speed"};
 
+}  // namespace
+
 const char* DistanceUnit(bool mph) {
   return mph ? "feet" : "metres";
 }
+
+namespace {
 
 // Most stored values are whole numbers or tenths, the readouts' own precision. Below 100,000 their
 // shortest text is the plain decimal ("40", "-1.5"), written here without the general search for

@@ -16,6 +16,9 @@ namespace kestrova::cli {
 std::string FloatText(float value);
 void AppendFloatText(std::string& out, float value);
 
+// The unit of the estimated distance: "feet" when speeds are mph, "metres" for kph.
+const char* DistanceUnit(bool mph);
+
 struct RecordingSummary {
   std::int32_t count = 0;             // samples summarised
   std::int32_t announced_count = -1;  // the count the file announced, when it held fewer (or -1)
