@@ -5,6 +5,7 @@
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
 #include "ui/resource_ids.h"
+#include "ui/rider_remote.h"
 #include "ui/win32_api.h"
 
 namespace kestrova::ui {
@@ -82,6 +83,7 @@ TForm1::~TForm1() {
   // Windows first, while the objects behind the controls still exist; a form destroyed by its
   // owner does not end the program.
   destroying_ = true;
+  remote_.reset();  // its timers call into this window
   if (hwnd() != nullptr) DestroyWindow(hwnd());
   loop_.reset();
   platform_.reset();
@@ -155,6 +157,7 @@ bool TForm1::CreateControl(const ControlSpec& control) {
         created = image->hwnd();
       }
       if (control.id == kImage1) image1_ = image.get();
+      if (control.id == kImage4) image4_ = image.get();
       if (control.id == kImage2) indicator_images_[0] = image.get();
       if (control.id == kImage3) indicator_images_[1] = image.get();
       if (control.id == kImage6) indicator_images_[2] = image.get();

@@ -30,6 +30,10 @@ class RecordingPlatformWin32;
 }  // namespace kestrova
 
 namespace kestrova::ui {
+class RiderRemote;
+}  // namespace kestrova::ui
+
+namespace kestrova::ui {
 
 // The recording's module-level state, allocated once at start-up.
 struct RecorderState {
@@ -60,6 +64,7 @@ class TForm1 final : public WindowBase, public RecordingWindow {
   OffscreenBitmap& GraphCanvas() { return *graph_canvas_; }
   OffscreenBitmap& CaptureStripBitmap() { return *capture_strip_; }
   bool recording_running() const { return loop_running_; }
+  RiderRemote* remote() { return remote_.get(); }
 
   // Handlers, one per event (sender: the control, or nullptr when called directly).
   void FormCreate();
@@ -138,6 +143,7 @@ class TForm1 final : public WindowBase, public RecordingWindow {
   std::vector<std::unique_ptr<WindowBase>> own_children_;
   std::array<TColorBtn, 9> color_buttons_;  // ColorBtn1..ColorBtn9
   ImageWindow* image1_ = nullptr;
+  ImageWindow* image4_ = nullptr;                   // hidden: shows the capture strip
   std::array<ImageWindow*, 3> indicator_images_{};  // Image2, Image3, Image6
   EboxList ebox_;
   std::unique_ptr<OffscreenBitmap> graph_canvas_;
@@ -150,6 +156,7 @@ class TForm1 final : public WindowBase, public RecordingWindow {
   std::array<IndicatorPicture, 3> indicators_;  // REC, PAUSE, CARS
   std::unique_ptr<RecordingPlatformWin32> platform_;
   std::unique_ptr<RecordingLoop> loop_;
+  std::unique_ptr<RiderRemote> remote_;            // hot keys, serial remote, snapshots
   std::array<int, 3> track_positions_{};           // last positions seen, to raise changes only
   std::array<std::int16_t, 6> limit_positions_{};  // last readable up-down positions
   COLORREF custom_colours_[16] = {};               // the colour dialog's custom colours

@@ -4,6 +4,7 @@
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
 #include "ui/form1.h"
+#include "ui/rider_remote.h"
 #include "ui/win32_api.h"
 
 namespace kestrova::ui {
@@ -36,6 +37,13 @@ void TForm1::FormCreate() {
   platform_ = std::make_unique<RecordingPlatformWin32>(surfaces, state_->flags);
   loop_ = std::make_unique<RecordingLoop>(state_->store, state_->fields, state_->readouts,
                                           state_->flags, *platform_, *this);
+  if (image4_ != nullptr) image4_->SetPicture(capture_strip_->dc());
+  RiderRemote::Window remote_window;
+  remote_window.start_recording = [this] { StartClick(nullptr); };
+  remote_window.stop_recording = [this] { StopClick(nullptr); };
+  remote_window.capture_strip = [this] { return capture_strip_->TopDownView(); };
+  remote_window.report_error = [this](const std::string& message) { ReportError(message); };
+  remote_ = std::make_unique<RiderRemote>(state_->flags, std::move(remote_window));
 
   // Help page 1 goes into the help panel here once the panel has its pages.
   RestoreSettingsIntoControls();
@@ -76,7 +84,7 @@ void TForm1::ColorBtn1Click(HWND sender) {
 }
 
 void TForm1::Timer1Timer() {
-  // The hot-key poll runs here once it is wired.
+  if (remote_) remote_->PollHotKeys();
 }
 
 bool TForm1::OptimizeDataChecked() {
