@@ -1,6 +1,6 @@
 #include "recording/key_state_win32.h"
 
-#include <windows.h>
+#include "win32/win32_api.h"
 
 namespace kestrova {
 

@@ -1,11 +1,10 @@
 #include "recording/snapshot_files_win32.h"
 
-#include <windows.h>
-
 #include <vector>
 
-#include "ui/system_reason_win32.h"
-#include "ui/win32_handles.h"
+#include "win32/system_reason.h"
+#include "win32/win32_api.h"
+#include "win32/win32_handles.h"
 
 namespace kestrova {
 namespace {
@@ -24,9 +23,9 @@ std::optional<SnapshotFiles::Failure> SnapshotFilesWin32::Write(
     const std::string& name, std::span<const std::uint8_t> bytes) {
   DWORD error = ERROR_SUCCESS;
   {
-    ui::UniqueFile file(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    win32::UniqueFile file(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return Failure{FullPath(name), ui::SystemReason(GetLastError())};
+    if (!file) return Failure{FullPath(name), win32::SystemReason(GetLastError())};
     DWORD written = 0;
     if (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
       error = GetLastError();
@@ -36,7 +35,7 @@ std::optional<SnapshotFiles::Failure> SnapshotFilesWin32::Write(
   }
   if (error == ERROR_SUCCESS) return std::nullopt;
   DeleteFileA(name.c_str());  // no half snapshot is left behind
-  return Failure{FullPath(name), ui::SystemReason(error)};
+  return Failure{FullPath(name), win32::SystemReason(error)};
 }
 
 }  // namespace kestrova

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "ui/window_base.h"
+#include "win32/window_base.h"
 
 namespace kestrova {
 namespace {
@@ -14,7 +14,7 @@ constexpr UINT_PTR kTimerId = 1;
 }  // namespace
 
 // A message-only window whose timer runs the scans.
-class SerialMouseWin32::TimerWindow final : public ui::WindowBase, public IntervalTimer {
+class SerialMouseWin32::TimerWindow final : public win32::WindowBase, public IntervalTimer {
  public:
   explicit TimerWindow(std::function<void()> on_timer) : on_timer_(std::move(on_timer)) {
     if (RegisterClassOnce(kTimerWindowClass, nullptr, nullptr)) {

@@ -5,7 +5,7 @@
 
 #include "serial/line_settings.h"
 #include "serial/serial_mouse.h"
-#include "ui/win32_api.h"
+#include "win32/win32_api.h"
 
 namespace kestrova {
 

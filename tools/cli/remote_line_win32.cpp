@@ -2,7 +2,7 @@
 
 #include "remote_line.h"
 #include "serial/serial_port_win32.h"
-#include "ui/system_reason_win32.h"
+#include "win32/system_reason.h"
 
 namespace kestrova::cli {
 namespace {
@@ -25,7 +25,7 @@ std::unique_ptr<LiveLine> OpenComPort(int port, const LineSettings& settings, st
   auto line = std::make_unique<ComPortLine>(with_port);
   if (!line->Open()) {
     error = "cannot open " + PortName(port) + " (port " + std::to_string(port) +
-            "): " + ui::SystemReason(GetLastError());
+            "): " + win32::SystemReason(GetLastError());
     return nullptr;
   }
   return line;
