@@ -141,7 +141,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   std::vector<std::unique_ptr<win32::WindowBase>> own_children_;
   std::array<ColorButtonControl, 9> color_buttons_;  // in the order of the settings' colours
   ImageWindow* graph_image_ = nullptr;
-  ImageWindow* capture_strip_image_ = nullptr;  // hidden: shows the capture strip
+  ImageWindow* capture_strip_image_ = nullptr;      // hidden: shows the capture strip
   std::array<ImageWindow*, 3> indicator_images_{};  // REC, PAUSE, CARS
   SideList side_list_;
   std::unique_ptr<win32::OffscreenBitmap> graph_canvas_;

@@ -8,6 +8,8 @@
 namespace kestrova::win32 {
 
 // FormatMessage's text without its line break; "System error N." when it has none.
+std::wstring SystemMessage(DWORD error);
+// The same in the program's 8-bit character set, for texts built with the A calls.
 std::string SystemReason(DWORD error);
 
 }  // namespace kestrova::win32

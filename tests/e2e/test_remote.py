@@ -65,6 +65,25 @@ class RemoteControls(unittest.TestCase):
         let go at once may fall between two polls. A letter held acts at every poll."""
         self.hold("ctrl", "alt", *keys, seconds=seconds)
 
+    def start_with_hot_key(self, what):
+        """Ctrl+Alt+Insert, held until REC shows: a busy machine can delay the key state that a
+        program in the background sees, and a start while recording is ignored."""
+        self.hold_until("Insert", self.wait_recording, what)
+
+    def stop_with_hot_key(self, what):
+        self.hold_until("End", self.wait_stopped, what)
+
+    def hold_until(self, key, wait, what):
+        """Holds Ctrl+Alt+`key` until `wait(what)` returns."""
+        keys = ("ctrl", "alt", key)
+        subprocess.run(["xdotool", *[a for k in keys for a in ("keydown", k)]],
+                       env=self.session.env, check=True)
+        try:
+            wait(what)
+        finally:
+            subprocess.run(["xdotool", *[a for k in reversed(keys) for a in ("keyup", k)]],
+                           env=self.session.env, check=True)
+
     def hold(self, *keys, seconds):
         down = [arg for key in keys for arg in ("keydown", key)]
         up = [arg for key in reversed(keys) for arg in ("keyup", key)]
@@ -115,80 +134,69 @@ class RemoteControls(unittest.TestCase):
 
     def test_hot_keys_while_the_simulator_has_the_focus(self):
         self.start_programs(serial=False)
-        self.hot_key("Insert")
-        self.wait_recording("Ctrl+Alt+Insert")
+        self.start_with_hot_key("Ctrl+Alt+Insert")
         self.assertEqual(self.session.probe("foreground")[1].strip(), SIM_TITLE)
-        self.hot_key("End")
-        self.wait_stopped("Ctrl+Alt+End")
-        self.hot_key("Insert")
-        self.wait_recording("Ctrl+Alt+Insert again")
-        self.hot_key("End")
-        self.wait_stopped("Ctrl+Alt+End again")
+        self.stop_with_hot_key("Ctrl+Alt+End")
+        self.start_with_hot_key("Ctrl+Alt+Insert again")
+        self.stop_with_hot_key("Ctrl+Alt+End again")
 
     def test_auto_brakes_by_hot_key_and_continue(self):
         # Outside the vertical limit (4.9) all along: nothing pauses until Ctrl+Alt+A.
         self.start_programs([(0, 6.0, 0.0, 0.0, 40), (600000, 6.0, 0.0, 0.0, 40)], serial=False)
-        self.hot_key("Insert")
-        self.wait_recording("Ctrl+Alt+Insert")
+        self.start_with_hot_key("Ctrl+Alt+Insert")
         time.sleep(1)
         self.assertEqual(self.chars(), [], "Auto Brakes is off")
-        self.hot_key("a")
-        wait_for(lambda: self.chars() == ["P"], 10, 'the "P" of the limit breach')
+        self.hold_until("a", lambda what: wait_for(lambda: self.chars() == ["P"], 20, what),
+                        'the "P" of the limit breach')
         # Ctrl+Alt+R turns the feature off but does not end the hold; Ctrl+Alt+C does.
-        self.hot_key("r")
-        time.sleep(1)
+        self.hot_key("r", seconds=1)
         self.assertEqual(self.chars(), ["P"], "still held")
-        self.hot_key("c")
-        wait_for(lambda: self.chars() == ["P", "P"], 10, 'the second "P" after Ctrl+Alt+C')
+        self.hold_until("c", lambda what: wait_for(lambda: len(self.chars()) >= 2, 20, what),
+                        'the second "P" after Ctrl+Alt+C')
         time.sleep(1)
         self.assertEqual(self.chars(), ["P", "P"], "no pause again: Auto Brakes is off")
         self.wait_recording("the recording goes on")
-        self.hot_key("End")
-        self.wait_stopped("Ctrl+Alt+End")
+        self.stop_with_hot_key("Ctrl+Alt+End")
 
     def test_snapshot_of_the_latest_strip(self):
         self.start_programs(serial=False)
-        self.hot_key("Insert")
-        self.wait_recording("Ctrl+Alt+Insert")
-        self.hot_key("p")
+        self.start_with_hot_key("Ctrl+Alt+Insert")
         clip = self.session.dir / "clip0.bmp"
-        wait_for(clip.exists, 10, "clip0.bmp")
+        self.hold_until("p", lambda what: wait_for(clip.exists, 20, what), "clip0.bmp")
         time.sleep(0.5)
         values = decode_strip(clip)
         self.assertEqual((values["vertical"], values["lateral"], values["acceleration"],
                           values["speed"]), (1.5, -0.3, 0.2, 50))
-        self.hot_key("End")
-        self.wait_stopped("Ctrl+Alt+End")
+        self.stop_with_hot_key("Ctrl+Alt+End")
         # Held for a while, P writes one snapshot per poll, numbered on.
         taken = len(list(self.session.dir.glob("clip*.bmp")))
-        self.hot_key("p")
         later = self.session.dir / f"clip{taken}.bmp"
-        wait_for(later.exists, 10, f"{later.name}, numbered on")
+        self.hold_until("p", lambda what: wait_for(later.exists, 20, what),
+                        f"{later.name}, numbered on")
         time.sleep(0.5)
         self.assertEqual(decode_strip(later)["speed"], 50, "after the recording: its last strip")
 
     def test_snapshot_that_cannot_be_written_shows_an_error_and_keeps_its_number(self):
         (self.session.dir / "clip0.bmp").mkdir()  # a folder in the way of the file
         self.start_programs(serial=False)
-        self.hot_key("Insert")
-        self.wait_recording("Ctrl+Alt+Insert")
-        self.hot_key("p")
-        wait_for(lambda: harness.dialog_texts(self.session, MAIN_TITLE), 15, "the error box")
+        self.start_with_hot_key("Ctrl+Alt+Insert")
+        self.hold_until("p", lambda what: wait_for(
+            lambda: harness.dialog_texts(self.session, MAIN_TITLE), 20, what), "the error box")
         texts = "\n".join(harness.dialog_texts(self.session, MAIN_TITLE))
         self.assertRegex(texts, r'Cannot create file ".:\\.*\\clip0\.bmp"\. \S')
         self.hot_key("p", seconds=0.5)  # held again while the box shows: no second box
         time.sleep(1)
         # The timer goes on while the box shows: Ctrl+Alt+End stops the recording, which ends
         # once the box is closed.
-        self.hot_key("End")
+        self.hot_key("End", seconds=0.5)
         self.session.probe("dialog-ok", MAIN_TITLE)
         wait_for(lambda: harness.dialog_texts(self.session, MAIN_TITLE) is None, 10,
                  "the box to close")
         self.wait_stopped("Ctrl+Alt+End during the box")
         (self.session.dir / "clip0.bmp").rmdir()
-        self.hot_key("p")
         # Had a failure counted, this would be a later number.
-        wait_for((self.session.dir / "clip0.bmp").is_file, 10, "clip0.bmp: the number was kept")
+        self.hold_until("p", lambda what: wait_for(
+            (self.session.dir / "clip0.bmp").is_file, 20, what), "clip0.bmp: the number was kept")
 
     def test_noise_a_lost_remote_and_keys_with_no_recording_leave_it_consistent(self):
         self.start_programs()
@@ -218,18 +226,15 @@ class RemoteControls(unittest.TestCase):
         self.line.close()
         self.line = None
         time.sleep(1)
-        self.hot_key("End")
-        self.wait_stopped("Ctrl+Alt+End with the remote gone")
+        self.stop_with_hot_key("Ctrl+Alt+End with the remote gone")
         self.assertLess(self.assert_answers(), 5)
 
     def test_no_com2_is_silent(self):
         self.start_programs(serial=False)
         time.sleep(1)
         self.assertIsNone(harness.dialog_texts(self.session, MAIN_TITLE), "no error box")
-        self.hot_key("Insert")
-        self.wait_recording("Ctrl+Alt+Insert without COM2")
-        self.hot_key("End")
-        self.wait_stopped("Ctrl+Alt+End without COM2")
+        self.start_with_hot_key("Ctrl+Alt+Insert without COM2")
+        self.stop_with_hot_key("Ctrl+Alt+End without COM2")
 
 
 if __name__ == "__main__":
