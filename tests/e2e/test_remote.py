@@ -67,8 +67,24 @@ class RemoteControls(unittest.TestCase):
 
     def start_with_hot_key(self, what):
         """Ctrl+Alt+Insert, held until REC shows: a busy machine can delay the key state that a
-        program in the background sees, and a start while recording is ignored."""
-        self.hold_until("Insert", self.wait_recording, what)
+        program in the background sees, and a start while recording is ignored. Now and then
+        the keys reach no window at all (the X input focus is elsewhere although the simulator
+        is Wine's foreground window): then the simulator is clicked again and the keys pressed
+        again, noted in the run's folder."""
+        for attempt in range(3):
+            try:
+                self.hold_until("Insert", lambda w: wait_for(
+                    lambda: self.red(REC_AREA, f"{self.name}_rec.png") > 20, 10, w), what)
+                return
+            except harness.E2EError:
+                focus = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"],
+                                       env=self.session.env, capture_output=True, text=True)
+                with open(self.session.dir / "hot_key_retries.txt", "a") as note:
+                    note.write(f"{self.name}: {what}, attempt {attempt + 1}: X focus "
+                               f"{focus.stdout.strip() or focus.stderr.strip()}\n")
+                self.session.click(*SIM_VISIBLE_POINT)
+                time.sleep(0.5)
+        self.wait_recording(what)
 
     def stop_with_hot_key(self, what):
         self.hold_until("End", self.wait_stopped, what)
