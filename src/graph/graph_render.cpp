@@ -12,8 +12,6 @@ namespace kestrova {
 
 namespace {
 
-constexpr int kImageWidth = 640;
-constexpr int kImageHeight = 480;
 constexpr float kGUnitPixels = 30;
 constexpr Color kZeroLineColor = 0x000000;
 
@@ -44,7 +42,7 @@ void DrawSeries(const SampleStore& store, std::int32_t first, std::int32_t count
     const float y = static_cast<float>(view.y_origin - PlottedTerm(s, channel, abs_lat));
     path.LineTo(TruncToPixel(x), TruncToPixel(y));
     ++i;
-    if (x > kImageWidth || i >= count) break;
+    if (x > kGraphWidth || i >= count) break;
   }
 }
 
@@ -101,7 +99,7 @@ void DrawSeriesReduced(const SampleStore& store, std::int32_t first, std::int32_
       paths[channel].LineTo(column, TruncToPixel(y));
     }
     ++i;
-    if (x > kImageWidth || i >= count) break;
+    if (x > kGraphWidth || i >= count) break;
   }
   for (int k = 0; k < shown_count; ++k) {
     const int channel = channels[k];
@@ -113,7 +111,7 @@ void DrawSeriesReduced(const SampleStore& store, std::int32_t first, std::int32_
 
 void DrawHorizontal(Canvas& canvas, int y) {
   canvas.MoveTo(0, y);
-  canvas.LineTo(kImageWidth, y);
+  canvas.LineTo(kGraphWidth, y);
 }
 
 std::string TimeDistanceCaption(std::int32_t time, float distance, NumberStyle style) {
@@ -143,7 +141,7 @@ GraphResult RenderGraph(const SampleStore& store, const GraphInputs& in, Canvas&
   const std::int32_t first = result.time_position;
 
   canvas.SetBrushColor(in.colors[7]);
-  canvas.FillRect(0, 0, kImageWidth, kImageHeight);
+  canvas.FillRect(0, 0, kGraphWidth, kGraphHeight);
 
   view.view_start_time = store.slots[first].time;
   result.view_start_caption =
@@ -152,7 +150,7 @@ GraphResult RenderGraph(const SampleStore& store, const GraphInputs& in, Canvas&
   view.time_scale = TimeScaleFor(in.time_scale_position);
   result.time_span_caption =
       FormatText("Time Scale    Graph = %4.2f Seconds",
-                 {kImageWidth / static_cast<double>(view.time_scale) / 1000}, style);
+                 {kGraphWidth / static_cast<double>(view.time_scale) / 1000}, style);
   view.g_unit_pixels = kGUnitPixels;
 
   const std::int64_t origin = view.y_origin;

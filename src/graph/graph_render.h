@@ -34,6 +34,9 @@ struct GraphInputs {
                      0x00FFFF, 0xA00000, 0xFFFFFF, 0xC0C0C0};
 };
 
+// What the graph is drawn with when nothing is set; the window's controls start at these values.
+inline constexpr GraphInputs kDefaultGraphInputs{};
+
 // The view state the last redraw left behind; the values before the first redraw are the
 // defaults.
 struct GraphView {

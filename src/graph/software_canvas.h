@@ -12,8 +12,8 @@ namespace kestrova {
 
 class SoftwareCanvas : public Canvas {
  public:
-  static constexpr int kWidth = 640;
-  static constexpr int kHeight = 480;
+  static constexpr int kWidth = kGraphWidth;
+  static constexpr int kHeight = kGraphHeight;
 
   SoftwareCanvas();  // a new image is white, as a new bitmap is
 

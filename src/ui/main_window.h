@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,7 +58,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   bool Create();
 
   HWND Control(int id) const;
-  ColorButtonControl* ColorButton(int id);
+  ColorButtonControl* ColorButton(int id) const;
   RecorderState& state() { return *state_; }
   SideList& side_list() { return side_list_; }
   win32::OffscreenBitmap& GraphCanvas() { return *graph_canvas_; }
@@ -75,7 +76,6 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   void LoadRecording();
   void CutEnd();
   void ShowHelp();
-  void PickColor(HWND button);  // the colour dialog for a colour button
   void OnPollTimer();
   void OnGraphMouseDown(UINT message, WPARAM keys, int x, int y);
   void OnGraphMouseMove(WPARAM keys, int x, int y);
@@ -84,18 +84,22 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   bool OptimizeDataChecked() override;
   bool AutoBrakesChecked() override;
   bool AutoChangeCarChecked() override;
-  std::int16_t LimitPosition(int index) override;
+  std::int16_t LimitPosition(int index) override;  // the up-downs of kLimitUpDowns, from 1
   bool SpeedInMph() override;
   void AppendListLine(std::string line) override;
   void RedrawGraph() override;  // the whole graph from scratch, captions and slider range
 
   void SetClientSize(int width, int height);
   bool Checked(int id) const;
+  // An up-down's position; text in its edit that is no number leaves the last readable one.
+  std::int16_t UpDownPosition(int id);
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   bool CreateControls();
   bool CreateControl(const ControlRow& control);
+  HWND CreateWindowControl(const ControlRow& control, HWND parent);
+  HWND CreateOwnControl(const ControlRow& control, HWND parent);
   void LoadIndicatorPictures();
   // Graph view (main_window_graph.cpp): the controls' values the redraw reads, and the view state
   // the last redraw left for the cursor readout and the navigation.
@@ -112,7 +116,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // capture the messages instead).
   using ErrorReporter = std::function<void(const std::string& message)>;
   void SetErrorReporter(ErrorReporter reporter) { report_error_ = std::move(reporter); }
-  // Settings, the settings component; its RegKey may be changed before Create.
+  // The settings in the registry; the base key may be changed before Create.
   SettingsStore& Settings();
   const std::string& UserEmail() const { return user_email_; }
   // A change of the user's e-mail address, written to the settings at once.
@@ -125,9 +129,11 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   void ReportError(const std::string& message);
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<SettingsStore> settings_;
-  std::string user_email_;  // UserEmail
+  std::string user_email_;
   ErrorReporter report_error_;
-  void RunHandler(Handler handler, HWND sender);
+  // Runs the handler of the control's row: the control's event, raised by the user or by the
+  // program where Windows reports none.
+  void RaiseEventOf(int id);
   void OnCommand(WPARAM wparam, LPARAM lparam);
   void OnHScroll(LPARAM lparam);
   LRESULT OnDrawItem(const DRAWITEMSTRUCT& item);
@@ -137,12 +143,11 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
 
   std::unique_ptr<RecorderState> state_;
   win32::UniqueFont font_;
-  std::vector<HWND> controls_;  // by id - kCaptureStripImage
+  std::map<int, HWND> controls_;  // by control id
   std::vector<std::unique_ptr<win32::WindowBase>> own_children_;
-  std::array<ColorButtonControl, 9> color_buttons_;  // in the order of the settings' colours
+  std::map<int, std::unique_ptr<ColorButtonControl>> color_buttons_;  // by control id
+  std::map<int, ImageWindow*> images_;                                // by control id
   ImageWindow* graph_image_ = nullptr;
-  ImageWindow* capture_strip_image_ = nullptr;      // hidden: shows the capture strip
-  std::array<ImageWindow*, 3> indicator_images_{};  // REC, PAUSE, CARS
   SideList side_list_;
   std::unique_ptr<win32::OffscreenBitmap> graph_canvas_;
   std::unique_ptr<win32::OffscreenBitmap> capture_strip_;
@@ -151,13 +156,13 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
     win32::UniqueMemoryDc dc;
     std::optional<win32::SelectedObject> selected;  // leaves the DC before the DC and bitmap go
   };
-  std::array<IndicatorPicture, 3> indicators_;  // REC, PAUSE, CARS
+  std::array<IndicatorPicture, 3> indicators_;  // as kIndicatorPictures
   std::unique_ptr<RecordingPlatformWin32> platform_;
   std::unique_ptr<RecordingLoop> loop_;
-  std::unique_ptr<RiderRemote> remote_;            // hot keys, serial remote, snapshots
-  std::array<int, 3> track_positions_{};           // last positions seen, to raise changes only
-  std::array<std::int16_t, 6> limit_positions_{};  // last readable up-down positions
-  COLORREF custom_colours_[16] = {};               // the colour dialog's custom colours
+  std::unique_ptr<RiderRemote> remote_;          // hot keys, serial remote, snapshots
+  std::map<int, int> track_positions_;           // by id: last seen, to raise changes only
+  std::map<int, std::int16_t> limit_positions_;  // by id: last readable up-down positions
+  COLORREF custom_colours_[16] = {};             // the colour dialog's custom colours
   bool events_enabled_ = false;
   bool loop_running_ = false;
   bool close_requested_ = false;

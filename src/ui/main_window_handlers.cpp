@@ -1,5 +1,5 @@
-// The main window's handlers for start-up, closing, recording and the colour choice, and what
-// the recording loop asks of the window.
+// The main window's handlers for start-up, closing and recording, and what the recording loop
+// asks of the window.
 
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
@@ -10,8 +10,9 @@
 namespace kestrova::ui {
 
 void MainWindow::OnCreated() {
-  // GraphCanvas and CaptureStrip: white 24-bit bitmaps that live as long as the window.
-  graph_canvas_ = std::make_unique<win32::OffscreenBitmap>(640, 480);
+  // The graph's and the capture strip's bitmaps: white, 24-bit, as long as the window lives.
+  graph_image_ = images_[kGraphImage];
+  graph_canvas_ = std::make_unique<win32::OffscreenBitmap>(kGraphWidth, kGraphHeight);
   capture_strip_ = std::make_unique<win32::OffscreenBitmap>(kStripWidth, kStripHeight);
   if (graph_image_ != nullptr) graph_image_->SetPicture(graph_canvas_->dc());
   LoadIndicatorPictures();
@@ -37,7 +38,8 @@ void MainWindow::OnCreated() {
   platform_ = std::make_unique<RecordingPlatformWin32>(surfaces, state_->flags);
   loop_ = std::make_unique<RecordingLoop>(state_->store, state_->fields, state_->readouts,
                                           state_->flags, *platform_, *this);
-  if (capture_strip_image_ != nullptr) capture_strip_image_->SetPicture(capture_strip_->dc());
+  // The hidden capture image shows the strip that snapshots save.
+  if (ImageWindow* image = images_[kCaptureStripImage]) image->SetPicture(capture_strip_->dc());
   RiderRemote::Window remote_window;
   remote_window.start_recording = [this] { StartRecording(); };
   remote_window.stop_recording = [this] { StopRecording(); };
@@ -69,20 +71,6 @@ void MainWindow::StopRecording() {
   if (loop_) loop_->StopClick();
 }
 
-void MainWindow::PickColor(HWND button_window) {
-  auto* button = dynamic_cast<ColorButtonControl*>(FlatButton::FromHwnd(button_window));
-  if (button == nullptr) return;
-  CHOOSECOLORA dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = hwnd();
-  dialog.rgbResult = button->Color();
-  dialog.lpCustColors = custom_colours_;
-  dialog.Flags = CC_RGBINIT;
-  if (!ChooseColorA(&dialog)) return;  // cancelled: nothing changes
-  button->SetColor(dialog.rgbResult);
-  RedrawGraph();  // even when the colour is the same
-}
-
 void MainWindow::OnPollTimer() {
   if (remote_) remote_->PollHotKeys();
 }
@@ -101,11 +89,15 @@ bool MainWindow::SpeedInMph() {
 }
 
 std::int16_t MainWindow::LimitPosition(int index) {
-  if (index < 1 || index > 6) return 0;
-  auto& last = limit_positions_[static_cast<std::size_t>(index - 1)];
+  if (index < 1 || index > static_cast<int>(std::size(kLimitUpDowns))) return 0;
+  return UpDownPosition(kLimitUpDowns[index - 1]);
+}
+
+std::int16_t MainWindow::UpDownPosition(int id) {
+  auto& last = limit_positions_[id];
   BOOL error = FALSE;
   const auto position = static_cast<int>(
-      SendMessageA(Control(UpDownId(index)), UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)));
+      SendMessageA(Control(id), UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)));
   // Text that is no number leaves the position where it was.
   if (!error) last = static_cast<std::int16_t>(position);
   return last;
