@@ -198,6 +198,7 @@ class RemoteControls(unittest.TestCase):
         self.start_with_hot_key("Ctrl+Alt+Insert")
         self.hold_until("p", lambda what: wait_for(
             lambda: harness.dialog_texts(self.session, MAIN_TITLE), 20, what), "the error box")
+        self.session.screenshot(f"{self.name}_box.png")
         texts = "\n".join(harness.dialog_texts(self.session, MAIN_TITLE))
         self.assertRegex(texts, r'Cannot create file ".:\\.*\\clip0\.bmp"\. \S')
         self.hot_key("p", seconds=0.5)  # held again while the box shows: no second box
