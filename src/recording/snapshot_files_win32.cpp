@@ -24,7 +24,7 @@ std::optional<SnapshotFiles::Failure> SnapshotFilesWin32::Write(
   DWORD error = ERROR_SUCCESS;
   {
     win32::UniqueFile file(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return Failure{FullPath(name), win32::SystemReason(GetLastError())};
     DWORD written = 0;
     if (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
