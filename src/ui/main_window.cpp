@@ -5,6 +5,7 @@
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
 #include "ui/resource_ids.h"
+#include "ui/rider_remote.h"
 #include "win32/win32_api.h"
 
 namespace kestrova::ui {
@@ -81,6 +82,7 @@ MainWindow::~MainWindow() {
   // Windows first, while the objects behind the controls still exist; a window destroyed by its
   // owner does not end the program.
   destroying_ = true;
+  remote_.reset();  // its timers call into this window
   if (hwnd() != nullptr) DestroyWindow(hwnd());
   loop_.reset();
   platform_.reset();

@@ -33,6 +33,8 @@ class RecordingPlatformWin32;
 
 namespace kestrova::ui {
 
+class RiderRemote;
+
 // The recording's module-level state, allocated once at start-up.
 struct RecorderState {
   SampleStore store;
@@ -62,6 +64,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   win32::OffscreenBitmap& GraphCanvas() { return *graph_canvas_; }
   win32::OffscreenBitmap& CaptureStripBitmap() { return *capture_strip_; }
   bool recording_running() const { return loop_running_; }
+  RiderRemote* remote() { return remote_.get(); }
 
   // Handlers, one per event of the control table; they also run when called directly.
   void OnCreated();  // the window and its controls exist: bitmaps, recording, settings
@@ -156,6 +159,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   std::array<IndicatorPicture, 3> indicators_;  // as kIndicatorPictures
   std::unique_ptr<RecordingPlatformWin32> platform_;
   std::unique_ptr<RecordingLoop> loop_;
+  std::unique_ptr<RiderRemote> remote_;          // hot keys, serial remote, snapshots
   std::map<int, int> track_positions_;           // by id: last seen, to raise changes only
   std::map<int, std::int16_t> limit_positions_;  // by id: last readable up-down positions
   COLORREF custom_colours_[16] = {};             // the colour dialog's custom colours

@@ -4,6 +4,7 @@
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
 #include "ui/main_window.h"
+#include "ui/rider_remote.h"
 #include "win32/win32_api.h"
 
 namespace kestrova::ui {
@@ -37,6 +38,14 @@ void MainWindow::OnCreated() {
   platform_ = std::make_unique<RecordingPlatformWin32>(surfaces, state_->flags);
   loop_ = std::make_unique<RecordingLoop>(state_->store, state_->fields, state_->readouts,
                                           state_->flags, *platform_, *this);
+  // The hidden capture image shows the strip that snapshots save.
+  if (ImageWindow* image = images_[kCaptureStripImage]) image->SetPicture(capture_strip_->dc());
+  RiderRemote::Window remote_window;
+  remote_window.start_recording = [this] { StartRecording(); };
+  remote_window.stop_recording = [this] { StopRecording(); };
+  remote_window.capture_strip = [this] { return capture_strip_->TopDownView(); };
+  remote_window.report_error = [this](const std::string& message) { ReportError(message); };
+  remote_ = std::make_unique<RiderRemote>(state_->flags, std::move(remote_window));
 
   // Help page 1 goes into the help panel here once the panel has its pages.
   RestoreSettingsIntoControls();
@@ -63,7 +72,7 @@ void MainWindow::StopRecording() {
 }
 
 void MainWindow::OnPollTimer() {
-  // The hot-key poll runs here once it is wired.
+  if (remote_) remote_->PollHotKeys();
 }
 
 bool MainWindow::OptimizeDataChecked() {
