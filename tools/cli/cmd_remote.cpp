@@ -20,16 +20,36 @@ namespace kestrova::cli {
 namespace {
 
 #ifdef _WIN32
-constexpr const char* kUsage = "--replay BYTES.bin | --port N";
+constexpr OptionSpec kLiveOption = {
+    "--port", "N", "listen live on COM port N (1 .. 255) at the remote's settings", false};
+constexpr const char* kLiveExample = "kestrova-cli.exe remote --port 2";
 #else
-constexpr const char* kUsage = "--replay BYTES.bin | --device PATH";
+constexpr OptionSpec kLiveOption = {
+    "--device", "PATH", "listen live on a serial device file at the remote's settings", false};
+constexpr const char* kLiveExample = "kestrova-cli remote --device /dev/ttyUSB0";
 #endif
+
+const CommandSyntax kSyntax = {
+    .name = "remote",
+    .operands = "",
+    .min_operands = 0,
+    .max_operands = 0,
+    .summary = "prints what a serial remote sends (key N, buttons N, move DX DY)",
+    .details =
+        "Decodes the bytes of a serial remote as the window does and prints every event on a line "
+        "of its own: \"key N\" for a control byte (17 starts and 18 stops a recording), "
+        "\"buttons N\" and \"move DX DY\" for mouse packets. --replay decodes a file of received "
+        "bytes as if they had all arrived before one scan (a packet cut off at the end raises "
+        "nothing); the live option listens at 1200 baud, 7 data bits, no parity, 1 stop bit, RTS "
+        "on, DTR off until interrupted. A port that cannot be opened ends with status 2.",
+    .options = {{"--replay", "BYTES.bin", "decode the bytes of a file"}, kLiveOption},
+    .examples = {"kestrova-cli remote --replay received.bin", kLiveExample},
+};
+
 constexpr std::streamoff kMaxReplayBytes = 64 * 1024 * 1024;
 
 int UsageError(const std::string& why) {
-  std::fprintf(stderr, "kestrova-cli remote: %s\nusage: kestrova-cli remote %s\n", why.c_str(),
-               kUsage);
-  return kExitUsage;
+  return cli::UsageError(kSyntax, why);
 }
 
 // Every event on its own line of stdout, as it is raised.
@@ -103,32 +123,29 @@ std::optional<int> ParsePort(const std::string& text) {
     return std::nullopt;
   }
   const int port = std::stoi(text);
-  return port <= kMaxPortNumber ? std::optional<int>(port) : std::nullopt;
+  return port >= 1 && port <= kMaxPortNumber ? std::optional<int>(port) : std::nullopt;
 }
 #endif
 
 int RunRemote(const std::vector<std::string>& args) {
-  if (args.size() != 2) return UsageError("give one of the options with its value");
-  const std::string& option = args[0];
-  const std::string& value = args[1];
+  ParsedArgs parsed;
+  if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
+  const std::string* replay = parsed.Value("--replay");
+  const std::string* live = parsed.Value(kLiveOption.name);
+  if ((replay == nullptr) == (live == nullptr)) {
+    return UsageError("give either --replay or " + std::string(kLiveOption.name));
+  }
+  if (replay != nullptr) return Replay(*replay);
   const LineSettings settings = RemoteLineSettings();
-  if (option == "--replay") return Replay(value);
   std::string error;
 #ifdef _WIN32
-  if (option == "--device")
-    return UsageError("--device is for the native kestrova-cli; use --port N");
-  if (option != "--port") return UsageError("unknown option " + option);
-  const auto port = ParsePort(value);
-  if (!port) return UsageError("--port takes a COM port number, e.g. 2");
+  const auto port = ParsePort(*live);
+  if (!port) return UsageError("--port takes a COM port number from 1 to 255, e.g. 2");
   auto line = OpenComPort(*port, settings, error);
   const std::string name = PortName(*port);
 #else
-  if (option == "--port") {
-    return UsageError("--port opens a Windows COM port with kestrova-cli.exe; use --device PATH");
-  }
-  if (option != "--device") return UsageError("unknown option " + option);
-  auto line = OpenDevice(value, settings, error);
-  const std::string& name = value;
+  auto line = OpenDevice(*live, settings, error);
+  const std::string& name = *live;
 #endif
   if (!line) {
     std::fprintf(stderr, "kestrova-cli remote: %s\n", error.c_str());
@@ -137,11 +154,6 @@ int RunRemote(const std::vector<std::string>& args) {
   return Listen(*line, name, settings);
 }
 
-const bool kRegistered =
-    Register({"remote", kUsage,
-              "prints what a serial remote sends (key N, buttons N, move DX DY), replayed from "
-              "received bytes or live from the port at the remote's settings",
-              RunRemote});
-
+const bool kRegistered = Register({&kSyntax, RunRemote});
 }  // namespace
 }  // namespace kestrova::cli
