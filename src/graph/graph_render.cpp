@@ -175,7 +175,6 @@ GraphResult RenderGraph(const SampleStore& store, const GraphInputs& in, Canvas&
       std::max<std::int64_t>({20, (frame.height - origin) / 30 + 1, origin / 30 + 1});
   for (std::int64_t n = -lines; n <= lines; ++n) {
     DrawHorizontal(canvas, width, ClampPixel(origin + 30 * n));
-    canvas.PutText(0, ClampPixel(origin - 6 - 30 * n), FormatText("%d", {n}));
   }
   canvas.SetPenColor(kZeroLineColor);
   DrawHorizontal(canvas, width, ClampPixel(origin));
@@ -190,6 +189,12 @@ GraphResult RenderGraph(const SampleStore& store, const GraphInputs& in, Canvas&
           canvas, width,
           TruncToPixel(static_cast<double>(origin) - static_cast<double>(limit) * kGUnitPixels));
     }
+  }
+
+  // The labels go on top of every horizontal line: a negative label's minus sign lies on the row
+  // of its own value, where its grid line (or a limit of that value) would wipe it out.
+  for (std::int64_t n = -lines; n <= lines; ++n) {
+    canvas.PutText(0, ClampPixel(origin - 6 - 30 * n), FormatText("%d", {n}));
   }
 
   const Color series_colors[4] = {in.colors[0], in.colors[1], in.colors[2], in.colors[6]};
