@@ -142,21 +142,24 @@ class Recording(unittest.TestCase):
         self.wait_indicators_removed("after_stop.png")
 
     def test_limit_breach_pauses_the_ride_until_stop(self):
-        # Eight seconds with a lateral of 1.9 G, equal to its limit and so inside it, then 2.0 G.
+        # Fifteen seconds with a lateral of 1.9 G, equal to its limit and so inside it, then 2.0 G:
+        # room for a program that starts slowly on a busy machine to be recording before the breach.
+        breach_at = 15000
         profile = write_profile(self.session.dir / "breach.csv",
-                                [(0, 1.0, 1.9, 0.0, 30), (8000, 1.0, 1.9, 0.0, 30),
-                                 (8001, 1.0, 2.0, 0.0, 30), (60000, 1.0, 2.0, 0.0, 30)])
+                                [(0, 1.0, 1.9, 0.0, 30), (breach_at, 1.0, 1.9, 0.0, 30),
+                                 (breach_at + 1, 1.0, 2.0, 0.0, 30), (60000, 1.0, 2.0, 0.0, 30)])
         self.start_programs("--profile", profile)
         self.tick(AUTO_BRAKES_BOX)
         self.start_recording()
         self.wait_screen("brakes_on.png", lambda shot: self.red_count(shot, PAUSE_AREA) > 20,
                          "PAUSE on the simulator")
-        self.assertLess(time.monotonic() - self.sim_shown, 7.5, "recording before the breach")
+        self.assertLess(time.monotonic() - self.sim_shown, breach_at / 1000 - 0.5,
+                        "recording before the breach")
         self.assertEqual(self.chars(), [], "a reading equal to the limit does not pause")
         wait_for(lambda: self.chars() == ["P"], 30, 'the "P" of the limit breach')
         (paused_at, _), = read_log(self.log)
-        self.assertGreaterEqual(paused_at, 8000, "not before the breach")
-        self.assertLess(paused_at, 9500, "the breach pauses at once")
+        self.assertGreaterEqual(paused_at, breach_at, "not before the breach")
+        self.assertLess(paused_at, breach_at + 1500, "the breach pauses at once")
 
         time.sleep(2)
         self.assertEqual(self.chars(), ["P"], "the ride is held while the recording waits")
@@ -190,18 +193,20 @@ class Recording(unittest.TestCase):
         self.wait_indicators_removed("after_stop_cars.png")
 
     def test_change_car_after_more_than_ten_seconds_standing(self):
-        # Moving for six seconds from the start, then standing.
+        # Moving for fifteen seconds from the start (room for a slow start on a busy machine), then
+        # standing.
+        stops_at = 15000
         profile = write_profile(self.session.dir / "stops.csv",
-                                [(0, 1.0, 0.0, 0.0, 20), (6000, 1.0, 0.0, 0.0, 20),
-                                 (6001, 1.0, 0.0, 0.0, 0), (60000, 1.0, 0.0, 0.0, 0)])
+                                [(0, 1.0, 0.0, 0.0, 20), (stops_at, 1.0, 0.0, 0.0, 20),
+                                 (stops_at + 1, 1.0, 0.0, 0.0, 0), (60000, 1.0, 0.0, 0.0, 0)])
         self.start_programs("--profile", profile)
         self.tick(AUTO_CHANGE_CAR_BOX)
         self.start_recording()
-        wait_for(lambda: self.chars() == ["C"], 40, 'the "C" after the standstill')
+        wait_for(lambda: self.chars() == ["C"], 50, 'the "C" after the standstill')
         # The simulator logs its own milliseconds, which run with the ride until the "C".
         (sent_at, _), = read_log(self.log)
-        self.assertGreater(sent_at, 6000 + 10000 - 50, "not before ten seconds of standing")
-        self.assertLess(sent_at, 6000 + 10000 + 1500, "soon after ten seconds of standing")
+        self.assertGreater(sent_at, stops_at + 10000 - 50, "not before ten seconds of standing")
+        self.assertLess(sent_at, stops_at + 10000 + 1500, "soon after ten seconds of standing")
         self.assert_next_car_shown("next_car_later.png")
         time.sleep(2)
         self.assertEqual(self.chars(), ["C"], "the next car moves: no second C")
