@@ -89,7 +89,7 @@ TEST(RenderGraph, LabelsStayWholeAboveEveryLine) {
   for (const Case& c : cases) {
     SampleStore store;
     GraphInputs in;
-    in.trackbar3 = c.y_origin;
+    in.y_position = c.y_origin;
     in.show_acc = c.show_acc;
     std::copy(std::begin(c.limits), std::end(c.limits), in.limits);
     SoftwareCanvas graph;
