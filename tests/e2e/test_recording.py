@@ -142,9 +142,9 @@ class Recording(unittest.TestCase):
         self.wait_indicators_removed("after_stop.png")
 
     def test_limit_breach_pauses_the_ride_until_stop(self):
-        # Fifteen seconds with a lateral of 1.9 G, equal to its limit and so inside it, then 2.0 G:
-        # room for a program that starts slowly on a busy machine to be recording before the breach.
-        breach_at = 15000
+        # Eight seconds with a lateral of 1.9 G, equal to its limit and so inside it, then 2.0 G. (Not
+        # later: the held car is looked for where the simulator shows it at that moment.)
+        breach_at = 8000
         profile = write_profile(self.session.dir / "breach.csv",
                                 [(0, 1.0, 1.9, 0.0, 30), (breach_at, 1.0, 1.9, 0.0, 30),
                                  (breach_at + 1, 1.0, 2.0, 0.0, 30), (60000, 1.0, 2.0, 0.0, 30)])
