@@ -155,10 +155,7 @@ GraphResult RenderGraph(const SampleStore& store, const GraphInputs& in, Canvas&
 
   const std::int64_t origin = view.y_origin;
   canvas.SetPenColor(in.colors[8]);
-  for (int n = -20; n <= 20; ++n) {
-    DrawHorizontal(canvas, ClampPixel(origin + 30 * n));
-    canvas.TextOut(0, ClampPixel(origin - 6 - 30 * n), FormatText("%d", {n}));
-  }
+  for (int n = -20; n <= 20; ++n) DrawHorizontal(canvas, ClampPixel(origin + 30 * n));
   canvas.SetPenColor(kZeroLineColor);
   DrawHorizontal(canvas, ClampPixel(origin));
 
@@ -171,6 +168,12 @@ GraphResult RenderGraph(const SampleStore& store, const GraphInputs& in, Canvas&
       DrawHorizontal(canvas, TruncToPixel(static_cast<double>(origin) -
                                           static_cast<double>(limit) * kGUnitPixels));
     }
+  }
+
+  // The labels go on top of every horizontal line: a negative label's minus sign lies on the row
+  // of its own value, where its grid line (or a limit of that value) would wipe it out.
+  for (int n = -20; n <= 20; ++n) {
+    canvas.TextOut(0, ClampPixel(origin - 6 - 30 * n), FormatText("%d", {n}));
   }
 
   const Color series_colors[4] = {in.colors[0], in.colors[1], in.colors[2], in.colors[6]};

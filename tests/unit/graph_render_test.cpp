@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "graph/bitmap_font.h"
 #include "graph/recording_canvas.h"
+#include "graph/software_canvas.h"
 
 namespace kestrova {
 namespace {
@@ -45,31 +47,69 @@ Rendered Render(const SampleStore& store, const GraphInputs& inputs) {
   return r;
 }
 
-TEST(RenderGraph, PaintsBackgroundGridZeroAndLimitLinesInOrder) {
+TEST(RenderGraph, PaintsBackgroundGridZeroAndLimitLinesThenTheLabels) {
   SampleStore store;
   GraphInputs in;  // the window's defaults: vertical and lateral shown
   Rendered r = Render(store, in);
   const Lines lines = r.canvas.Lines();
-  EXPECT_EQ(Take(lines, 9), (Lines{"brush 0xFFFFFF", "fill 0,0,640,480", "pen 0xC0C0C0",
-                                   "move 0,-280", "line 640,-280", "text 0,914 \"-20\"",
-                                   "move 0,-250", "line 640,-250", "text 0,884 \"-19\""}));
-  // The labels of 1 and -1 stand 6 pixels above the rows where 1 G and -1 G plot; each follows
-  // its own line.
-  const auto label = [&](const std::string& text) {
-    return std::find(lines.begin(), lines.end(), text) - lines.begin();
-  };
-  const auto one = label("text 0,284 \"1\"");
-  const auto minus_one = label("text 0,344 \"-1\"");
-  EXPECT_EQ(lines[static_cast<std::size_t>(one - 1)], "line 640,350");
-  EXPECT_EQ(lines[static_cast<std::size_t>(minus_one - 1)], "line 640,290");
-  // After the 41st label: zero line, then the limit lines of vertical (49 -> row 172, -20 -> 380)
+  EXPECT_EQ(Take(lines, 7),
+            (Lines{"brush 0xFFFFFF", "fill 0,0,640,480", "pen 0xC0C0C0", "move 0,-280",
+                   "line 640,-280", "move 0,-250", "line 640,-250"}));
+  // 41 grid lines, the zero line, then the limit lines of vertical (49 -> row 172, -20 -> 380)
   // and lateral (19 and -19: 1.9 as a float lies just below 1.9, and the limit is truncated from
   // double precision).
-  const auto after_grid = label("text 0,-286 \"20\"") + 1;
+  const auto after_grid = 3 + 41 * 2;
+  EXPECT_EQ(lines[after_grid - 1], "line 640,920");
   EXPECT_EQ(Take(Lines(lines.begin() + after_grid, lines.end()), 13),
             (Lines{"pen 0x000000", "move 0,320", "line 640,320", "pen 0x0000FF", "move 0,172",
                    "line 640,172", "move 0,380", "line 640,380", "pen 0x00FF00", "move 0,263",
                    "line 640,263", "move 0,376", "line 640,376"}));
+  // Then the 41 labels, -20 first; the label of n stands 6 pixels above the row where n G plots.
+  const Lines labels = Take(Lines(lines.begin() + after_grid + 13, lines.end()), 41);
+  ASSERT_EQ(labels.size(), 41u);
+  EXPECT_EQ(labels[0], "text 0,914 \"-20\"");
+  EXPECT_EQ(labels[19], "text 0,344 \"-1\"");
+  EXPECT_EQ(labels[21], "text 0,284 \"1\"");
+  EXPECT_EQ(labels[40], "text 0,-286 \"20\"");
+}
+
+// Every label on screen reads as if written alone on the background: no line wipes out a minus
+// sign, whether the line is the grid's, the zero line or a limit at a whole number of G.
+TEST(RenderGraph, LabelsStayWholeAboveEveryLine) {
+  struct Case {
+    int y_origin;
+    std::int16_t limits[6];
+    bool show_acc;
+  };
+  const Case cases[] = {
+      {320, {49, -20, 19, -19, 20, -20}, false},   // the window's defaults: a limit at -2 G
+      {20, {-10, -30, -40, -50, -60, -70}, true},  // every negative label from -1 to -15
+      {470, {100, 50, 30, 10, 0, -100}, true},     // positive labels, and one at the zero line
+  };
+  for (const Case& c : cases) {
+    SampleStore store;
+    GraphInputs in;
+    in.trackbar3 = c.y_origin;
+    in.show_acc = c.show_acc;
+    std::copy(std::begin(c.limits), std::end(c.limits), in.limits);
+    SoftwareCanvas graph;
+    GraphView view;
+    RenderGraph(store, in, graph, view);
+    for (int n = -20; n <= 20; ++n) {
+      const int top = c.y_origin - 6 - 30 * n;
+      if (top < 0 || top + kFontCellHeight > SoftwareCanvas::kHeight) continue;
+      const std::string text = std::to_string(n);
+      SoftwareCanvas alone;
+      alone.SetBrushColor(in.colors[7]);
+      alone.TextOut(0, top, text);
+      for (int y = top; y < top + kFontCellHeight; ++y) {
+        for (int x = 0; x < kFontCellWidth * static_cast<int>(text.size()); ++x) {
+          ASSERT_EQ(graph.Pixel(x, y), alone.Pixel(x, y))
+              << "label " << n << " at " << x << "," << y << ", origin " << c.y_origin;
+        }
+      }
+    }
+  }
 }
 
 TEST(RenderGraph, SeriesStepThroughSlotsUntilBeyondTheRightEdge) {
