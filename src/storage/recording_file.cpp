@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "text/format.h"
@@ -53,17 +54,24 @@ std::string DescribeLoad(const LoadResult& result) {
     case LoadOutcome::kLoaded:
       return FormatText("loaded %d samples", {result.count});
     case LoadOutcome::kShort: {
-      const long long records = static_cast<long long>(result.count) + 1;
       const long long whole = static_cast<long long>(result.record_bytes / kSampleRecordBytes);
-      return FormatText("file ends inside record %d of %d (count %d); read as far as it goes",
-                        {whole, records, result.count});
+      if (whole < result.count) {
+        return FormatText(
+            "the file holds only %d of the %d samples it announces; the rest read "
+            "as zero",
+            {whole, result.count});
+      }
+      return FormatText(
+          "the file holds its %d samples but not the whole slot after them; "
+          "it reads as zero",
+          {result.count});
     }
     case LoadOutcome::kTooShortForCount:
-      return "file is shorter than its 4-byte count";
+      return "the file is shorter than the 4-byte count a recording starts with";
     case LoadOutcome::kCountOutOfRange:
-      return FormatText("count %d is outside 0 .. %d", {result.count, kMaxSamples});
+      return FormatText("its sample count %d lies outside 0 .. %d", {result.count, kMaxSamples});
     case LoadOutcome::kCannotOpen:
-      return "cannot open the file";
+      return "the file cannot be opened";
   }
   return "unknown outcome";
 }
@@ -122,7 +130,7 @@ void RecordingReader::TakeRecordBytes(std::span<const std::uint8_t> bytes) {
   }
 }
 
-LoadResult RecordingReader::Finish() const {
+LoadResult RecordingReader::Finish() {
   LoadResult result;
   result.record_bytes = record_bytes_read_;
   if (count_bytes_read_ < kCountFieldBytes) {
@@ -132,10 +140,28 @@ LoadResult RecordingReader::Finish() const {
   result.count = static_cast<std::int32_t>(GetU32(count_bytes_));
   if (count_rejected_) {
     result.outcome = LoadOutcome::kCountOutOfRange;
+  } else if (BytesWanted() == 0) {
+    result.outcome = LoadOutcome::kLoaded;
   } else {
-    result.outcome = BytesWanted() == 0 ? LoadOutcome::kLoaded : LoadOutcome::kShort;
+    result.outcome = LoadOutcome::kShort;
+    ZeroUnreadRecords();
   }
   return result;
+}
+
+void RecordingReader::ZeroUnreadRecords() {
+  // What the file lacks of records 0 .. count reads as zero, as in a fresh store, never as what
+  // an earlier recording left there. A partial record keeps the bytes it has.
+  std::size_t slot = static_cast<std::size_t>(record_bytes_read_ / kSampleRecordBytes);
+  if (const std::size_t offset = record_bytes_read_ % kSampleRecordBytes; offset != 0) {
+    std::uint8_t image[kSampleRecordBytes];
+    EncodeSample(store_.slots[slot], image);
+    std::fill(image + offset, image + kSampleRecordBytes, std::uint8_t{0});
+    store_.slots[slot++] = DecodeSample(image);
+  }
+  static_assert(std::is_trivially_copyable_v<Sample>);  // all-zero bytes are a zero sample
+  const std::size_t end = static_cast<std::size_t>(count_) + 1;
+  if (slot < end) std::memset(&store_.slots[slot], 0, (end - slot) * sizeof(Sample));
 }
 
 bool ForEachRecordingChunk(const SampleStore& store,

@@ -29,8 +29,8 @@ void EncodeSample(const Sample& sample, std::span<std::uint8_t, kSampleRecordByt
 Sample DecodeSample(std::span<const std::uint8_t, kSampleRecordBytes> in);
 
 enum class LoadOutcome {
-  kLoaded,            // count and records 0 .. count read in full
-  kShort,             // the file ended inside records 0 .. count: read as far as it went
+  kLoaded,  // count and records 0 .. count read in full
+  kShort,   // the file ended inside records 0 .. count: read as far as it went, the rest zero
   kTooShortForCount,  // fewer than 4 bytes: count and store unchanged
   kCountOutOfRange,   // count outside 0 .. 1,000,000: count and store unchanged
   kCannotOpen,        // the file could not be opened: count and store unchanged
@@ -47,7 +47,8 @@ inline bool CountTaken(LoadOutcome outcome) {
   return outcome == LoadOutcome::kLoaded || outcome == LoadOutcome::kShort;
 }
 
-// A one-line description for messages: "loaded 12 samples", "file ends inside record 3 of 13"...
+// A one-line description for messages: "loaded 12 samples", "the file holds only 3 of the 12
+// samples it announces; ..."; for a file that is no recording, what is wrong with it.
 std::string DescribeLoad(const LoadResult& result);
 
 // Reads a recording from bytes that arrive in pieces of any size. Records go into the store as
@@ -62,12 +63,14 @@ class RecordingReader {
   // 0 .. count are complete. Feeding more than this is allowed; the excess is ignored.
   std::uint64_t BytesWanted() const;
   void Feed(std::span<const std::uint8_t> bytes);
-  // The end of the input: reports what happened.
-  LoadResult Finish() const;
+  // The end of the input: reports what happened. When the input ended inside records 0 .. count,
+  // what it lacked of them is set to zero.
+  LoadResult Finish();
 
  private:
   void TakeCount();
   void TakeRecordBytes(std::span<const std::uint8_t> bytes);
+  void ZeroUnreadRecords();
 
   SampleStore& store_;
   std::uint8_t count_bytes_[kCountFieldBytes] = {};

@@ -132,6 +132,7 @@ TEST(RecordingFile, FilesThatCannotBeReadLeaveCountAndStoreAlone) {
     Bytes bytes;
     LoadOutcome outcome;
     std::int32_t count;
+    const char* what_is_wrong;
   };
   Bytes negative, too_large, largest_plus_one;
   AppendU32(negative, 0xFFFFFFFFu);
@@ -141,11 +142,22 @@ TEST(RecordingFile, FilesThatCannotBeReadLeaveCountAndStoreAlone) {
   AppendU32(largest_plus_one, 1'000'001);
   AppendRecord(largest_plus_one, MakeSample(1));
   const Case cases[] = {
-      {"empty", {}, LoadOutcome::kTooShortForCount, 0},
-      {"three bytes", {1, 0, 0}, LoadOutcome::kTooShortForCount, 0},
-      {"count -1", negative, LoadOutcome::kCountOutOfRange, -1},
-      {"count 2^31-1", too_large, LoadOutcome::kCountOutOfRange, 0x7FFFFFFF},
-      {"count 1,000,001", largest_plus_one, LoadOutcome::kCountOutOfRange, 1'000'001},
+      {"empty",
+       {},
+       LoadOutcome::kTooShortForCount,
+       0,
+       "the file is shorter than the 4-byte count a recording starts with"},
+      {"three bytes",
+       {1, 0, 0},
+       LoadOutcome::kTooShortForCount,
+       0,
+       "the file is shorter than the 4-byte count a recording starts with"},
+      {"count -1", negative, LoadOutcome::kCountOutOfRange, -1,
+       "its sample count -1 lies outside 0 .. 1000000"},
+      {"count 2^31-1", too_large, LoadOutcome::kCountOutOfRange, 0x7FFFFFFF,
+       "its sample count 2147483647 lies outside 0 .. 1000000"},
+      {"count 1,000,001", largest_plus_one, LoadOutcome::kCountOutOfRange, 1'000'001,
+       "its sample count 1000001 lies outside 0 .. 1000000"},
   };
   for (const Case& c : cases) {
     SampleStore store;
@@ -154,12 +166,13 @@ TEST(RecordingFile, FilesThatCannotBeReadLeaveCountAndStoreAlone) {
     EXPECT_EQ(r.outcome, c.outcome) << c.name;
     EXPECT_EQ(r.count, c.count) << c.name;
     EXPECT_FALSE(CountTaken(r.outcome)) << c.name;
+    EXPECT_EQ(DescribeLoad(r), c.what_is_wrong);
     EXPECT_EQ(store.count, 3) << c.name;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(store.slots[i].time, -1000 - i) << c.name;
   }
 }
 
-TEST(RecordingFile, ShortFileIsReadAsFarAsItGoesIncludingAPartialRecord) {
+TEST(RecordingFile, ShortFileIsReadAsFarAsItGoesAndWhatItLacksReadsAsZero) {
   // Count 4 announces five records; the file holds two whole ones and 6 bytes of the third: the
   // time and the low half of the vertical value.
   Bytes file;
@@ -171,7 +184,7 @@ TEST(RecordingFile, ShortFileIsReadAsFarAsItGoesIncludingAPartialRecord) {
   file.insert(file.end(), third.begin(), third.begin() + 6);
 
   SampleStore store;
-  FillOld(store, 6, 1);
+  FillOld(store, 7, 6);  // an older, longer ride
   store.slots[2].vertical = std::bit_cast<float>(0xAABBCCDDu);
   const LoadResult r = ReadBytes(file, store);
   EXPECT_EQ(r.outcome, LoadOutcome::kShort);
@@ -181,11 +194,44 @@ TEST(RecordingFile, ShortFileIsReadAsFarAsItGoesIncludingAPartialRecord) {
   EXPECT_EQ(store.count, 4);  // the count is the file's
   EXPECT_TRUE(Same(store.slots[0], MakeSample(0)));
   EXPECT_TRUE(Same(store.slots[1], MakeSample(1)));
+  // The partial record keeps the bytes the file has; the bytes it lacks are zero, not the older
+  // ride's.
   EXPECT_EQ(store.slots[2].time, 0x00ABCDEF);
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(store.slots[2].vertical), 0xAABB3344u);
-  EXPECT_EQ(store.slots[2].lateral, 9.0f);  // bytes the file lacks keep the old value
-  EXPECT_EQ(store.slots[3].time, -1003);
-  EXPECT_NE(DescribeLoad(r).find("record 2 of 5"), std::string::npos) << DescribeLoad(r);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(store.slots[2].vertical), 0x00003344u);
+  EXPECT_TRUE(Same(store.slots[2], Sample{0x00ABCDEF, std::bit_cast<float>(0x3344u), 0, 0, 0}));
+  EXPECT_TRUE(Same(store.slots[3], Sample{}));
+  EXPECT_TRUE(Same(store.slots[4], Sample{}));  // the pending slot
+  EXPECT_EQ(store.slots[5].time, -1005);        // beyond the recording: as before
+  EXPECT_EQ(DescribeLoad(r),
+            "the file holds only 2 of the 4 samples it announces; the rest read as zero");
+}
+
+TEST(RecordingFile, ShortFileWarningTellsHowManySamplesItHeld) {
+  struct Case {
+    std::int32_t count;
+    std::size_t record_bytes;  // how much of the records the file holds
+    const char* description;
+  };
+  const Case cases[] = {
+      {3, 0, "the file holds only 0 of the 3 samples it announces; the rest read as zero"},
+      {3, 59, "the file holds only 2 of the 3 samples it announces; the rest read as zero"},
+      {3, 60, "the file holds its 3 samples but not the whole slot after them; it reads as zero"},
+      {0, 0, "the file holds its 0 samples but not the whole slot after them; it reads as zero"},
+  };
+  for (const Case& c : cases) {
+    Bytes file;
+    AppendU32(file, static_cast<std::uint32_t>(c.count));
+    for (int i = 0; i <= c.count; ++i) AppendRecord(file, MakeSample(i + 1));
+    file.resize(4 + c.record_bytes);
+    SampleStore store;
+    FillOld(store, 5, 4);
+    const LoadResult r = ReadBytes(file, store);
+    EXPECT_EQ(r.outcome, LoadOutcome::kShort) << c.description;
+    EXPECT_EQ(DescribeLoad(r), c.description);
+    for (std::size_t i = (c.record_bytes + 19) / 20; i <= std::size_t(c.count); ++i) {
+      EXPECT_TRUE(Same(store.slots[i], Sample{})) << c.description << ", slot " << i;
+    }
+  }
 }
 
 TEST(RecordingFile, ReaderTakesBytesInPiecesOfAnySize) {
@@ -299,6 +345,7 @@ TEST_F(RecordingFileOnDisk, MissingFileCannotBeOpenedAndChangesNothing) {
   FillOld(store, 2, 1);
   const LoadResult r = LoadRecordingFile(dir_ / "absent.ksv", store);
   EXPECT_EQ(r.outcome, LoadOutcome::kCannotOpen);
+  EXPECT_EQ(DescribeLoad(r), "the file cannot be opened");
   EXPECT_EQ(store.count, 1);
   EXPECT_EQ(store.slots[0].time, -1000);
 }
