@@ -159,9 +159,12 @@ void RecordingReader::ZeroUnreadRecords() {
     std::fill(image + offset, image + kSampleRecordBytes, std::uint8_t{0});
     store_.slots[slot++] = DecodeSample(image);
   }
-  static_assert(std::is_trivially_copyable_v<Sample>);  // all-zero bytes are a zero sample
+  // Up to a million slots: cleared as bytes, since all-zero bytes are a zero sample.
+  static_assert(std::is_trivially_copyable_v<Sample>);
   const std::size_t end = static_cast<std::size_t>(count_) + 1;
-  if (slot < end) std::memset(&store_.slots[slot], 0, (end - slot) * sizeof(Sample));
+  if (slot < end) {
+    std::memset(static_cast<void*>(&store_.slots[slot]), 0, (end - slot) * sizeof(Sample));
+  }
 }
 
 bool ForEachRecordingChunk(const SampleStore& store,
