@@ -6,12 +6,6 @@
 #include <cstdint>
 #include <string_view>
 
-// <windows.h> maps TextOut to TextOutA; the canvas method keeps its own name. Win32 code calls the
-// GDI function by its explicit name (TextOutA).
-#ifdef TextOut
-#undef TextOut
-#endif
-
 namespace kestrova {
 
 using Color = std::uint32_t;  // 0x00BBGGRR
@@ -28,7 +22,7 @@ class Canvas {
   // Draws from the current position to (x, y), the end point itself not drawn, and moves there.
   virtual void LineTo(int x, int y) = 0;
   // Text with its top-left corner at (x, y), opaque: its cell is filled with the brush colour.
-  virtual void TextOut(int x, int y, std::string_view text) = 0;
+  virtual void PutText(int x, int y, std::string_view text) = 0;
 };
 
 }  // namespace kestrova

@@ -12,10 +12,10 @@ constexpr int kFontHeight = -11;
 }  // namespace
 
 GdiCanvas::GdiCanvas(HDC dc) : dc_(dc), saved_state_(SaveDC(dc)) {
-  font_ = CreateFontA(kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
-  if (font_ != nullptr) SelectObject(dc_, font_);
+  font_.reset(CreateFontA(kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DEFAULT_PITCH | FF_SWISS, "MS Sans Serif"));
+  if (font_) SelectObject(dc_, font_.get());
   SetBkMode(dc_, OPAQUE);
   SetTextColor(dc_, GetSysColor(COLOR_WINDOWTEXT));
   SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
@@ -23,30 +23,27 @@ GdiCanvas::GdiCanvas(HDC dc) : dc_(dc), saved_state_(SaveDC(dc)) {
 }
 
 GdiCanvas::~GdiCanvas() {
-  // Puts the DC's own objects back before ours are deleted.
+  // Puts the DC's own objects back before the members delete ours.
   if (saved_state_ != 0) RestoreDC(dc_, saved_state_);
-  for (std::size_t i = 0; i < pens_.used; ++i) DeleteObject(pens_.handles[i]);
-  for (std::size_t i = 0; i < brushes_.used; ++i) DeleteObject(brushes_.handles[i]);
-  if (font_ != nullptr) DeleteObject(font_);
 }
 
 template <typename Handle, typename Make>
 Handle GdiCanvas::Cached(ColorCache<Handle>& cache, Color color, Make make, HGDIOBJ in_use) {
   for (std::size_t i = 0; i < cache.used; ++i) {
-    if (cache.colors[i] == color) return cache.handles[i];
+    if (cache.colors[i] == color) return cache.handles[i].get();
   }
   const Handle made = make(color);
   if (made == nullptr) return nullptr;
   if (cache.used == ColorCache<Handle>::kSize) {
     // Full: drop the oldest one that is not selected right now.
-    std::size_t drop = cache.handles[0] == in_use ? 1 : 0;
-    DeleteObject(cache.handles[drop]);
+    std::size_t drop = cache.handles[0].get() == in_use ? 1 : 0;
+    cache.handles[drop].reset();
     std::move(cache.colors + drop + 1, cache.colors + cache.used, cache.colors + drop);
     std::move(cache.handles + drop + 1, cache.handles + cache.used, cache.handles + drop);
     --cache.used;
   }
   cache.colors[cache.used] = color;
-  cache.handles[cache.used] = made;
+  cache.handles[cache.used].reset(made);
   ++cache.used;
   return made;
 }
@@ -85,7 +82,7 @@ void GdiCanvas::LineTo(int x, int y) {
   ::LineTo(dc_, ClampPixel(x), ClampPixel(y));
 }
 
-void GdiCanvas::TextOut(int x, int y, std::string_view text) {
+void GdiCanvas::PutText(int x, int y, std::string_view text) {
   TextOutA(dc_, ClampPixel(x), ClampPixel(y), text.data(), static_cast<int>(text.size()));
 }
 

@@ -5,7 +5,7 @@
 namespace kestrova {
 
 namespace {
-// ViewStartTime + X / TimeScale, the quotient and the sum each held as a 32-bit float.
+// view_start_time + X / time_scale, the quotient and the sum each held as a 32-bit float.
 float TimeAtColumn(const GraphView& view, int x) {
   const float offset =
       static_cast<float>(static_cast<double>(static_cast<float>(x)) / view.time_scale);
@@ -32,7 +32,7 @@ std::optional<std::int32_t> NavigationTarget(const SampleStore& store, const Gra
   if (button != MouseButton::kRight) return std::nullopt;
   const std::int64_t clicked = ClickedTime(view, x);
   // The last sample before the clicked time; scanning from the end finds the same one sooner.
-  const std::int32_t count = store.count > kMaxSamples ? kMaxSamples : store.count;
+  const std::int32_t count = store.CountInStore();
   for (std::int32_t i = count - 1; i >= 0; --i) {
     if (store.slots[i].time < clicked) return i;
   }

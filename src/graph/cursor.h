@@ -1,6 +1,6 @@
 #pragma once
-// What the mouse does on the graph image: the cursor readout (Image1MouseMove) and the
-// right-click navigation (Image1MouseDown). Both turn a pixel back into a time with the view state
+// What the mouse does on the graph image: the cursor readout (OnGraphMouseMove) and the
+// right-click navigation (OnGraphMouseDown). Both turn a pixel back into a time with the view state
 // the last redraw left.
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 
 namespace kestrova {
 
-// The text of Edit1 for the mouse at (x, y) of the image: "%2d:%2d:%2d   ,%3.1f " with the
+// The cursor readout's text for the mouse at (x, y) of the image: "%2d:%2d:%2d   ,%3.1f " with the
 // recording time under the cursor and the value in grid units (G, or tens of speed units).
 std::string CursorReadout(const GraphView& view, int x, int y, NumberStyle style = {});
 
@@ -22,9 +22,10 @@ std::int64_t ClickedTime(const GraphView& view, int x);
 
 enum class MouseButton { kLeft, kRight, kMiddle };
 
-// The TrackBar2 position a click at column x asks for: for the right button, the last sample whose
-// time lies before the clicked time (0 when none); nothing for any other button. The window sets
-// the position (the track bar keeps it within 0 .. its maximum) and redraws when it changed.
+// The time-position slider's position a click at column x asks for: for the right button, the last
+// sample whose time lies before the clicked time (0 when none); nothing for any other button. The
+// window sets the position (the slider keeps it within 0 .. its maximum) and redraws when it
+// changed.
 std::optional<std::int32_t> NavigationTarget(const SampleStore& store, const GraphView& view,
                                              MouseButton button, int x);
 

@@ -1,5 +1,6 @@
 #include "graph/graph_render.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -56,7 +57,7 @@ class PathBuffer : public Canvas {
   void SetPenColor(Color) override {}
   void MoveTo(int x, int y) override { points_.push_back({x, y}); }
   void LineTo(int x, int y) override { points_.push_back({x, y}); }
-  void TextOut(int, int, std::string_view) override {}
+  void PutText(int, int, std::string_view) override {}
 
   void Replay(Canvas& canvas) const {
     if (points_.empty()) return;
@@ -125,32 +126,33 @@ std::string TimeDistanceCaption(std::int32_t time, float distance, NumberStyle s
 
 }  // namespace
 
-float TimeScaleFor(int trackbar1) {
-  const float exponent = -static_cast<float>(trackbar1) / 10;
+float TimeScaleFor(int time_scale_position) {
+  const float exponent = -static_cast<float>(time_scale_position) / 10;
   return static_cast<float>(std::pow(1.5, static_cast<double>(exponent)));
 }
 
 GraphResult RenderGraph(const SampleStore& store, const GraphInputs& in, Canvas& canvas,
                         GraphView& view, NumberStyle style, SeriesDrawing drawing) {
   GraphResult result;
-  view.y_origin = in.trackbar3;
+  view.y_origin = in.y_position;
 
   // The slider's range follows the count; a position above it comes down to it.
-  const std::int32_t count =
-      store.count < 0 ? 0 : (store.count > kMaxSamples ? kMaxSamples : store.count);
-  result.trackbar2_max = count;
-  result.trackbar2_position = in.trackbar2 < 0 ? 0 : (in.trackbar2 > count ? count : in.trackbar2);
-  const std::int32_t first = result.trackbar2_position;
+  const std::int32_t count = store.CountInStore();
+  result.time_position_max = count;
+  result.time_position = std::clamp<std::int32_t>(in.time_position, 0, count);
+  const std::int32_t first = result.time_position;
 
   canvas.SetBrushColor(in.colors[7]);
   canvas.FillRect(0, 0, kImageWidth, kImageHeight);
 
   view.view_start_time = store.slots[first].time;
-  result.label25 = TimeDistanceCaption(view.view_start_time, store.distance[first], style);
+  result.view_start_caption =
+      TimeDistanceCaption(view.view_start_time, store.distance[first], style);
 
-  view.time_scale = TimeScaleFor(in.trackbar1);
-  result.label1 = FormatText("Time Scale    Graph = %4.2f Seconds",
-                             {kImageWidth / static_cast<double>(view.time_scale) / 1000}, style);
+  view.time_scale = TimeScaleFor(in.time_scale_position);
+  result.time_span_caption =
+      FormatText("Time Scale    Graph = %4.2f Seconds",
+                 {kImageWidth / static_cast<double>(view.time_scale) / 1000}, style);
   view.g_unit_pixels = kGUnitPixels;
 
   const std::int64_t origin = view.y_origin;
@@ -173,7 +175,7 @@ GraphResult RenderGraph(const SampleStore& store, const GraphInputs& in, Canvas&
   // The labels go on top of every horizontal line: a negative label's minus sign lies on the row
   // of its own value, where its grid line (or a limit of that value) would wipe it out.
   for (int n = -20; n <= 20; ++n) {
-    canvas.TextOut(0, ClampPixel(origin - 6 - 30 * n), FormatText("%d", {n}));
+    canvas.PutText(0, ClampPixel(origin - 6 - 30 * n), FormatText("%d", {n}));
   }
 
   const Color series_colors[4] = {in.colors[0], in.colors[1], in.colors[2], in.colors[6]};

@@ -1,8 +1,8 @@
 #pragma once
-// The lines of the side list Ebox, kept as the data they come from and formatted only when shown,
-// so that a listing of a million samples costs no million strings.
+// The lines of the window's side list, kept as the data they come from and formatted only when
+// shown, so that a listing of a million samples costs no million strings.
 //
-// Ebox reads: the listing of the last "Show" (four range lines, then one line per sample as the
+// The list reads: the listing of the last "Show" (four range lines, then one line per sample as the
 // samples stood at "Show"), followed by the text lines appended since (calibration reports).
 
 #include <cstddef>

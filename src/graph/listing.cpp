@@ -12,7 +12,7 @@ ListLines::Ranges ComputeRanges(const SampleStore& store) {
   ListLines::Ranges ranges;
   const auto first = values(store.slots[0]);
   for (int c = 0; c < 4; ++c) ranges.low[c] = ranges.high[c] = first[c];
-  const std::int32_t count = store.count > kMaxSamples ? kMaxSamples : store.count;
+  const std::int32_t count = store.CountInStore();
   for (std::int32_t i = 0; i < count; ++i) {
     const auto v = values(store.slots[i]);
     for (int c = 0; c < 4; ++c) {
@@ -24,8 +24,7 @@ ListLines::Ranges ComputeRanges(const SampleStore& store) {
 }
 
 void ShowListing(const SampleStore& store, ListLines& ebox) {
-  const std::int32_t count =
-      store.count < 0 ? 0 : (store.count > kMaxSamples ? kMaxSamples : store.count);
+  const std::int32_t count = store.CountInStore();
   ebox.SetListing(ComputeRanges(store),
                   std::vector<Sample>(store.slots.get(), store.slots.get() + count));
 }

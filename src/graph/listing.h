@@ -1,5 +1,5 @@
 #pragma once
-// The statistics listing of the "Show" button (Button1Click): every sample as a line, headed by
+// The statistics listing of the "Show" button (ShowListing): every sample as a line, headed by
 // the range of each channel.
 
 #include "graph/list_lines.h"

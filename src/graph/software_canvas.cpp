@@ -37,7 +37,7 @@ void SoftwareCanvas::LineTo(int x, int y) {
   current_y_ = y;
 }
 
-void SoftwareCanvas::TextOut(int x, int y, std::string_view text) {
+void SoftwareCanvas::PutText(int x, int y, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const std::int64_t cell_x = x + static_cast<std::int64_t>(i) * kFontCellWidth;
     for (int row = 0; row < kFontCellHeight; ++row) {

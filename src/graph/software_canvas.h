@@ -22,7 +22,7 @@ class SoftwareCanvas : public Canvas {
   void SetPenColor(Color color) override { pen_ = color; }
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
-  void TextOut(int x, int y, std::string_view text) override;
+  void PutText(int x, int y, std::string_view text) override;
 
   Color Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * kWidth + x]; }
   // Row-major, kWidth * kHeight values of 0x00BBGGRR.

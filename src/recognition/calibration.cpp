@@ -26,11 +26,11 @@ struct GSearch {
 };
 
 constexpr GSearch kGSearches[3] = {
-    {&FieldPositions::shunt2, &FieldPositions::shunt1, &Readouts::vertical, 600, "Shunt2 = %d    ",
-     40},
-    {&FieldPositions::shunt3, &FieldPositions::shunt2, &Readouts::lateral, 620, "Shunt3 = %d    ",
-     60},
-    {&FieldPositions::shunt4, &FieldPositions::shunt3, &Readouts::acceleration, 630,
+    {&FieldPositions::vertical_x, &FieldPositions::speed_x, &Readouts::vertical, 600,
+     "Shunt2 = %d    ", 40},
+    {&FieldPositions::lateral_x, &FieldPositions::vertical_x, &Readouts::lateral, 620,
+     "Shunt3 = %d    ", 60},
+    {&FieldPositions::acceleration_x, &FieldPositions::lateral_x, &Readouts::acceleration, 630,
      "Shunt4 = %d    ", 80},
 };
 
@@ -39,15 +39,15 @@ constexpr GSearch kGSearches[3] = {
 void CalibrateFields(const ReadoutDecoder& decode, FieldPositions& positions, Readouts& readouts,
                      CalibrationOutput& output) {
   // Speed: leftwards, listing every try so the user can see what each column read.
-  positions.shunt1 = kSpeedSearchStart;
+  positions.speed_x = kSpeedSearchStart;
   do {
-    --positions.shunt1;
-    output.DrawText(0, 20, FormatText("Shunt1 = %d    ", {positions.shunt1}));
+    --positions.speed_x;
+    output.DrawText(0, 20, FormatText("Shunt1 = %d    ", {positions.speed_x}));
     std::string line = decode(positions, readouts);
-    AppendFormatted(line, " %d", {positions.shunt1});
+    AppendFormatted(line, " %d", {positions.speed_x});
     output.AppendListLine(std::move(line));
     if (readouts.speed != kInvalidReading) break;
-  } while (positions.shunt1 >= 0);
+  } while (positions.speed_x >= 0);
 
   // G fields: rightwards, each from just past the one before. Every search tries at least once,
   // even when it starts beyond its bound.
@@ -62,11 +62,11 @@ void CalibrateFields(const ReadoutDecoder& decode, FieldPositions& positions, Re
     } while (position <= search.go_on_up_to);
   }
 
-  if (positions.shunt4 >= kSummaryLimit) return;
-  output.AppendListLine(FormatText("Shunt1=%d", {positions.shunt1}));
-  output.AppendListLine(FormatText("Shunt2=%d", {positions.shunt2}));
-  output.AppendListLine(FormatText("Shunt3=%d", {positions.shunt3}));
-  output.AppendListLine(FormatText("Shunt4=%d", {positions.shunt4}));
+  if (positions.acceleration_x >= kSummaryLimit) return;
+  output.AppendListLine(FormatText("Shunt1=%d", {positions.speed_x}));
+  output.AppendListLine(FormatText("Shunt2=%d", {positions.vertical_x}));
+  output.AppendListLine(FormatText("Shunt3=%d", {positions.lateral_x}));
+  output.AppendListLine(FormatText("Shunt4=%d", {positions.acceleration_x}));
 }
 
 void CalibrateFields(const CaptureStrip& strip, FieldPositions& positions, Readouts& readouts,

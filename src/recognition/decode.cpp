@@ -168,10 +168,10 @@ SpeedField DecodeSpeedField(const CaptureStrip& strip, int x) {
 
 std::string DecodeReadouts(const CaptureStrip& strip, const FieldPositions& positions,
                            Readouts& readouts) {
-  readouts.vertical = DecodeGField(strip, positions.shunt2);
-  readouts.lateral = DecodeGField(strip, positions.shunt3);
-  readouts.acceleration = DecodeGField(strip, positions.shunt4);
-  const SpeedField speed = DecodeSpeedField(strip, positions.shunt1);
+  readouts.vertical = DecodeGField(strip, positions.vertical_x);
+  readouts.lateral = DecodeGField(strip, positions.lateral_x);
+  readouts.acceleration = DecodeGField(strip, positions.acceleration_x);
+  const SpeedField speed = DecodeSpeedField(strip, positions.speed_x);
   readouts.speed = speed.value;
   std::string trace;  // at most "9999  >xxx<": fits the string's own buffer
   AppendFormatted(trace, "%3.0f  >%s<",

@@ -9,10 +9,10 @@ inline constexpr float kInvalidReading = 9999.0f;  // InvalidReading
 
 // Shunt1..Shunt4: x positions of the speed, vertical, lateral and acceleration fields.
 struct FieldPositions {
-  std::int32_t shunt1 = 0;
-  std::int32_t shunt2 = 300;
-  std::int32_t shunt3 = 400;
-  std::int32_t shunt4 = 500;
+  std::int32_t speed_x = 0;
+  std::int32_t vertical_x = 300;
+  std::int32_t lateral_x = 400;
+  std::int32_t acceleration_x = 500;
 };
 
 // Readouts, in the order of the value fields of a sample.

@@ -2,13 +2,10 @@
 // The recording loop's platform on Windows: GDI block copies from the foreground window, the
 // indicator pictures, WM_CHAR to the simulator, GetTickCount and the message pump.
 
-#include <windows.h>
-// The port's DrawText is a method name, not the user32 macro.
-#undef DrawText
-
 #include <array>
 
 #include "recording/recording_ports.h"
+#include "win32/win32_api.h"
 
 namespace kestrova {
 

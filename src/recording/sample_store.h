@@ -1,6 +1,7 @@
 #pragma once
 // The sample store: one recording in memory, allocated once at its full size and never grown.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -25,12 +26,15 @@ struct SampleStore {
       : slots(std::make_unique<Sample[]>(kStoreSlots)),
         distance(std::make_unique<float[]>(kStoreSlots)) {}
 
-  std::unique_ptr<Sample[]> slots;    // SampleStore, kStoreSlots entries, zero at start
-  std::int32_t count = 0;             // SampleCount, always in 0 .. kMaxSamples
-  std::unique_ptr<float[]> distance;  // DistanceSeries, indexed like the slots
+  std::unique_ptr<Sample[]> slots;    // kStoreSlots entries, zero at start
+  std::int32_t count = 0;             // the number of samples, kept in 0 .. kMaxSamples
+  std::unique_ptr<float[]> distance;  // the distance travelled up to each slot, indexed like them
 
   Sample& PendingSlot() { return slots[count]; }
   const Sample& PendingSlot() const { return slots[count]; }
+  // The count as far as it lies inside the store: a count set out of range elsewhere must never
+  // make a reader or a writer go past the last slot.
+  std::int32_t CountInStore() const { return std::clamp(count, std::int32_t{0}, kMaxSamples); }
 };
 
 }  // namespace kestrova

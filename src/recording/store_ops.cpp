@@ -11,12 +11,6 @@ namespace {
 constexpr float kFeetPerMsPerMph = 0.0014666667f;
 constexpr float kMetresPerMsPerKph = 0.00027777778f;
 
-// The count as far as it lies inside the store: a count set out of range elsewhere must never
-// make these passes read or write past the last slot.
-std::int32_t CountInStore(const SampleStore& store) {
-  return std::clamp(store.count, std::int32_t{0}, kMaxSamples);
-}
-
 bool SameG(const Sample& a, const Sample& b) {
   return a.vertical == b.vertical && a.lateral == b.lateral && a.acceleration == b.acceleration;
 }
@@ -45,7 +39,7 @@ float RoundToFloat(double value) {
 }  // namespace
 
 void CompactSamples(SampleStore& store) {
-  const std::int32_t count = CountInStore(store);
+  const std::int32_t count = store.CountInStore();
   if (count == 0) return;
   Sample* slots = store.slots.get();
   // Elements are read before anything at or above their index is written (the write index never
@@ -64,7 +58,7 @@ void CompactSamples(SampleStore& store) {
 }
 
 void ComputeDistance(SampleStore& store, bool mph) {
-  const std::int32_t count = CountInStore(store);
+  const std::int32_t count = store.CountInStore();
   const double factor = mph ? kFeetPerMsPerMph : kMetresPerMsPerKph;
   const Sample* slots = store.slots.get();
   float* distance = store.distance.get();
@@ -77,9 +71,9 @@ void ComputeDistance(SampleStore& store, bool mph) {
   }
 }
 
-void CutEnd(SampleStore& store, std::int32_t trackbar_position) {
-  if (trackbar_position < 0 || trackbar_position > CountInStore(store)) return;
-  store.count = trackbar_position;
+void CutEnd(SampleStore& store, std::int32_t position) {
+  if (position < 0 || position > store.CountInStore()) return;
+  store.count = position;
 }
 
 }  // namespace kestrova

@@ -17,8 +17,9 @@ void CompactSamples(SampleStore& store);
 // of the speed over time, 32-bit float steps): feet when speeds are in mph, metres for kph.
 void ComputeDistance(SampleStore& store, bool mph);
 
-// Cut End: the sample at `trackbar_position` becomes the pending slot; nothing is cleared. A
-// position beyond the samples leaves the count as it is (a cut never brings stale slots back).
-void CutEnd(SampleStore& store, std::int32_t trackbar_position);
+// Cut End: the sample at `position` (the time-position slider's) becomes the pending slot;
+// nothing is cleared. A position beyond the samples leaves the count as it is (a cut never
+// brings stale slots back).
+void CutEnd(SampleStore& store, std::int32_t position);
 
 }  // namespace kestrova

@@ -1,10 +1,9 @@
 #include "storage/registry_win32.h"
 
-#include <windows.h>
-
 #include <string>
 
-#include "ui/win32_handles.h"
+#include "win32/win32_api.h"
+#include "win32/win32_handles.h"
 
 namespace kestrova {
 namespace {
@@ -13,7 +12,7 @@ class Win32Key : public RegistryKey {
  public:
   // `owned` is closed with the key; HKEY_CURRENT_USER itself is never closed.
   explicit Win32Key(HKEY predefined) : key_(predefined) {}
-  explicit Win32Key(ui::UniqueRegKey owned) : owned_(std::move(owned)), key_(owned_.get()) {}
+  explicit Win32Key(win32::UniqueRegKey owned) : owned_(std::move(owned)), key_(owned_.get()) {}
 
   std::unique_ptr<RegistryKey> CreateSubKey(std::string_view path) override {
     HKEY opened = nullptr;
@@ -59,10 +58,10 @@ class Win32Key : public RegistryKey {
  private:
   static std::unique_ptr<RegistryKey> Wrap(LONG status, HKEY opened) {
     if (status != ERROR_SUCCESS) return nullptr;
-    return std::make_unique<Win32Key>(ui::UniqueRegKey(opened));
+    return std::make_unique<Win32Key>(win32::UniqueRegKey(opened));
   }
 
-  ui::UniqueRegKey owned_;
+  win32::UniqueRegKey owned_;
   HKEY key_;
 };
 

@@ -22,45 +22,47 @@ std::optional<std::string> StopAtRegistryError(Body body) {
 
 }  // namespace
 
-std::optional<std::string> RestoreSettings(TReg& reg, SettingsControls& controls) {
+std::optional<std::string> RestoreSettings(SettingsStore& settings, SettingsControls& controls) {
   return StopAtRegistryError([&] {
-    controls.SetUserEmail(reg.ReadString(kSettingsKey, "Email", controls.UserEmail()));
+    controls.SetUserEmail(settings.ReadString(kSettingsKey, "Email", controls.UserEmail()));
     for (int i = 1; i <= kColorButtons; ++i) {
-      controls.SetColor(i, reg.ReadInteger(kSettingsKey, Numbered("Color", i), controls.Color(i)));
+      controls.SetColor(
+          i, settings.ReadInteger(kSettingsKey, Numbered("Color", i), controls.Color(i)));
     }
     for (int i = 1; i <= kLimitUpDowns; ++i) {
-      controls.SetUpDownPosition(
-          i, reg.ReadInteger(kSettingsKey, Numbered("Position", i), controls.UpDownPosition(i)));
+      controls.SetUpDownPosition(i, settings.ReadInteger(kSettingsKey, Numbered("Position", i),
+                                                         controls.UpDownPosition(i)));
     }
     for (int i = 1; i <= kTrackBars; ++i) {
-      controls.SetTrackBarPosition(
-          i, reg.ReadInteger(kSettingsKey, Numbered("TrackBar", i), controls.TrackBarPosition(i)));
+      controls.SetTrackBarPosition(i, settings.ReadInteger(kSettingsKey, Numbered("TrackBar", i),
+                                                           controls.TrackBarPosition(i)));
     }
     for (int i = 1; i <= kCheckBoxes; ++i) {
-      controls.SetChecked(i, reg.ReadBool(kSettingsKey, Numbered("Check", i), controls.Checked(i)));
+      controls.SetChecked(
+          i, settings.ReadBool(kSettingsKey, Numbered("Check", i), controls.Checked(i)));
     }
   });
 }
 
-std::optional<std::string> SaveSettings(TReg& reg, SettingsControls& controls) {
+std::optional<std::string> SaveSettings(SettingsStore& settings, SettingsControls& controls) {
   return StopAtRegistryError([&] {
     for (int i = 1; i <= kColorButtons; ++i) {
-      reg.WriteInteger(kSettingsKey, Numbered("Color", i), controls.Color(i));
+      settings.WriteInteger(kSettingsKey, Numbered("Color", i), controls.Color(i));
     }
     for (int i = 1; i <= kLimitUpDowns; ++i) {
-      reg.WriteInteger(kSettingsKey, Numbered("Position", i), controls.UpDownPosition(i));
+      settings.WriteInteger(kSettingsKey, Numbered("Position", i), controls.UpDownPosition(i));
     }
     for (int i = 1; i <= kTrackBars; ++i) {
-      reg.WriteInteger(kSettingsKey, Numbered("TrackBar", i), controls.TrackBarPosition(i));
+      settings.WriteInteger(kSettingsKey, Numbered("TrackBar", i), controls.TrackBarPosition(i));
     }
     for (int i = 1; i <= kCheckBoxes; ++i) {
-      reg.WriteBool(kSettingsKey, Numbered("Check", i), controls.Checked(i));
+      settings.WriteBool(kSettingsKey, Numbered("Check", i), controls.Checked(i));
     }
   });
 }
 
-std::optional<std::string> WriteEmailSetting(TReg& reg, std::string_view email) {
-  return StopAtRegistryError([&] { reg.WriteString(kSettingsKey, "Email", email); });
+std::optional<std::string> WriteEmailSetting(SettingsStore& settings, std::string_view email) {
+  return StopAtRegistryError([&] { settings.WriteString(kSettingsKey, "Email", email); });
 }
 
 }  // namespace kestrova

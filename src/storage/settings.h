@@ -3,23 +3,21 @@
 // the window closes, and the e-mail address written whenever it changes. All values live under
 // HKEY_CURRENT_USER\Software\Tarnwick\Kestrova.
 //
-// Wiring in the window:
-//   TReg reg(win32_registry); reg.SetRegKey(std::string(kSettingsBaseKey));
-//   FormCreate:  if (auto error = RestoreSettings(reg, controls)) show *error in an error box;
-//   FormClose:   if (auto error = SaveSettings(reg, controls)) show *error in an error box;
-//   UserEmail changed (also by the restore): if (auto error = WriteEmailSetting(reg, text)) ...
+// The window restores them once its controls exist, saves them as it closes and writes the
+// e-mail address on every change (also one made by the restore); each error becomes an error box.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "storage/reg.h"
+#include "storage/settings_store.h"
 
 namespace kestrova {
 
-inline constexpr std::string_view kSettingsBaseKey = "Software";        // Reg1.RegKey
-inline constexpr std::string_view kSettingsKey = "Tarnwick\\Kestrova";  // SettingsKey
+inline constexpr std::string_view kSettingsBaseKey = "Software";  // the store's base key
+inline constexpr std::string_view kSettingsKey =
+    "Tarnwick\\Kestrova";  // the section of every value
 
 inline constexpr int kColorButtons = 9;  // ColorBtn1..9
 inline constexpr int kLimitUpDowns = 6;  // UpDown1..6
@@ -48,13 +46,13 @@ class SettingsControls {
 // "Email", "Color1".."Color9", "Position1".."Position6", "TrackBar1".."TrackBar3",
 // "Check1".."Check7". A registry error stops the restore at that value (later controls keep their
 // state); its message is returned for the error box.
-std::optional<std::string> RestoreSettings(TReg& reg, SettingsControls& controls);
+std::optional<std::string> RestoreSettings(SettingsStore& settings, SettingsControls& controls);
 
 // Writes the 25 settings of the close in order: colours, up-down positions, track bars, checks.
 // A registry error stops the save at that value; its message is returned.
-std::optional<std::string> SaveSettings(TReg& reg, SettingsControls& controls);
+std::optional<std::string> SaveSettings(SettingsStore& settings, SettingsControls& controls);
 
 // Writes "Email"; called on every change of the user's e-mail address.
-std::optional<std::string> WriteEmailSetting(TReg& reg, std::string_view email);
+std::optional<std::string> WriteEmailSetting(SettingsStore& settings, std::string_view email);
 
 }  // namespace kestrova

@@ -36,7 +36,7 @@ LRESULT PanelWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       Paint();
       return 0;
     default:
-      return WindowBase::HandleMessage(message, wparam, lparam);
+      return win32::WindowBase::HandleMessage(message, wparam, lparam);
   }
 }
 
@@ -96,7 +96,7 @@ LRESULT ImageWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     default:
-      return WindowBase::HandleMessage(message, wparam, lparam);
+      return win32::WindowBase::HandleMessage(message, wparam, lparam);
   }
 }
 

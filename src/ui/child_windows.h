@@ -4,12 +4,12 @@
 
 #include <functional>
 
-#include "ui/win32_api.h"
-#include "ui/window_base.h"
+#include "win32/win32_api.h"
+#include "win32/window_base.h"
 
 namespace kestrova::ui {
 
-class PanelWindow final : public WindowBase {
+class PanelWindow final : public win32::WindowBase {
  public:
   static constexpr const char* kClassName = "TPanel";
   // `bevel_lowered`: raised outer bevel, 2-pixel border, lowered inner bevel.
@@ -22,7 +22,7 @@ class PanelWindow final : public WindowBase {
   bool bevel_lowered_ = false;
 };
 
-class ImageWindow final : public WindowBase {
+class ImageWindow final : public win32::WindowBase {
  public:
   static constexpr const char* kClassName = "TImage";
   using MouseEvent = std::function<void(UINT message, WPARAM keys, int x, int y)>;

@@ -2,26 +2,26 @@
 
 #include <string>
 
-#include "ui/win32_api.h"
-#include "ui/win32_handles.h"
+#include "win32/win32_api.h"
+#include "win32/win32_handles.h"
 
 namespace kestrova::ui {
 
 namespace {
 constexpr UINT_PTR kSubclassId = 0x5350;  // "SP"
 // Marks a BUTTON as one of ours and holds the object behind it.
-constexpr const char* kOwnerProperty = "Kestrova.SpeedButton";
+constexpr const char* kOwnerProperty = "Kestrova.FlatButton";
 }  // namespace
 
-SpeedButton::~SpeedButton() {
+FlatButton::~FlatButton() {
   if (hwnd_ != nullptr) {
-    RemoveWindowSubclass(hwnd_, &SpeedButton::Subclass, kSubclassId);
+    RemoveWindowSubclass(hwnd_, &FlatButton::Subclass, kSubclassId);
     RemovePropA(hwnd_, kOwnerProperty);
   }
 }
 
-bool SpeedButton::Create(HWND parent, int id, int x, int y, int width, int height,
-                         const char* caption) {
+bool FlatButton::Create(HWND parent, int id, int x, int y, int width, int height,
+                        const char* caption) {
   // No WS_TABSTOP: like a speed button it is reached by the mouse only.
   hwnd_ = CreateWindowExA(0, "BUTTON", caption,
                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW, x, y, width,
@@ -29,27 +29,27 @@ bool SpeedButton::Create(HWND parent, int id, int x, int y, int width, int heigh
                           GetModuleHandleA(nullptr), nullptr);
   if (hwnd_ == nullptr) return false;
   SetPropA(hwnd_, kOwnerProperty, this);
-  SetWindowSubclass(hwnd_, &SpeedButton::Subclass, kSubclassId, 0);
+  SetWindowSubclass(hwnd_, &FlatButton::Subclass, kSubclassId, 0);
   return true;
 }
 
-SpeedButton* SpeedButton::FromHwnd(HWND hwnd) {
-  return hwnd == nullptr ? nullptr : static_cast<SpeedButton*>(GetPropA(hwnd, kOwnerProperty));
+FlatButton* FlatButton::FromHwnd(HWND hwnd) {
+  return hwnd == nullptr ? nullptr : static_cast<FlatButton*>(GetPropA(hwnd, kOwnerProperty));
 }
 
-void SpeedButton::Draw(const DRAWITEMSTRUCT& item) {
+void FlatButton::Draw(const DRAWITEMSTRUCT& item) {
   if (item.itemAction == ODA_FOCUS) return;  // speed buttons show no focus
   Paint(item.hDC, item.rcItem, (item.itemState & ODS_SELECTED) != 0);
 }
 
-void SpeedButton::PaintFace(HDC dc, const RECT& area, bool pressed) const {
+void FlatButton::PaintFace(HDC dc, const RECT& area, bool pressed) const {
   RECT face = area;
   DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
   char caption[256] = {};
   int length = GetWindowTextA(hwnd_, caption, sizeof caption);
   if (length <= 0) return;
   HFONT font = reinterpret_cast<HFONT>(SendMessageA(hwnd_, WM_GETFONT, 0, 0));
-  SelectedObject selected(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+  win32::SelectedObject selected(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
   RECT text = area;
   if (pressed) OffsetRect(&text, 1, 1);
   int old_mode = SetBkMode(dc, TRANSPARENT);
@@ -59,8 +59,8 @@ void SpeedButton::PaintFace(HDC dc, const RECT& area, bool pressed) const {
   SetBkMode(dc, old_mode);
 }
 
-LRESULT CALLBACK SpeedButton::Subclass(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
-                                       UINT_PTR, DWORD_PTR) {
+LRESULT CALLBACK FlatButton::Subclass(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                      UINT_PTR, DWORD_PTR) {
   if (message == WM_SETFOCUS && wparam != 0 && IsWindow(reinterpret_cast<HWND>(wparam))) {
     // A click focuses a button before it captures the mouse; hand the focus straight back so
     // the edit or control that had it keeps it, as with a speed button.
@@ -71,20 +71,20 @@ LRESULT CALLBACK SpeedButton::Subclass(HWND hwnd, UINT message, WPARAM wparam, L
   return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
-void TColorBtn::SetColor(COLORREF color) {
+void ColorButtonControl::SetColor(COLORREF color) {
   color_ = color;
   if (hwnd() != nullptr) InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
-void TColorBtn::Paint(HDC dc, const RECT& area, bool pressed) {
+void ColorButtonControl::Paint(HDC dc, const RECT& area, bool pressed) {
   PaintFace(dc, area, pressed);
   RECT swatch = area;
   InflateRect(&swatch, -kSwatchInset, -kSwatchInset);
-  UniqueBrush brush(CreateSolidBrush(color_));
+  win32::UniqueBrush brush(CreateSolidBrush(color_));
   FillRect(dc, &swatch, brush.get());
 }
 
-void TDrawBtn::Paint(HDC dc, const RECT& area, bool pressed) {
+void DrawnButton::Paint(HDC dc, const RECT& area, bool pressed) {
   if (InheritDraw) {
     PaintFace(dc, area, pressed);
   } else {

@@ -1,26 +1,26 @@
 #pragma once
 // Speed buttons: owner-drawn BUTTON controls that never keep the keyboard focus and paint their
-// own face. TColorBtn shows a colour swatch; TDrawBtn lets a handler draw on it.
+// own face. ColorButtonControl shows a colour swatch; DrawnButton lets a handler draw on it.
 
 #include <functional>
 
-#include "ui/win32_api.h"
+#include "win32/win32_api.h"
 
 namespace kestrova::ui {
 
-class SpeedButton {
+class FlatButton {
  public:
-  SpeedButton() = default;
-  SpeedButton(const SpeedButton&) = delete;
-  SpeedButton& operator=(const SpeedButton&) = delete;
-  virtual ~SpeedButton();
+  FlatButton() = default;
+  FlatButton(const FlatButton&) = delete;
+  FlatButton& operator=(const FlatButton&) = delete;
+  virtual ~FlatButton();
 
   // Creates the button as a child of `parent` with control id `id`; false on failure.
   bool Create(HWND parent, int id, int x, int y, int width, int height, const char* caption);
   HWND hwnd() const { return hwnd_; }
 
   // The button behind a window made by Create, or nullptr.
-  static SpeedButton* FromHwnd(HWND hwnd);
+  static FlatButton* FromHwnd(HWND hwnd);
   // Paints for the parent's WM_DRAWITEM.
   void Draw(const DRAWITEMSTRUCT& item);
   // Paints the button's face for the given state into `dc` within `area`.
@@ -36,7 +36,7 @@ class SpeedButton {
   HWND hwnd_ = nullptr;
 };
 
-class TColorBtn : public SpeedButton {
+class ColorButtonControl : public FlatButton {
  public:
   static constexpr COLORREF kDefaultColor = 0x0000FF;  // red
   static constexpr int kSwatchInset = 4;
@@ -50,12 +50,12 @@ class TColorBtn : public SpeedButton {
   COLORREF color_ = kDefaultColor;
 };
 
-class TDrawBtn : public SpeedButton {
+class DrawnButton : public FlatButton {
  public:
-  using TDrawEvent = std::function<void(TDrawBtn& sender, HDC canvas, const RECT& area)>;
+  using DrawEvent = std::function<void(DrawnButton& sender, HDC canvas, const RECT& area)>;
 
   bool InheritDraw = true;  // paint the ordinary face before OnDraw
-  TDrawEvent OnDraw;        // draws on the button after the face (or alone)
+  DrawEvent OnDraw;         // draws on the button after the face (or alone)
 
   void Paint(HDC dc, const RECT& area, bool pressed) override;
 };

@@ -1,14 +1,14 @@
-// Kestrova.exe: initialise, create Form1, run the message loop until the window closes.
+// Kestrova.exe: initialise, create the main window, run the message loop until the window closes.
 
-#include "ui/form1.h"
-#include "ui/win32_api.h"
+#include "ui/main_window.h"
+#include "win32/win32_api.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
   INITCOMMONCONTROLSEX controls{sizeof controls,
                                 ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&controls);
 
-  kestrova::ui::TForm1 form;
+  kestrova::ui::MainWindow form;
   if (!form.Create()) return 1;
   ShowWindow(form.hwnd(), show);
   UpdateWindow(form.hwnd());

@@ -1,5 +1,5 @@
-// Times the window's graph handlers on a full store (1,000,000 samples): "Show" (Button1Click)
-// with the working-set growth it costs, and the graph redraw (Label1Click) at the narrowest and
+// Times the window's graph handlers on a full store (1,000,000 samples): "Show" (ShowListing)
+// with the working-set growth it costs, and the graph redraw (RedrawGraph) at the narrowest and
 // the widest time scale. Prints figures; asserts nothing. Run under Wine:
 //   wine form1_graph_timing.exe
 #include <windows.h>
@@ -10,12 +10,12 @@
 #include <cstdio>
 
 #include "graph/listing.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 
 namespace {
 
 using kestrova::Sample;
-using kestrova::ui::TForm1;
+using kestrova::ui::MainWindow;
 
 double Milliseconds() {
   LARGE_INTEGER now, frequency;
@@ -56,31 +56,31 @@ int main() {
   INITCOMMONCONTROLSEX controls{sizeof controls,
                                 ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&controls);
-  TForm1 form;
+  MainWindow form;
   if (!form.Create()) return 1;
   ShowWindow(form.hwnd(), SW_SHOW);
   Pump();
   FillStore(form.state().store);
-  form.Label1Click(nullptr);
+  form.RedrawGraph();
   Pump();
 
-  HWND ebox = form.Control(kestrova::ui::kEbox);
+  HWND ebox = form.Control(kestrova::ui::kSideList);
   {
     const double start = Milliseconds();
-    kestrova::ShowListing(form.state().store, form.ebox().lines());
+    kestrova::ShowListing(form.state().store, form.side_list().lines());
     const double listing = Milliseconds() - start;
-    form.ebox().Reload();
+    form.side_list().Reload();
     const double reloaded = Milliseconds() - start;
-    form.Label1Click(nullptr);
+    form.RedrawGraph();
     std::printf("Show's parts: listing %.1f ms, list box count %.1f ms, redraw %.1f ms\n", listing,
                 reloaded - listing, Milliseconds() - start - reloaded);
-    form.ebox().lines().Clear();
-    form.ebox().Reload();
+    form.side_list().lines().Clear();
+    form.side_list().Reload();
   }
   for (int press = 1; press <= 2; ++press) {
     const double before_mb = WorkingSetMb(false);
     const double start = Milliseconds();
-    form.Button1Click(form.Control(kestrova::ui::kButton1));
+    form.ShowListing();
     const double handler = Milliseconds() - start;
     UpdateWindow(ebox);
     const double list_painted = Milliseconds() - start;
@@ -96,7 +96,7 @@ int main() {
   }
 
   // The time-position slider spans the whole store: its painting (ticks included).
-  HWND track_bar2 = form.Control(kestrova::ui::kTrackBar2);
+  HWND track_bar2 = form.Control(kestrova::ui::kTimePositionBar);
   const double paint_start = Milliseconds();
   InvalidateRect(track_bar2, nullptr, TRUE);
   UpdateWindow(track_bar2);
@@ -104,9 +104,9 @@ int main() {
               static_cast<long>(SendMessageA(track_bar2, TBM_GETRANGEMAX, 0, 0)),
               Milliseconds() - paint_start);
 
-  HWND track_bar1 = form.Control(kestrova::ui::kTrackBar1);
-  HWND check_acc = form.Control(kestrova::ui::kCheckBox3);
-  HWND check_spd = form.Control(kestrova::ui::kCheckBox6);
+  HWND track_bar1 = form.Control(kestrova::ui::kTimeScaleBar);
+  HWND check_acc = form.Control(kestrova::ui::kShowAccelerationBox);
+  HWND check_spd = form.Control(kestrova::ui::kShowSpeedBox);
   for (bool all_series : {false, true}) {
     SendMessageA(check_acc, BM_SETCHECK, all_series ? BST_CHECKED : BST_UNCHECKED, 0);
     SendMessageA(check_spd, BM_SETCHECK, all_series ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -114,9 +114,9 @@ int main() {
       SendMessageA(track_bar1, TBM_SETPOS, TRUE, scale);
       constexpr int kRuns = 20;
       const double start = Milliseconds();
-      for (int r = 0; r < kRuns; ++r) form.Label1Click(nullptr);
+      for (int r = 0; r < kRuns; ++r) form.RedrawGraph();
       const double redraw = (Milliseconds() - start) / kRuns;
-      std::printf("Label1Click, time scale %d, %s series: %.2f ms per redraw\n", scale,
+      std::printf("RedrawGraph, time scale %d, %s series: %.2f ms per redraw\n", scale,
                   all_series ? "all four" : "two", redraw);
     }
   }

@@ -40,16 +40,16 @@ class NullCanvas : public Canvas {
   void SetPenColor(Color) override {}
   void MoveTo(int, int) override {}
   void LineTo(int, int) override { ++lines; }
-  void TextOut(int, int, std::string_view) override {}
+  void PutText(int, int, std::string_view) override {}
   long lines = 0;
 };
 
 template <typename CanvasType>
-void Redraw(benchmark::State& state, int trackbar1, SeriesDrawing drawing) {
+void Redraw(benchmark::State& state, int time_scale_position, SeriesDrawing drawing) {
   const SampleStore& store = FullStore();
   GraphInputs in;
-  in.trackbar1 = trackbar1;
-  in.trackbar2 = 100'000;
+  in.time_scale_position = time_scale_position;
+  in.time_position = 100'000;
   in.show_acc = in.show_spd = true;
   CanvasType canvas;
   GraphView view;

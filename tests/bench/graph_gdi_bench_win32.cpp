@@ -28,7 +28,7 @@ class WithoutText : public Canvas {
   void SetPenColor(Color c) override { inner_.SetPenColor(c); }
   void MoveTo(int x, int y) override { inner_.MoveTo(x, y); }
   void LineTo(int x, int y) override { inner_.LineTo(x, y); }
-  void TextOut(int, int, std::string_view) override {}
+  void PutText(int, int, std::string_view) override {}
 
  private:
   Canvas& inner_;
@@ -83,7 +83,7 @@ int main() {
     FillStore(*store, hostile);
     for (int scale : {200, 150}) {
       GraphInputs in;
-      in.trackbar1 = scale;
+      in.time_scale_position = scale;
       in.show_acc = in.show_spd = true;
       {
         GdiCanvas gdi(dc);

@@ -19,9 +19,9 @@
 
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
-#include "ui/ebox_list.h"
-#include "ui/offscreen_bitmap.h"
 #include "ui/resource_ids.h"
+#include "ui/side_list.h"
+#include "win32/offscreen_bitmap.h"
 
 namespace kestrova {
 namespace {
@@ -121,7 +121,7 @@ class TimedPlatform final : public RecordingPlatform {
 // into a real Ebox.
 class TimingWindow final : public RecordingWindow {
  public:
-  explicit TimingWindow(ui::EboxList& ebox) : ebox_(ebox) {}
+  explicit TimingWindow(ui::SideList& ebox) : side_list_(ebox) {}
   bool OptimizeDataChecked() override { return false; }
   bool AutoBrakesChecked() override { return false; }
   bool AutoChangeCarChecked() override { return false; }
@@ -132,7 +132,7 @@ class TimingWindow final : public RecordingWindow {
   bool SpeedInMph() override { return true; }
   void AppendListLine(std::string line) override {
     const double start = Milliseconds();
-    ebox_.AppendText(std::move(line));
+    side_list_.AppendText(std::move(line));
     list_ms += Milliseconds() - start;
     ++list_lines;
   }
@@ -142,7 +142,7 @@ class TimingWindow final : public RecordingWindow {
   long list_lines = 0;
 
  private:
-  ui::EboxList& ebox_;
+  ui::SideList& side_list_;
 };
 
 // What each Windows call of a pass costs on the simulator's window, one call at a time.
@@ -213,7 +213,7 @@ void PrintTickGaps(const SampleStore& store) {
 }
 
 HWND g_list_parent = nullptr;
-ui::EboxList* g_ebox = nullptr;
+ui::SideList* g_ebox = nullptr;
 RecordingLoop* g_loop = nullptr;
 
 LRESULT CALLBACK ListParentProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -246,7 +246,7 @@ struct Recorder {
 
 // Brings `target` to the front and records from it for `seconds`.
 void RecordFrom(HWND target, double seconds, const char* what, Recorder& recorder,
-                RecordingPlatformWin32& win32, ui::EboxList& ebox) {
+                RecordingPlatformWin32& win32, ui::SideList& ebox) {
   SetForegroundWindow(target);
   Sleep(200);
   TimedPlatform timed(win32);
@@ -382,21 +382,21 @@ int Run(int argc, char** argv) {
       CreateWindowExA(0, wc.lpszClassName, "Kestrova timing list", WS_POPUP | WS_VISIBLE, 660, 0,
                       200, 400, nullptr, nullptr, wc.hInstance, nullptr);
   HWND list =
-      CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "", WS_CHILD | WS_VISIBLE | ui::EboxList::kStyle,
+      CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "", WS_CHILD | WS_VISIBLE | ui::SideList::kStyle,
                       0, 0, 200, 400, g_list_parent, nullptr, wc.hInstance, nullptr);
-  ui::EboxList ebox;
+  ui::SideList ebox;
   ebox.Attach(list, ui::UserNumberStyle());
   g_ebox = &ebox;
 
   // The capture strip and the indicator pictures, as the window makes them.
-  ui::OffscreenBitmap strip(kStripWidth, kStripHeight);
+  win32::OffscreenBitmap strip(kStripWidth, kStripHeight);
   RecordingPlatformWin32::Surfaces surfaces;
   surfaces.strip_dc = strip.dc();
   surfaces.strip = strip.TopDownView();
   surfaces.own_window = g_list_parent;
   const int ids[] = {IDB_INDICATOR_REC, IDB_INDICATOR_PAUSE, IDB_INDICATOR_CARS};
-  ui::UniqueBitmap pictures[3];
-  ui::UniqueMemoryDc picture_dcs[3];
+  win32::UniqueBitmap pictures[3];
+  win32::UniqueMemoryDc picture_dcs[3];
   for (std::size_t i = 0; i < 3; ++i) {
     pictures[i].reset(
         static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ids[i]),

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "storage/memory_registry.h"
-#include "storage/reg.h"
+#include "storage/settings_store.h"
+#include "support/memory_registry.h"
 
 namespace {
 
@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(kestrova::ParseStoredInteger(stored_text) == ReferenceInteger(stored_text));
 
   kestrova::MemoryRegistry registry;
-  kestrova::TReg reg(registry);
-  reg.SetRegKey(std::string(kBase));
+  kestrova::SettingsStore settings(registry);
+  settings.SetBaseKey(std::string(kBase));
 
   // Reading whatever is stored.
   registry.Put(kKeyPath, "Value", type, stored);
@@ -71,30 +71,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(stored_text.substr(0, stored_text.find('\0')));
   const std::string expected_text = stored.empty() ? std::string() : text;
   try {
-    const std::int32_t integer = reg.ReadInteger(kSection, "Value", fallback);
+    const std::int32_t integer = settings.ReadInteger(kSection, "Value", fallback);
     Check(!raises);
     Check(integer == ReferenceInteger(expected_text).value_or(fallback));
-    const bool flag = reg.ReadBool(kSection, "Value", (fallback & 1) != 0);
+    const bool flag = settings.ReadBool(kSection, "Value", (fallback & 1) != 0);
     Check(flag == (ReferenceInteger(expected_text).value_or(fallback & 1) != 0));
-    Check(reg.ReadString(kSection, "Value", "default") == expected_text);
+    Check(settings.ReadString(kSection, "Value", "default") == expected_text);
   } catch (const kestrova::RegistryError& error) {
     Check(raises);
     Check(std::string_view(error.what()) == "Invalid data type for 'Value'");
   }
 
   // Round trips of what the program writes.
-  reg.WriteInteger(kSection, "Number", number);
-  Check(reg.ReadInteger(kSection, "Number", number ^ 1) == number);
+  settings.WriteInteger(kSection, "Number", number);
+  Check(settings.ReadInteger(kSection, "Number", number ^ 1) == number);
   const auto value = registry.Get(kKeyPath, "Number");
   const std::string decimal = std::to_string(number);
   Check(value && value->type == RegistryType::kSz && value->data.size() == decimal.size() + 1 &&
         value->data.back() == 0 &&
         std::memcmp(value->data.data(), decimal.data(), decimal.size()) == 0);
   const bool flag = (number & 1) != 0;
-  reg.WriteBool(kSection, "Flag", flag);
-  Check(reg.ReadBool(kSection, "Flag", !flag) == flag);
-  reg.WriteString(kSection, "Text", text);
-  Check(reg.ReadString(kSection, "Text", "x") == text);
+  settings.WriteBool(kSection, "Flag", flag);
+  Check(settings.ReadBool(kSection, "Flag", !flag) == flag);
+  settings.WriteString(kSection, "Text", text);
+  Check(settings.ReadString(kSection, "Text", "x") == text);
   Check(registry.open_keys() == 0);
   return 0;
 }

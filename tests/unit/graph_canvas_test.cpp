@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "graph/recording_canvas.h"
 #include "graph/software_canvas.h"
+#include "support/recording_canvas.h"
 
 namespace kestrova {
 namespace {
@@ -96,7 +96,7 @@ TEST(SoftwareCanvas, FillLeavesRightAndBottomEdgesAndClips) {
 TEST(SoftwareCanvas, TextIsOpaqueOnTheBrushColour) {
   SoftwareCanvas canvas;
   canvas.SetBrushColor(0x00FFFF);
-  canvas.TextOut(10, 20, "-1");
+  canvas.PutText(10, 20, "-1");
   const Pixels ink = InkOf(canvas, 0x000000);
   const Pixels background = InkOf(canvas, 0x00FFFF);
   EXPECT_FALSE(ink.empty());
@@ -105,7 +105,7 @@ TEST(SoftwareCanvas, TextIsOpaqueOnTheBrushColour) {
   for (const auto& [x, y] : ink) {
     EXPECT_TRUE(x >= 10 && x < 22 && y >= 20 && y < 33) << x << "," << y;
   }
-  canvas.TextOut(-3, 475, "8");  // clipped at the edges
+  canvas.PutText(-3, 475, "8");  // clipped at the edges
   EXPECT_EQ(canvas.Pixel(0, 479), 0x00FFFFu);
 }
 
@@ -116,7 +116,7 @@ TEST(RecordingCanvas, KeepsCallsInTheirReadableForm) {
   canvas.SetPenColor(0x0000FF);
   canvas.MoveTo(0, -280);
   canvas.LineTo(640, -280);
-  canvas.TextOut(0, 914, "-20");
+  canvas.PutText(0, 914, "-20");
   EXPECT_EQ(canvas.Lines(),
             (std::vector<std::string>{"brush 0xFFFFFF", "fill 0,0,640,480", "pen 0x0000FF",
                                       "move 0,-280", "line 640,-280", "text 0,914 \"-20\""}));

@@ -9,8 +9,8 @@
 
 #include "graph/column_reducer.h"
 #include "graph/graph_render.h"
-#include "graph/recording_canvas.h"
 #include "graph/software_canvas.h"
+#include "support/recording_canvas.h"
 
 namespace kestrova {
 namespace {
@@ -28,7 +28,7 @@ class TinyCanvas : public Canvas {
                   [this](int px, int py) { ink_[py * kSize + px] = 1; });
     MoveTo(x, y);
   }
-  void TextOut(int, int, std::string_view) override {}
+  void PutText(int, int, std::string_view) override {}
   std::vector<char> ink_ = std::vector<char>(kSize * kSize, 0);
 
  private:
@@ -106,7 +106,7 @@ void FillRandomRecording(SampleStore& store, std::int32_t count, std::uint32_t s
 TEST(RenderGraph, ReducedSeriesDrawTheSamePixelsAsEverySample) {
   struct Case {
     std::uint32_t seed;
-    int trackbar1, trackbar2;
+    int time_scale_position, time_position;
     bool abs_lat;
   };
   const Case cases[] = {
@@ -117,11 +117,11 @@ TEST(RenderGraph, ReducedSeriesDrawTheSamePixelsAsEverySample) {
   for (const Case& c : cases) {
     FillRandomRecording(store, 200'000, c.seed);
     GraphInputs in;
-    in.trackbar1 = c.trackbar1;
-    in.trackbar2 = c.trackbar2;
+    in.time_scale_position = c.time_scale_position;
+    in.time_position = c.time_position;
     in.show_acc = in.show_spd = true;
     in.abs_lat = c.abs_lat;
-    in.trackbar3 = 100 + static_cast<int>(c.seed) * 50;
+    in.y_position = 100 + static_cast<int>(c.seed) * 50;
     SoftwareCanvas every, reduced;
     GraphView view_every, view_reduced;
     RenderGraph(store, in, every, view_every, {}, SeriesDrawing::kEverySample);
@@ -139,7 +139,7 @@ TEST(RenderGraph, ReducedSeriesStayWithinFourPointsPerColumn) {
   }
   store.count = 200'000;
   GraphInputs in;
-  in.trackbar1 = 200;
+  in.time_scale_position = 200;
   RecordingCanvas canvas;
   GraphView view;
   RenderGraph(store, in, canvas, view);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "graph/bitmap_font.h"
-#include "graph/recording_canvas.h"
 #include "graph/software_canvas.h"
+#include "support/recording_canvas.h"
 
 namespace kestrova {
 namespace {
@@ -89,7 +89,7 @@ TEST(RenderGraph, LabelsStayWholeAboveEveryLine) {
   for (const Case& c : cases) {
     SampleStore store;
     GraphInputs in;
-    in.trackbar3 = c.y_origin;
+    in.y_position = c.y_origin;
     in.show_acc = c.show_acc;
     std::copy(std::begin(c.limits), std::end(c.limits), in.limits);
     SoftwareCanvas graph;
@@ -101,7 +101,7 @@ TEST(RenderGraph, LabelsStayWholeAboveEveryLine) {
       const std::string text = std::to_string(n);
       SoftwareCanvas alone;
       alone.SetBrushColor(in.colors[7]);
-      alone.TextOut(0, top, text);
+      alone.PutText(0, top, text);
       for (int y = top; y < top + kFontCellHeight; ++y) {
         for (int x = 0; x < kFontCellWidth * static_cast<int>(text.size()); ++x) {
           ASSERT_EQ(graph.Pixel(x, y), alone.Pixel(x, y))
@@ -121,7 +121,7 @@ TEST(RenderGraph, SeriesStepThroughSlotsUntilBeyondTheRightEdge) {
   Put(store, 4, 900, 4, 0, 0, 0);  // the pending slot
   store.count = 4;
   GraphInputs in;
-  in.trackbar1 = 0;  // one pixel per millisecond
+  in.time_scale_position = 0;  // one pixel per millisecond
   in.show_acc = in.show_spd = true;
 
   Rendered r = Render(store, in);
@@ -162,20 +162,20 @@ TEST(RenderGraph, PositionAtTheCountShowsOnlyThePendingSlot) {
   GraphInputs in;
   in.show_lat = false;
   for (int position : {3, 7}) {  // a position above the count comes down to it
-    in.trackbar2 = position;
+    in.time_position = position;
     Rendered r = Render(store, in);
-    EXPECT_EQ(r.result.trackbar2_max, 3);
-    EXPECT_EQ(r.result.trackbar2_position, 3);
+    EXPECT_EQ(r.result.time_position_max, 3);
+    EXPECT_EQ(r.result.time_position, 3);
     EXPECT_EQ(r.view.view_start_time, 3'725'400);
-    EXPECT_EQ(r.result.label25, "Time  1: 2: 5   Estimated Distance 12.3 ");
+    EXPECT_EQ(r.result.view_start_caption, "Time  1: 2: 5   Estimated Distance 12.3 ");
     EXPECT_EQ(CallsAfterPen(r.canvas, "0x000080"), (Lines{"move 0,320", "line 0,260"}));
   }
 }
 
 TEST(RenderGraph, CaptionsAndViewState) {
   struct Case {
-    int trackbar1;
-    const char* label1;
+    int time_scale_position;
+    const char* time_span_caption;
   };
   const Case cases[] = {
       {150, "Time Scale    Graph = 280.25 Seconds"},
@@ -186,12 +186,12 @@ TEST(RenderGraph, CaptionsAndViewState) {
   SampleStore store;
   for (const Case& c : cases) {
     GraphInputs in;
-    in.trackbar1 = c.trackbar1;
-    in.trackbar3 = 250;
+    in.time_scale_position = c.time_scale_position;
+    in.y_position = 250;
     Rendered r = Render(store, in);
-    EXPECT_EQ(r.result.label1, c.label1);
-    EXPECT_EQ(r.result.label25, "Time  0: 0: 0   Estimated Distance  0.0 ");
-    EXPECT_EQ(r.view.time_scale, TimeScaleFor(c.trackbar1));
+    EXPECT_EQ(r.result.time_span_caption, c.time_span_caption);
+    EXPECT_EQ(r.result.view_start_caption, "Time  0: 0: 0   Estimated Distance  0.0 ");
+    EXPECT_EQ(r.view.time_scale, TimeScaleFor(c.time_scale_position));
     EXPECT_EQ(r.view.y_origin, 250);
     EXPECT_EQ(r.view.g_unit_pixels, 30.0f);
   }
@@ -201,7 +201,7 @@ TEST(RenderGraph, CaptionsAndViewState) {
   GraphInputs in;
   GraphView view;
   RecordingCanvas canvas;
-  EXPECT_EQ(RenderGraph(store, in, canvas, view, NumberStyle{','}).label1,
+  EXPECT_EQ(RenderGraph(store, in, canvas, view, NumberStyle{','}).time_span_caption,
             "Time Scale    Graph = 280,25 Seconds");
 }
 
@@ -213,8 +213,8 @@ TEST(RenderGraph, ValuesThatCannotBePixelsClipInsteadOfOverflowing) {
   store.count = 1;
   GraphInputs in;
   in.show_acc = in.show_spd = true;
-  in.trackbar1 = 0;
-  in.trackbar3 = 500;
+  in.time_scale_position = 0;
+  in.y_position = 500;
   Rendered r = Render(store, in);  // the sanitizers watch every conversion
   EXPECT_EQ(CallsAfterPen(r.canvas, "0x000080"), (Lines{"move 0,500", "line 0,-134217728"}));
   EXPECT_EQ(CallsAfterPen(r.canvas, "0x808000"), (Lines{"move 0,500", "line 0,-134217728"}));
@@ -222,12 +222,12 @@ TEST(RenderGraph, ValuesThatCannotBePixelsClipInsteadOfOverflowing) {
   EXPECT_EQ(CallsAfterPen(r.canvas, "0xA00000"), (Lines{"move 0,500", "line 0,134217728"}));
 
   // Time differences beyond 32 bits: from the lowest start time to the highest slot time.
-  in.trackbar2 = 0;
+  in.time_position = 0;
   store.count = 2;
   Put(store, 2, 0, 0, 0, 0, 0);
   Rendered wide = Render(store, in);
   EXPECT_EQ(CallsAfterPen(wide.canvas, "0x000080").back(), "line 134217728,-134217728");
-  EXPECT_EQ(wide.result.label25, "Time -596:-31:-23   Estimated Distance  0.0 ");
+  EXPECT_EQ(wide.result.view_start_caption, "Time -596:-31:-23   Estimated Distance  0.0 ");
 }
 
 }  // namespace

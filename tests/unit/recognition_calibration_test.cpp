@@ -46,10 +46,10 @@ struct StandIn {
   std::string operator()(const FieldPositions& at, Readouts& readouts) {
     tries.push_back(at);
     auto read = [](std::optional<int> field, int x) { return field == x ? 1.0f : kInvalidReading; };
-    readouts.speed = at.shunt1 == fields.speed ? 50.0f : kInvalidReading;
-    readouts.vertical = read(fields.vertical, at.shunt2);
-    readouts.lateral = read(fields.lateral, at.shunt3);
-    readouts.acceleration = read(fields.acceleration, at.shunt4);
+    readouts.speed = at.speed_x == fields.speed ? 50.0f : kInvalidReading;
+    readouts.vertical = read(fields.vertical, at.vertical_x);
+    readouts.lateral = read(fields.lateral, at.lateral_x);
+    readouts.acceleration = read(fields.acceleration, at.acceleration_x);
     return readouts.speed == kInvalidReading ? "9999  >   <" : " 50  > 50<";
   }
 };
@@ -77,10 +77,10 @@ TEST(CalibrateFields, FindsAllFourAndListsTheSummary) {
   run.positions = {5, 6, 7, 8};  // a calibration never starts from the previous positions
   run.stand_in.fields = {171, 300, 400, 500};
   Calibrate(run);
-  EXPECT_EQ(run.positions.shunt1, 171);
-  EXPECT_EQ(run.positions.shunt2, 300);
-  EXPECT_EQ(run.positions.shunt3, 400);
-  EXPECT_EQ(run.positions.shunt4, 500);
+  EXPECT_EQ(run.positions.speed_x, 171);
+  EXPECT_EQ(run.positions.vertical_x, 300);
+  EXPECT_EQ(run.positions.lateral_x, 400);
+  EXPECT_EQ(run.positions.acceleration_x, 500);
   // One line per speed position tried, 199 down to 171, then the summary.
   ASSERT_EQ(run.output.lines.size(), 29u + 4u);
   EXPECT_EQ(run.output.lines.front(), "9999  >   < 199");
@@ -109,7 +109,7 @@ TEST(CalibrateFields, SpeedFoundAtTheFirstTry) {
   Calibration run;
   run.stand_in.fields = {199, 300, 400, 500};
   Calibrate(run);
-  EXPECT_EQ(run.positions.shunt1, 199);
+  EXPECT_EQ(run.positions.speed_x, 199);
   EXPECT_EQ(run.output.lines.front(), " 50  > 50< 199");
   EXPECT_EQ(run.output.lines.size(), 1u + 4u);
   EXPECT_EQ(run.output.Tried(20), std::vector<int>{199});
@@ -120,7 +120,7 @@ TEST(CalibrateFields, NoSpeedListsEveryColumnDownToMinusOne) {
   Calibration run;
   run.stand_in.fields = {std::nullopt, 300, 400, 500};
   Calibrate(run);
-  EXPECT_EQ(run.positions.shunt1, -1);
+  EXPECT_EQ(run.positions.speed_x, -1);
   ASSERT_EQ(run.output.lines.size(), 201u + 4u);
   EXPECT_EQ(run.output.lines[200], "9999  >   < -1");
   EXPECT_EQ(run.output.LastText(20), "Shunt1 = -1    ");
@@ -156,10 +156,10 @@ TEST(CalibrateFields, FieldsNotFoundNearTheRightEnd) {
     run.stand_in.fields = c.fields;
     Calibrate(run);
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(run.positions.shunt1, c.expected.shunt1);
-    EXPECT_EQ(run.positions.shunt2, c.expected.shunt2);
-    EXPECT_EQ(run.positions.shunt3, c.expected.shunt3);
-    EXPECT_EQ(run.positions.shunt4, c.expected.shunt4);
+    EXPECT_EQ(run.positions.speed_x, c.expected.speed_x);
+    EXPECT_EQ(run.positions.vertical_x, c.expected.vertical_x);
+    EXPECT_EQ(run.positions.lateral_x, c.expected.lateral_x);
+    EXPECT_EQ(run.positions.acceleration_x, c.expected.acceleration_x);
     const std::size_t speed_lines = 29;
     if (!c.lateral_tries.empty()) {
       EXPECT_EQ(run.output.Tried(60), c.lateral_tries);
@@ -170,7 +170,8 @@ TEST(CalibrateFields, FieldsNotFoundNearTheRightEnd) {
     const bool has_summary = run.output.lines.back().rfind("Shunt4=", 0) == 0;
     EXPECT_EQ(has_summary, c.summary);
     EXPECT_EQ(run.output.lines.size(), speed_lines + (c.summary ? 4u : 0u));
-    EXPECT_EQ(run.output.LastText(80), "Shunt4 = " + std::to_string(c.expected.shunt4) + "    ");
+    EXPECT_EQ(run.output.LastText(80),
+              "Shunt4 = " + std::to_string(c.expected.acceleration_x) + "    ");
   }
 }
 
@@ -178,7 +179,7 @@ TEST(CalibrateFields, WorstCaseTriesEachBoundOnce) {
   Calibration run;
   Calibrate(run);
   EXPECT_EQ(run.stand_in.tries.size(), 201u + 570u + 1u + 1u);
-  EXPECT_EQ(run.positions.shunt2, 601);
+  EXPECT_EQ(run.positions.vertical_x, 601);
   EXPECT_EQ(run.output.lines.size(), 201u);  // Shunt4 ends at 667: no summary
 }
 
@@ -211,17 +212,17 @@ TEST(CalibrateFields, OnPaintedStrips) {
     Readouts readouts;
     RecordingOutput output;
     CalibrateFields(strip.View(), positions, readouts, output);
-    EXPECT_EQ(positions.shunt1, c.expected.shunt1);
-    EXPECT_EQ(positions.shunt2, c.expected.shunt2);
-    EXPECT_EQ(positions.shunt3, c.expected.shunt3);
-    EXPECT_EQ(positions.shunt4, c.expected.shunt4);
+    EXPECT_EQ(positions.speed_x, c.expected.speed_x);
+    EXPECT_EQ(positions.vertical_x, c.expected.vertical_x);
+    EXPECT_EQ(positions.lateral_x, c.expected.lateral_x);
+    EXPECT_EQ(positions.acceleration_x, c.expected.acceleration_x);
     const std::string found_line = " 88  > 88< " + std::to_string(c.speed_at);
     EXPECT_EQ(output.lines[static_cast<std::size_t>(199 - c.speed_at)], found_line);
     if (c.summary) {
       ASSERT_GE(output.lines.size(), 4u);
-      EXPECT_EQ(
-          std::vector<std::string>(output.lines.end() - 4, output.lines.end()),
-          Summary(c.expected.shunt1, c.expected.shunt2, c.expected.shunt3, c.expected.shunt4));
+      EXPECT_EQ(std::vector<std::string>(output.lines.end() - 4, output.lines.end()),
+                Summary(c.expected.speed_x, c.expected.vertical_x, c.expected.lateral_x,
+                        c.expected.acceleration_x));
     } else {
       EXPECT_EQ(output.lines.back(), found_line);
     }

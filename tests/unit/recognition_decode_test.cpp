@@ -42,10 +42,10 @@ TEST(DecodeReadouts, AllWhiteStripReadsNoDigit) {
 TEST(DecodeReadouts, ReadsFourPaintedFieldsAndTracesTheSpeed) {
   StripImage strip;
   const FieldPositions at{171, 300, 400, 500};
-  PaintSpeedField(strip.Surface(), at.shunt1, 45, kHudSpeed, kHudBackground);
-  PaintGField(strip.Surface(), at.shunt2, 2.3f, kHudGreen, kHudBackground);
-  PaintGField(strip.Surface(), at.shunt3, -0.7f, kHudRed, kHudBackground);
-  PaintGField(strip.Surface(), at.shunt4, 0.0f, kHudGreen, kHudBackground);
+  PaintSpeedField(strip.Surface(), at.speed_x, 45, kHudSpeed, kHudBackground);
+  PaintGField(strip.Surface(), at.vertical_x, 2.3f, kHudGreen, kHudBackground);
+  PaintGField(strip.Surface(), at.lateral_x, -0.7f, kHudRed, kHudBackground);
+  PaintGField(strip.Surface(), at.acceleration_x, 0.0f, kHudGreen, kHudBackground);
   Readouts readouts;
   EXPECT_EQ(DecodeReadouts(strip.View(), at, readouts), " 45  > 45<");
   EXPECT_EQ(readouts.vertical, 2.3f);
@@ -58,9 +58,10 @@ TEST(DecodeReadouts, ReadsFourPaintedFieldsAndTracesTheSpeed) {
 TEST(DecodeReadouts, OneUnreadableFieldLeavesTheOthers) {
   StripImage strip;
   const FieldPositions at{171, 300, 400, 500};
-  PaintSpeedField(strip.Surface(), at.shunt1, 7, kHudSpeed, kHudBackground);
-  PaintGField(strip.Surface(), at.shunt2, 1.5f, kHudGreen, kHudBackground);
-  PaintGField(strip.Surface(), at.shunt4, -3.1f, kHudGreen, kHudBackground);  // no lateral field
+  PaintSpeedField(strip.Surface(), at.speed_x, 7, kHudSpeed, kHudBackground);
+  PaintGField(strip.Surface(), at.vertical_x, 1.5f, kHudGreen, kHudBackground);
+  PaintGField(strip.Surface(), at.acceleration_x, -3.1f, kHudGreen,
+              kHudBackground);  // no lateral field
   Readouts readouts;
   EXPECT_EQ(DecodeReadouts(strip.View(), at, readouts), "  7  >  7<");
   EXPECT_EQ(readouts.vertical, 1.5f);

@@ -106,7 +106,7 @@ class ScriptedReader : public PassReader {
   void Calibrate(const CaptureStrip&, FieldPositions& positions, Readouts& readouts,
                  CalibrationOutput& output) override {
     calibrated_passes.push_back(platform->passes);
-    positions.shunt1 = 171;
+    positions.speed_x = 171;
     readouts = Readouts{kInvalidReading, kInvalidReading, kInvalidReading, kInvalidReading};
     output.DrawText(0, 20, "Shunt1 = 171    ");
     output.AppendListLine("calibrated");

@@ -67,10 +67,10 @@ TEST(RecordingLoopOnStrips, FindsTheFieldsThenRecordsWhatTheSimulatorShows) {
   };
   rig.Record(3);
 
-  EXPECT_EQ(rig.positions.shunt1, 171);
-  EXPECT_EQ(rig.positions.shunt2, 300);
-  EXPECT_EQ(rig.positions.shunt3, 400);
-  EXPECT_EQ(rig.positions.shunt4, 500);
+  EXPECT_EQ(rig.positions.speed_x, 171);
+  EXPECT_EQ(rig.positions.vertical_x, 300);
+  EXPECT_EQ(rig.positions.lateral_x, 400);
+  EXPECT_EQ(rig.positions.acceleration_x, 500);
   // Pass 1 searched the whole speed range in vain; pass 2 found every field and listed them.
   const auto& lines = rig.window.list_lines;
   ASSERT_EQ(lines.size(), 201u + 29u + 4u);

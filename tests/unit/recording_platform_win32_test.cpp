@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "ui/offscreen_bitmap.h"
+#include "win32/offscreen_bitmap.h"
 
 namespace kestrova {
 namespace {
@@ -109,9 +109,9 @@ TEST_F(PlatformTest, ASimulatorSizedWindowIsReadIntoTheStrip) {
 // out of it into a DIB section that the decoder reads in place.
 TEST_F(PlatformTest, PaintedIndicatorIsCapturedFromTheWindow) {
   constexpr COLORREF kRed = RGB(255, 0, 0);
-  ui::OffscreenBitmap strip(kStripWidth, kStripHeight);
-  ui::OffscreenBitmap rec_picture(20, 10);
-  ui::UniqueBrush red(CreateSolidBrush(kRed));
+  win32::OffscreenBitmap strip(kStripWidth, kStripHeight);
+  win32::OffscreenBitmap rec_picture(20, 10);
+  win32::UniqueBrush red(CreateSolidBrush(kRed));
   RECT picture{0, 0, 20, 10};
   FillRect(rec_picture.dc(), &picture, red.get());
   surfaces_.strip_dc = strip.dc();

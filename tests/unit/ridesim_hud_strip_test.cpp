@@ -47,10 +47,10 @@ TEST(HudStrip, CalibrationFindsShiftedFieldsAndReadsTheValues) {
     CalibrateFields(strip.Capture(), positions, readouts, output);
     const HudLayout expected = ShiftedLayout(c.shift);
     if (expected.speed_x <= 199) {  // the speed search starts at 199
-      EXPECT_EQ(positions.shunt1, expected.speed_x) << c.shift;
-      EXPECT_EQ(positions.shunt2, expected.vertical_x) << c.shift;
-      EXPECT_EQ(positions.shunt3, expected.lateral_x) << c.shift;
-      EXPECT_EQ(positions.shunt4, expected.acceleration_x) << c.shift;
+      EXPECT_EQ(positions.speed_x, expected.speed_x) << c.shift;
+      EXPECT_EQ(positions.vertical_x, expected.vertical_x) << c.shift;
+      EXPECT_EQ(positions.lateral_x, expected.lateral_x) << c.shift;
+      EXPECT_EQ(positions.acceleration_x, expected.acceleration_x) << c.shift;
     }
     const FieldPositions exact{expected.speed_x, expected.vertical_x, expected.lateral_x,
                                expected.acceleration_x};

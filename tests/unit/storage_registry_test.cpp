@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/memory_registry.h"
+#include "support/memory_registry.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,11 +1,11 @@
-// TColorBtn and TDrawBtn faces, painted into a memory bitmap of the button's size, and the speed
-// button's click that leaves the focus where it was (Windows build only).
+// ColorButtonControl and DrawnButton faces, painted into a memory bitmap of the button's size, and
+// the speed button's click that leaves the focus where it was (Windows build only).
 
 #ifdef _WIN32
 #include <gtest/gtest.h>
 
 #include "ui/draw_btn.h"
-#include "ui/offscreen_bitmap.h"
+#include "win32/offscreen_bitmap.h"
 
 namespace kestrova::ui {
 namespace {
@@ -22,15 +22,15 @@ bool AreaHas(HDC dc, RECT area, COLORREF colour) {
   return true;
 }
 
-TEST(TColorBtn, NewButtonIsRed) {
-  EXPECT_EQ(TColorBtn{}.Color(), 0x0000FFu);
+TEST(ColorButtonControl, NewButtonIsRed) {
+  EXPECT_EQ(ColorButtonControl{}.Color(), 0x0000FFu);
 }
 
-TEST(TColorBtn, SwatchIsInsetFourPixelsUpAndDown) {
+TEST(ColorButtonControl, SwatchIsInsetFourPixelsUpAndDown) {
   const COLORREF teal = 0x808000;
   for (bool pressed : {false, true}) {
-    OffscreenBitmap face(25, 21);
-    TColorBtn button;
+    win32::OffscreenBitmap face(25, 21);
+    ColorButtonControl button;
     button.SetColor(teal);
     button.Paint(face.dc(), kButton, pressed);
     // 17 x 13 at 4,4 in both states; the ring around it is the button's face, not the colour.
@@ -54,9 +54,9 @@ class ButtonHost : public ::testing::Test {
 };
 
 TEST_F(ButtonHost, SettingTheSameColourRepaints) {
-  TColorBtn button;
+  ColorButtonControl button;
   ASSERT_TRUE(button.Create(parent_, 7, 10, 10, 25, 21, ""));
-  EXPECT_EQ(SpeedButton::FromHwnd(button.hwnd()), &button);
+  EXPECT_EQ(FlatButton::FromHwnd(button.hwnd()), &button);
   button.SetColor(0x00FFFF);
   UpdateWindow(button.hwnd());
   ValidateRect(button.hwnd(), nullptr);
@@ -69,7 +69,7 @@ TEST_F(ButtonHost, SettingTheSameColourRepaints) {
 TEST_F(ButtonHost, ClickKeepsTheFocusOnTheControlThatHadIt) {
   HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 100, 10, 50, 20, parent_,
                               nullptr, nullptr, nullptr);
-  TColorBtn button;
+  ColorButtonControl button;
   ASSERT_TRUE(button.Create(parent_, 7, 10, 10, 25, 21, ""));
   SetFocus(edit);
   if (GetFocus() != edit) GTEST_SKIP() << "no focus without an active desktop";
@@ -78,7 +78,7 @@ TEST_F(ButtonHost, ClickKeepsTheFocusOnTheControlThatHadIt) {
   EXPECT_EQ(GetFocus(), edit);
 }
 
-TEST(TDrawBtn, FaceAndHandlerByInheritDraw) {
+TEST(DrawnButton, FaceAndHandlerByInheritDraw) {
   const COLORREF handler_colour = RGB(1, 200, 3);
   struct Case {
     bool inherit_draw;
@@ -91,12 +91,12 @@ TEST(TDrawBtn, FaceAndHandlerByInheritDraw) {
                         {true, true, true, true},
                         {false, true, false, true}};
   for (const Case& c : cases) {
-    OffscreenBitmap face(25, 21);
-    TDrawBtn button;
+    win32::OffscreenBitmap face(25, 21);
+    DrawnButton button;
     button.InheritDraw = c.inherit_draw;
     RECT seen{};
     if (c.with_handler) {
-      button.OnDraw = [&](TDrawBtn& sender, HDC canvas, const RECT& area) {
+      button.OnDraw = [&](DrawnButton& sender, HDC canvas, const RECT& area) {
         EXPECT_EQ(&sender, &button);
         seen = area;
         RECT mark{10, 8, 14, 12};

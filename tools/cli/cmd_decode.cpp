@@ -50,8 +50,8 @@ std::optional<std::int32_t> ParsePosition(const std::string& text) {
 }
 
 bool ParseShunts(const std::string& text, FieldPositions& positions) {
-  std::int32_t* targets[4] = {&positions.shunt1, &positions.shunt2, &positions.shunt3,
-                              &positions.shunt4};
+  std::int32_t* targets[4] = {&positions.speed_x, &positions.vertical_x, &positions.lateral_x,
+                              &positions.acceleration_x};
   std::size_t start = 0;
   for (int i = 0; i < 4; ++i) {
     const std::size_t comma = text.find(',', start);
@@ -239,7 +239,7 @@ int RunDecode(const std::vector<std::string>& args) {
   CollectingOutput calibration;
   if (options.calibrate) CalibrateFields(strip, at, readouts, calibration);
   const std::string trace = DecodeReadouts(strip, at, readouts);
-  const SpeedField speed = DecodeSpeedField(strip, at.shunt1);
+  const SpeedField speed = DecodeSpeedField(strip, at.speed_x);
 
   if (options.json) {
     std::string out = "{";
@@ -249,7 +249,8 @@ int RunDecode(const std::vector<std::string>& args) {
     out += ",\"speed\":" + ReadingText(readouts.speed, true);
     out += ",\"speed_trace\":" + JsonString(trace);
     if (options.calibrate) {
-      out += FormatText(",\"shunts\":[%d,%d,%d,%d]", {at.shunt1, at.shunt2, at.shunt3, at.shunt4});
+      out += FormatText(",\"shunts\":[%d,%d,%d,%d]",
+                        {at.speed_x, at.vertical_x, at.lateral_x, at.acceleration_x});
       out += ",\"list\":[";
       for (std::size_t i = 0; i < calibration.lines.size(); ++i) {
         if (i > 0) out += ",";
@@ -264,23 +265,23 @@ int RunDecode(const std::vector<std::string>& args) {
 
   std::string out;
   AppendFormatted(out, "%s: positions %s speed %d, vertical %d, lateral %d, acceleration %d\n",
-                  {options.path, options.calibrate ? "found by calibration:" : "given:", at.shunt1,
-                   at.shunt2, at.shunt3, at.shunt4});
+                  {options.path, options.calibrate ? "found by calibration:" : "given:", at.speed_x,
+                   at.vertical_x, at.lateral_x, at.acceleration_x});
   const struct {
     const char* name;
     int x;
     float value;
-  } g_fields[] = {{"vertical", at.shunt2, readouts.vertical},
-                  {"lateral", at.shunt3, readouts.lateral},
-                  {"acceleration", at.shunt4, readouts.acceleration}};
+  } g_fields[] = {{"vertical", at.vertical_x, readouts.vertical},
+                  {"lateral", at.lateral_x, readouts.lateral},
+                  {"acceleration", at.acceleration_x, readouts.acceleration}};
   for (const auto& field : g_fields) {
     AppendFormatted(
         out, "%-12s at %4d: %-5s %s\n",
         {field.name, field.x, ReadingText(field.value, false), ExplainGField(strip, field.x)});
   }
   AppendFormatted(out, "%-12s at %4d: %-5s %s\n",
-                  {"speed", at.shunt1, ReadingText(readouts.speed, true),
-                   ExplainSpeedField(strip, at.shunt1, speed)});
+                  {"speed", at.speed_x, ReadingText(readouts.speed, true),
+                   ExplainSpeedField(strip, at.speed_x, speed)});
   AppendFormatted(out, "speed trace: \"%s\"\n", {trace});
   out += readouts.AllValid() ? "all four readouts read: a recording would store this sample\n"
                              : "not all four readouts read: a recording would store nothing\n";

@@ -74,9 +74,9 @@ std::string ParseOptions(const std::vector<std::string>& args, PlotOptions& opti
     if (arg == "--png") {
       options.png = value;
     } else if (arg == "--time-scale" || arg == "--position" || arg == "--y") {
-      int& target = arg == "--time-scale" ? in.trackbar1
-                    : arg == "--position" ? in.trackbar2
-                                          : in.trackbar3;
+      int& target = arg == "--time-scale" ? in.time_scale_position
+                    : arg == "--position" ? in.time_position
+                                          : in.y_position;
       if (!ParseNumber(value, target)) return arg + ": not a number: " + value;
     } else if (arg == "--show") {
       in.show_vert = in.show_lat = in.show_acc = in.show_spd = false;
@@ -114,9 +114,10 @@ std::string ParseOptions(const std::vector<std::string>& args, PlotOptions& opti
   }
   if (options.recording.empty()) return "no recording given";
   if (options.png.empty()) return "--png OUT.png is required";
-  if (in.trackbar1 < 0 || in.trackbar1 > 200) return "--time-scale must lie in 0..200";
-  if (in.trackbar2 < 0) return "--position must not be negative";
-  if (in.trackbar3 < 0 || in.trackbar3 > 500) return "--y must lie in 0..500";
+  if (in.time_scale_position < 0 || in.time_scale_position > 200)
+    return "--time-scale must lie in 0..200";
+  if (in.time_position < 0) return "--position must not be negative";
+  if (in.y_position < 0 || in.y_position > 500) return "--y must lie in 0..500";
   return {};
 }
 
@@ -142,9 +143,9 @@ int RunPlot(const std::vector<std::string>& args) {
     std::fprintf(stderr, "kestrova-cli plot: cannot write %s\n", options.png.c_str());
     return kExitBadInput;
   }
-  std::printf("%s\n%s\n", result.label25.c_str(), result.label1.c_str());
-  if (result.trackbar2_position != options.inputs.trackbar2) {
-    std::printf("position lowered to the sample count %d\n", result.trackbar2_position);
+  std::printf("%s\n%s\n", result.view_start_caption.c_str(), result.time_span_caption.c_str());
+  if (result.time_position != options.inputs.time_position) {
+    std::printf("position lowered to the sample count %d\n", result.time_position);
   }
   return kExitOk;
 }

@@ -2,8 +2,6 @@
 // simulator running full screen, that plays a ride and shows its statistics strip in the top
 // rows. "P" toggles the pause, "C" moves to the next car.
 
-#include <windows.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -16,7 +14,10 @@
 #include "ride_args.h"
 #include "ride_player.h"
 #include "text/format.h"
-#include "ui/win32_handles.h"
+#include "win32/offscreen_bitmap.h"
+#include "win32/win32_api.h"
+#include "win32/win32_handles.h"
+#include "win32/window_base.h"
 
 namespace kestrova::ridesim {
 namespace {
@@ -69,16 +70,15 @@ std::optional<RideProfile> LoadProfile(const std::string& path, std::string& err
   return RideProfile(std::move(parsed.points));
 }
 
-class RideWindow {
+class RideWindow final : public win32::WindowBase {
  public:
   RideWindow(RidePlayer player, const RideArgs& args, std::FILE* log)
       : player_(std::move(player)), layout_(ShiftedLayout(args.shift_x)), log_(log) {}
 
-  bool Create(HINSTANCE instance);
+  bool Create();
 
  private:
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
   bool CreateBackBuffer();
   void PaintStripBase();
@@ -87,57 +87,38 @@ class RideWindow {
   void OnChar(WPARAM code);
   void ShowRect(const RECT& rect);
 
-  PixelSurface Strip() const { return {bits_, kWidth * 3, kWidth, kStripRows}; }
+  PixelSurface Strip() const { return {back_.TopRow(), back_.Stride(), kWidth, kStripRows}; }
 
   RidePlayer player_;
   HudLayout layout_;
   std::FILE* log_;
-  HWND window_ = nullptr;
-  ui::UniqueMemoryDc back_dc_;
-  ui::UniqueBitmap back_bitmap_;
-  HGDIOBJ original_bitmap_ = nullptr;
-  std::uint8_t* bits_ = nullptr;
-  ui::UniqueFont label_font_;
-  ui::UniqueFont view_font_;
+  win32::OffscreenBitmap back_{kWidth, kHeight};
+  win32::UniqueFont label_font_;
+  win32::UniqueFont view_font_;
   std::optional<HudValues> shown_;
   ULONGLONG start_tick_ = 0;  // when the ride started: the log's times count from here
   ULONGLONG last_tick_ = 0;
   std::int64_t shown_ride_ms_ = -1;
 };
 
-bool RideWindow::Create(HINSTANCE instance) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = &RideWindow::Proc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = "KestrovaDemoRide";
-  if (!RegisterClassA(&wc)) return false;
+bool RideWindow::Create() {
+  constexpr const char* kClassName = "KestrovaDemoRide";
+  if (!RegisterClassOnce(kClassName, LoadCursor(nullptr, IDC_ARROW), nullptr)) return false;
   if (!CreateBackBuffer()) return false;
-  window_ = CreateWindowExA(0, wc.lpszClassName, "Kestrova Demo Ride", WS_POPUP | WS_VISIBLE, 0, 0,
-                            kWidth, kHeight, nullptr, nullptr, instance, this);
-  if (window_ == nullptr) return false;
+  if (!CreateWindowFor(0, kClassName, "Kestrova Demo Ride", WS_POPUP | WS_VISIBLE, 0, 0, kWidth,
+                       kHeight, nullptr, nullptr)) {
+    return false;
+  }
   // The ride starts when the window is there, however long the start-up took (the first start in
   // a new Wine prefix spends seconds building its font cache), and the log's times with it, so
   // that they are ride times.
   start_tick_ = last_tick_ = GetTickCount64();
-  SetTimer(window_, kTickTimer, kTickMs, nullptr);
+  SetTimer(hwnd(), kTickTimer, kTickMs, nullptr);
   return true;
 }
 
 bool RideWindow::CreateBackBuffer() {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = -kHeight;  // top-down: row 0 is the top row, as the painter expects
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  back_bitmap_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  back_dc_.reset(CreateCompatibleDC(nullptr));
-  if (!back_bitmap_ || !back_dc_ || bits == nullptr) return false;
-  bits_ = static_cast<std::uint8_t*>(bits);  // 640 * 3 bytes a row: already DWORD-aligned
-  original_bitmap_ = SelectObject(back_dc_.get(), back_bitmap_.get());
+  if (!back_.ok()) return false;
   label_font_.reset(CreateFontA(-9, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                                 CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH,
                                 "Tahoma"));
@@ -145,7 +126,7 @@ bool RideWindow::CreateBackBuffer() {
                                CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH,
                                "Tahoma"));
   RECT all{0, 0, kWidth, kHeight};
-  FillRect(back_dc_.get(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  FillRect(back_.dc(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   PaintStripBase();
   PaintView();
   return true;
@@ -154,10 +135,10 @@ bool RideWindow::CreateBackBuffer() {
 // The strip's fixed words, then every field. The words use colours that the decoder never sees
 // as lit, and lie beside the fields, never on them.
 void RideWindow::PaintStripBase() {
-  HDC dc = back_dc_.get();
+  HDC dc = back_.dc();
   RECT strip{0, 0, kWidth, kStripRows};
   FillRect(dc, &strip, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  ui::SelectedObject font(dc, label_font_.get());
+  win32::SelectedObject font(dc, label_font_.get());
   SetBkMode(dc, TRANSPARENT);
   struct Label {
     int x;
@@ -186,9 +167,9 @@ void RideWindow::PaintStripBase() {
 // The ride seen from the side: the track's height (from the energy the speed leaves), the car on
 // it, the car number and the pause.
 void RideWindow::PaintView() {
-  HDC dc = back_dc_.get();
+  HDC dc = back_.dc();
   RECT view{0, kViewTop, kWidth, kHeight};
-  ui::UniqueBrush sky(CreateSolidBrush(RGB(12, 18, 40)));
+  win32::UniqueBrush sky(CreateSolidBrush(RGB(12, 18, 40)));
   FillRect(dc, &view, sky.get());
 
   const RideProfile& profile = player_.Profile();
@@ -202,9 +183,9 @@ void RideWindow::PaintView() {
     return POINT{left + static_cast<int>((right - left) * (static_cast<double>(ms) / duration)),
                  ground - static_cast<int>((ground - peak) * height)};
   };
-  ui::UniquePen rail(CreatePen(PS_SOLID, 2, RGB(200, 200, 210)));
+  win32::UniquePen rail(CreatePen(PS_SOLID, 2, RGB(200, 200, 210)));
   {
-    ui::SelectedObject pen(dc, rail.get());
+    win32::SelectedObject pen(dc, rail.get());
     const int steps = right - left;
     for (int i = 0; i <= steps; ++i) {
       const POINT p = point_at(static_cast<std::int64_t>(duration * i / steps));
@@ -216,15 +197,15 @@ void RideWindow::PaintView() {
     }
   }
   const POINT car = point_at(player_.RideTimeMs());
-  ui::UniqueBrush car_brush(
+  win32::UniqueBrush car_brush(
       CreateSolidBrush(player_.Paused() ? RGB(240, 160, 0) : RGB(230, 40, 40)));
   {
-    ui::SelectedObject brush(dc, car_brush.get());
-    ui::SelectedObject pen(dc, GetStockObject(NULL_PEN));
+    win32::SelectedObject brush(dc, car_brush.get());
+    win32::SelectedObject pen(dc, GetStockObject(NULL_PEN));
     Ellipse(dc, car.x - 7, car.y - 14, car.x + 8, car.y + 1);
   }
 
-  ui::SelectedObject font(dc, view_font_.get());
+  win32::SelectedObject font(dc, view_font_.get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(220, 220, 230));
   const std::string caption =
@@ -244,10 +225,10 @@ void RideWindow::PaintView() {
 }
 
 void RideWindow::ShowRect(const RECT& rect) {
-  ui::WindowDc screen = ui::WindowDc::Client(window_);
+  win32::WindowDc screen = win32::WindowDc::Client(hwnd());
   if (!screen) return;
   BitBlt(screen.get(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-         back_dc_.get(), rect.left, rect.top, SRCCOPY);
+         back_.dc(), rect.left, rect.top, SRCCOPY);
 }
 
 // Only what changed reaches the screen: the fields whose values changed and the ride view, never
@@ -281,7 +262,7 @@ void RideWindow::OnChar(WPARAM code) {
     std::fflush(log_);
   }
   if (ch == 27) {
-    DestroyWindow(window_);
+    DestroyWindow(hwnd());
     return;
   }
   if (player_.HandleKey(static_cast<char>(ch))) {
@@ -290,18 +271,7 @@ void RideWindow::OnChar(WPARAM code) {
   }
 }
 
-LRESULT CALLBACK RideWindow::Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<RideWindow*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<RideWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  return self != nullptr ? self->Handle(message, wparam, lparam)
-                         : DefWindowProcA(window, message, wparam, lparam);
-}
-
-LRESULT RideWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT RideWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_TIMER:
       if (wparam == kTickTimer) OnTick();
@@ -314,22 +284,21 @@ LRESULT RideWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_PAINT: {
       // A full repaint shows the strip as the simulator has it, without anyone's indicators.
       PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window_, &ps);
-      BitBlt(dc, 0, 0, kWidth, kHeight, back_dc_.get(), 0, 0, SRCCOPY);
-      EndPaint(window_, &ps);
+      HDC dc = BeginPaint(hwnd(), &ps);
+      BitBlt(dc, 0, 0, kWidth, kHeight, back_.dc(), 0, 0, SRCCOPY);
+      EndPaint(hwnd(), &ps);
       return 0;
     }
     case WM_DESTROY:
-      KillTimer(window_, kTickTimer);
-      SelectObject(back_dc_.get(), original_bitmap_);
+      KillTimer(hwnd(), kTickTimer);
       PostQuitMessage(0);
       return 0;
     default:
-      return DefWindowProcA(window_, message, wparam, lparam);
+      return WindowBase::HandleMessage(message, wparam, lparam);
   }
 }
 
-int Run(HINSTANCE instance) {
+int Run() {
   const RideArgsResult parsed =
       ParseRideArgs(std::vector<std::string>(__argv + 1, __argv + __argc));
   if (!parsed.ok()) {
@@ -359,7 +328,7 @@ int Run(HINSTANCE instance) {
   RideWindow window(RidePlayer(std::move(*profile), {args.speed_scale, args.start_standing}), args,
                     log);
   int status = kExitWindow;
-  if (window.Create(instance)) {
+  if (window.Create()) {
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
       TranslateMessage(&msg);
@@ -376,6 +345,6 @@ int Run(HINSTANCE instance) {
 }  // namespace
 }  // namespace kestrova::ridesim
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  return kestrova::ridesim::Run(instance);
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  return kestrova::ridesim::Run();
 }

@@ -1,0 +1,386 @@
+#include "ui/main_window.h"
+
+#include <algorithm>
+
+#include "recording/recording_loop.h"
+#include "recording/recording_platform_win32.h"
+#include "ui/resource_ids.h"
+#include "win32/win32_api.h"
+
+namespace kestrova::ui {
+
+namespace {
+
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
+constexpr int kFontPixelHeight = 11;  // 8 point at 96 dots per inch
+
+HMENU AsMenu(int id) {
+  return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+}
+
+int CALLBACK NoteFontFound(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+bool FontInstalled(const char* face) {
+  LOGFONTA query{};
+  query.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynA(query.lfFaceName, face, LF_FACESIZE);
+  bool found = false;
+  win32::WindowDc screen = win32::WindowDc::Client(nullptr);
+  EnumFontFamiliesExA(screen.get(), &query, &NoteFontFound, reinterpret_cast<LPARAM>(&found), 0);
+  return found;
+}
+
+// "MS Sans Serif" where it exists, else the nearest sans face.
+HFONT CreateWindowFont() {
+  const char* face = "MS Sans Serif";
+  for (const char* candidate : {"MS Sans Serif", "Microsoft Sans Serif", "Tahoma", "Arial"}) {
+    if (FontInstalled(candidate)) {
+      face = candidate;
+      break;
+    }
+  }
+  return CreateFontA(-kFontPixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_SWISS, face);
+}
+
+SIZE TextSize(HFONT font, const char* text) {
+  win32::WindowDc screen = win32::WindowDc::Client(nullptr);
+  win32::SelectedObject selected(screen.get(), font);
+  SIZE size{};
+  GetTextExtentPoint32A(screen.get(), text, lstrlenA(text), &size);
+  return size;
+}
+
+// A tick box or radio button as wide as the layout gives it, or wider where the font at hand
+// (a substitute where "MS Sans Serif" is missing) needs more room for the caption.
+int FittedBoxWidth(HFONT font, const ControlRow& control) {
+  const int box_and_gap = GetSystemMetrics(SM_CXMENUCHECK) + 6;
+  return std::max<int>(control.width, TextSize(font, control.caption).cx + box_and_gap);
+}
+
+int ColorButtonNumber(int id) {
+  for (int number = 1; number <= 9; ++number) {
+    if (ColorButtonId(number) == id) return number;
+  }
+  return 0;
+}
+
+}  // namespace
+
+MainWindow::MainWindow() : state_(std::make_unique<RecorderState>()) {
+  int highest = kCaptureStripImage;
+  for (const ControlRow& control : ControlTable()) highest = std::max<int>(highest, control.id);
+  controls_.assign(static_cast<std::size_t>(highest - kCaptureStripImage + 1), nullptr);
+}
+
+MainWindow::~MainWindow() {
+  // Windows first, while the objects behind the controls still exist; a form destroyed by its
+  // owner does not end the program.
+  destroying_ = true;
+  if (hwnd() != nullptr) DestroyWindow(hwnd());
+  loop_.reset();
+  platform_.reset();
+}
+
+bool MainWindow::Create() {
+  HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_KESTROVA));
+  if (!RegisterClassOnce(kClassName, LoadCursor(nullptr, IDC_ARROW),
+                         reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), icon)) {
+    return false;
+  }
+  RECT frame{0, 0, kClientWidth, kClientHeightAtStart};
+  AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
+  if (!CreateWindowFor(kWindowExStyle, kClassName, kCaption, kWindowStyle, kWindowLeft, kWindowTop,
+                       frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr)) {
+    return false;
+  }
+  font_.reset(CreateWindowFont());
+  if (!CreateControls()) return false;
+  OnCreated();
+  events_enabled_ = true;
+  SetTimer(hwnd(), kPollTimer, kPollIntervalMs, nullptr);
+  return true;
+}
+
+HWND MainWindow::Control(int id) const {
+  const int index = id - kCaptureStripImage;
+  if (index < 0 || index >= static_cast<int>(controls_.size())) return nullptr;
+  return controls_[static_cast<std::size_t>(index)];
+}
+
+ColorButtonControl* MainWindow::ColorButton(int id) {
+  const int number = ColorButtonNumber(id);
+  return number == 0 ? nullptr : &color_buttons_[static_cast<std::size_t>(number - 1)];
+}
+
+bool MainWindow::CreateControls() {
+  for (const ControlRow& control : ControlTable()) {
+    if (!CreateControl(control)) return false;
+  }
+  return true;
+}
+
+bool MainWindow::CreateControl(const ControlRow& control) {
+  HWND parent = control.parent == kNoControl ? hwnd() : Control(control.parent);
+  const DWORD visible = control.visible ? WS_VISIBLE : 0;
+  const DWORD child = WS_CHILD | WS_CLIPSIBLINGS | visible;
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  auto make = [&](DWORD ex_style, const char* class_name, DWORD style, int width, int height) {
+    return CreateWindowExA(ex_style, class_name, control.caption, child | style, control.x,
+                           control.y, width, height, parent, AsMenu(control.id), instance, nullptr);
+  };
+  HWND created = nullptr;
+  switch (control.kind) {
+    case ControlKind::kPanel: {
+      auto panel = std::make_unique<PanelWindow>();
+      if (panel->Create(parent, control.id, control.x, control.y, control.width, control.height,
+                        control.visible, control.bevel == Bevel::kLoweredInner)) {
+        created = panel->hwnd();
+      }
+      own_children_.push_back(std::move(panel));
+      break;
+    }
+    case ControlKind::kImage: {
+      auto image = std::make_unique<ImageWindow>();
+      if (image->Create(parent, control.id, control.x, control.y, control.width, control.height,
+                        control.visible, control.id == kGraphImage)) {
+        created = image->hwnd();
+      }
+      if (control.id == kGraphImage) graph_image_ = image.get();
+      if (control.id == kRecIndicator) indicator_images_[0] = image.get();
+      if (control.id == kPauseIndicator) indicator_images_[1] = image.get();
+      if (control.id == kCarsIndicator) indicator_images_[2] = image.get();
+      own_children_.push_back(std::move(image));
+      break;
+    }
+    case ControlKind::kLabel: {
+      SIZE size = TextSize(font_.get(), control.caption);
+      created = make(0, "STATIC", SS_LEFT | SS_NOPREFIX, control.width ? control.width : size.cx,
+                     control.height ? control.height : size.cy);
+      break;
+    }
+    case ControlKind::kEdit:
+      created = make(WS_EX_CLIENTEDGE, "EDIT", WS_TABSTOP | ES_AUTOHSCROLL, control.width,
+                     control.height);
+      break;
+    case ControlKind::kListBox:
+      created = make(WS_EX_CLIENTEDGE, "LISTBOX", WS_TABSTOP | SideList::kStyle, control.width,
+                     control.height);
+      break;
+    case ControlKind::kButton:
+      created = make(0, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON, control.width, control.height);
+      break;
+    case ControlKind::kCheckBox:
+      // A group mark keeps a check box out of the radio buttons' group.
+      created = make(0, "BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX,
+                     FittedBoxWidth(font_.get(), control), control.height);
+      if (created) SendMessageA(created, BM_SETCHECK, control.initial ? BST_CHECKED : 0, 0);
+      break;
+    case ControlKind::kRadioButton:
+      created = make(0, "BUTTON",
+                     BS_AUTORADIOBUTTON | (control.id == kMphButton ? WS_GROUP | WS_TABSTOP : 0),
+                     FittedBoxWidth(font_.get(), control), control.height);
+      if (created) SendMessageA(created, BM_SETCHECK, control.initial ? BST_CHECKED : 0, 0);
+      break;
+    case ControlKind::kTrackBar:
+      created = make(0, TRACKBAR_CLASSA, WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS, control.width,
+                     control.height);
+      if (created) {
+        SendMessageA(created, TBM_SETRANGEMIN, FALSE, control.range_min);
+        SendMessageA(created, TBM_SETRANGEMAX, FALSE, control.range_max);
+        SendMessageA(created, TBM_SETPAGESIZE, 0, control.page_step);
+        SendMessageA(created, TBM_SETPOS, TRUE, control.initial);
+        track_positions_[static_cast<std::size_t>(control.id == kTimeScaleBar      ? 0
+                                                  : control.id == kTimePositionBar ? 1
+                                                                                   : 2)] =
+            control.initial;
+      }
+      break;
+    case ControlKind::kUpDown: {
+      // Bound to the edit created just before it; no alignment flag, so the edit keeps its size.
+      created = make(0, UPDOWN_CLASSA, UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
+                     control.width, control.height);
+      if (created) {
+        SendMessageA(created, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(control.id - 1)), 0);
+        SendMessageA(created, UDM_SETRANGE32, static_cast<WPARAM>(control.range_min),
+                     static_cast<LPARAM>(control.range_max));
+        SendMessageA(created, UDM_SETPOS32, 0, control.initial);
+        limit_positions_[static_cast<std::size_t>((control.id - kVerticalMaxUpDown) / 2)] =
+            static_cast<std::int16_t>(control.initial);
+      }
+      break;
+    }
+    case ControlKind::kColorButton: {
+      ColorButtonControl* button = ColorButton(control.id);
+      if (button != nullptr && button->Create(parent, control.id, control.x, control.y,
+                                              control.width, control.height, "")) {
+        button->SetColor(static_cast<COLORREF>(control.initial));
+        if (!control.visible) ShowWindow(button->hwnd(), SW_HIDE);
+        created = button->hwnd();
+      }
+      break;
+    }
+  }
+  if (created == nullptr) return false;
+  controls_[static_cast<std::size_t>(control.id - kCaptureStripImage)] = created;
+  SendMessageA(created, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  // A later control lies above an earlier one.
+  SetWindowPos(created, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return true;
+}
+
+void MainWindow::LoadIndicatorPictures() {
+  const int ids[] = {IDB_INDICATOR_REC, IDB_INDICATOR_PAUSE, IDB_INDICATOR_CARS};
+  for (std::size_t i = 0; i < indicators_.size(); ++i) {
+    IndicatorPicture& picture = indicators_[i];
+    picture.bitmap.reset(
+        static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ids[i]),
+                                        IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    picture.dc.reset(CreateCompatibleDC(nullptr));
+    if (!picture.bitmap || !picture.dc) continue;
+    picture.selected.emplace(picture.dc.get(), picture.bitmap.get());
+    if (indicator_images_[i] != nullptr) indicator_images_[i]->SetPicture(picture.dc.get());
+  }
+}
+
+void MainWindow::SetClientSize(int width, int height) {
+  RECT frame{0, 0, width, height};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(hwnd(), GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrA(hwnd(), GWL_EXSTYLE)));
+  SetWindowPos(hwnd(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool MainWindow::Checked(int id) const {
+  return SendMessageA(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(wparam, lparam);
+      return 0;
+    case WM_HSCROLL:
+      OnHScroll(lparam);
+      return 0;
+    case WM_DRAWITEM:
+      return OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
+    case WM_MEASUREITEM:
+      if (wparam == kSideList) {
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lparam)->itemHeight = SideList::kItemHeight;
+        return TRUE;
+      }
+      break;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      return OnCtlColor(reinterpret_cast<HDC>(wparam));
+    case WM_TIMER:
+      if (wparam == kPollTimer && events_enabled_) OnPollTimer();
+      return 0;
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    case WM_DESTROY:
+      OnDestroy();
+      return 0;
+    default:
+      break;
+  }
+  return win32::WindowBase::HandleMessage(message, wparam, lparam);
+}
+
+void MainWindow::OnCommand(WPARAM wparam, LPARAM lparam) {
+  if (!events_enabled_ || lparam == 0) return;
+  const ControlRow* control = FindControl(LOWORD(wparam));
+  if (control == nullptr) return;
+  const WORD code = HIWORD(wparam);
+  if (control->kind == ControlKind::kRadioButton && code == BN_CLICKED) {
+    // mph and kph are one pair on their panel: the clicked one is ticked, the other cleared.
+    CheckRadioButton(GetParent(reinterpret_cast<HWND>(lparam)), kMphButton, kKphButton,
+                     control->id);
+  }
+  const bool raised = (control->kind == ControlKind::kEdit && code == EN_CHANGE) ||
+                      (control->kind != ControlKind::kEdit && code == BN_CLICKED);
+  if (raised) RunHandler(control->handler, reinterpret_cast<HWND>(lparam));
+}
+
+void MainWindow::OnHScroll(LPARAM lparam) {
+  HWND sender = reinterpret_cast<HWND>(lparam);
+  const ControlRow* control = FindControl(GetDlgCtrlID(sender));
+  if (!events_enabled_ || control == nullptr || control->kind != ControlKind::kTrackBar) return;
+  const std::size_t slot = control->id == kTimeScaleBar      ? 0
+                           : control->id == kTimePositionBar ? 1
+                                                             : 2;
+  const int position = static_cast<int>(SendMessageA(sender, TBM_GETPOS, 0, 0));
+  // Only a moved position is a change (the end of a drag repeats the last one).
+  if (position == track_positions_[slot]) return;
+  track_positions_[slot] = position;
+  RunHandler(control->handler, sender);
+}
+
+void MainWindow::RunHandler(Handler handler, HWND sender) {
+  switch (handler) {
+    case Handler::kNone:
+      return;
+    case Handler::kStartRecording:
+      return StartRecording();
+    case Handler::kStopRecording:
+      return StopRecording();
+    case Handler::kShowListing:
+      return ShowListing();
+    case Handler::kSaveRecording:
+      return SaveRecording();
+    case Handler::kLoadRecording:
+      return LoadRecording();
+    case Handler::kCutEnd:
+      return CutEnd();
+    case Handler::kShowHelp:
+      return ShowHelp();
+    case Handler::kRedrawGraph:
+      return RedrawGraph();
+    case Handler::kPickColor:
+      return PickColor(sender);
+  }
+}
+
+LRESULT MainWindow::OnDrawItem(const DRAWITEMSTRUCT& item) {
+  if (item.CtlType == ODT_LISTBOX && item.hwndItem == side_list_.hwnd()) {
+    side_list_.Draw(item);
+    return TRUE;
+  }
+  if (FlatButton* button = FlatButton::FromHwnd(item.hwndItem)) {
+    button->Draw(item);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+LRESULT MainWindow::OnCtlColor(HDC dc) {
+  // Labels and boxes sit on the button face of their panel.
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+void MainWindow::OnClose() {
+  if (loop_running_) {
+    // The recording goes on until it is stopped; StartRecording closes the window after that.
+    close_requested_ = true;
+    return;
+  }
+  OnClosing();
+  DestroyWindow(hwnd());
+}
+
+void MainWindow::OnDestroy() {
+  events_enabled_ = false;
+  KillTimer(hwnd(), kPollTimer);
+  if (!destroying_) PostQuitMessage(0);
+}
+
+}  // namespace kestrova::ui

@@ -1,0 +1,162 @@
+#pragma once
+// The main window: the composition root. It creates the controls from the layout table,
+// routes their events to one handler each and owns the recording state that lives as long as
+// the program. Handlers are thin: read controls, call the core, write controls.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "graph/graph_render.h"
+#include "recognition/readouts.h"
+#include "recording/recording_ports.h"
+#include "recording/sample_store.h"
+#include "storage/registry.h"
+#include "storage/settings_store.h"
+#include "ui/child_windows.h"
+#include "ui/control_table.h"
+#include "ui/draw_btn.h"
+#include "ui/side_list.h"
+#include "win32/offscreen_bitmap.h"
+#include "win32/win32_api.h"
+#include "win32/win32_handles.h"
+#include "win32/window_base.h"
+
+namespace kestrova {
+class RecordingLoop;
+class RecordingPlatformWin32;
+}  // namespace kestrova
+
+namespace kestrova::ui {
+
+// The recording's module-level state, allocated once at start-up.
+struct RecorderState {
+  SampleStore store;
+  FieldPositions fields;
+  Readouts readouts;
+  RunFlags flags;
+};
+
+class MainWindow final : public win32::WindowBase, public RecordingWindow {
+ public:
+  static constexpr const char* kClassName = "TForm1";
+  static constexpr const char* kCaption = "Kestrova";
+  static constexpr UINT_PTR kPollTimer = 1;
+  static constexpr UINT kPollIntervalMs = 10;
+
+  MainWindow();
+  ~MainWindow() override;
+
+  // Creates the window and every control, then runs OnCreated. The window stays hidden until
+  // the caller shows it. False when the window cannot be created.
+  bool Create();
+
+  HWND Control(int id) const;
+  ColorButtonControl* ColorButton(int id);
+  RecorderState& state() { return *state_; }
+  SideList& side_list() { return side_list_; }
+  win32::OffscreenBitmap& GraphCanvas() { return *graph_canvas_; }
+  win32::OffscreenBitmap& CaptureStripBitmap() { return *capture_strip_; }
+  bool recording_running() const { return loop_running_; }
+
+  // Handlers, one per event of the control table; they also run when called directly.
+  void OnCreated();  // the window and its controls exist: bitmaps, recording, settings
+  void OnClosing();  // the settings are written back
+  void StartRecording();
+  void StopRecording();
+  void ShowListing();
+  void SaveRecording();
+  void LoadRecording();
+  void CutEnd();
+  void ShowHelp();
+  void PickColor(HWND button);  // the colour dialog for a colour button
+  void OnPollTimer();
+  void OnGraphMouseDown(UINT message, WPARAM keys, int x, int y);
+  void OnGraphMouseMove(WPARAM keys, int x, int y);
+
+  // RecordingWindow.
+  bool OptimizeDataChecked() override;
+  bool AutoBrakesChecked() override;
+  bool AutoChangeCarChecked() override;
+  std::int16_t LimitPosition(int index) override;
+  bool SpeedInMph() override;
+  void AppendListLine(std::string line) override;
+  void RedrawGraph() override;  // the whole graph from scratch, captions and slider range
+
+  void SetClientSize(int width, int height);
+  bool Checked(int id) const;
+
+ private:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  bool CreateControls();
+  bool CreateControl(const ControlRow& control);
+  void LoadIndicatorPictures();
+  // Graph view (main_window_graph.cpp): the controls' values the redraw reads, and the view state
+  // the last redraw left for the cursor readout and the navigation.
+  GraphInputs ReadGraphInputs();
+  GraphView graph_view_;
+
+ public:
+  const GraphView& graph_view() const { return graph_view_; }
+
+ private:
+  // Files and settings (main_window_files.cpp).
+ public:
+  // Shows an error message to the user; MessageBoxA with an error icon unless replaced (tests
+  // capture the messages instead).
+  using ErrorReporter = std::function<void(const std::string& message)>;
+  void SetErrorReporter(ErrorReporter reporter) { report_error_ = std::move(reporter); }
+  // Settings, the settings component; its RegKey may be changed before Create.
+  SettingsStore& Settings();
+  const std::string& UserEmail() const { return user_email_; }
+  // A change of the user's e-mail address, written to the settings at once.
+  void SetUserEmail(const std::string& email);
+
+ private:
+  friend class WindowSettingsControls;
+  void RestoreSettingsIntoControls();  // OnCreated
+  void SaveSettingsFromControls();     // OnClosing
+  void ReportError(const std::string& message);
+  std::unique_ptr<Registry> registry_;
+  std::unique_ptr<SettingsStore> settings_;
+  std::string user_email_;  // UserEmail
+  ErrorReporter report_error_;
+  void RunHandler(Handler handler, HWND sender);
+  void OnCommand(WPARAM wparam, LPARAM lparam);
+  void OnHScroll(LPARAM lparam);
+  LRESULT OnDrawItem(const DRAWITEMSTRUCT& item);
+  LRESULT OnCtlColor(HDC dc);
+  void OnClose();
+  void OnDestroy();
+
+  std::unique_ptr<RecorderState> state_;
+  win32::UniqueFont font_;
+  std::vector<HWND> controls_;  // by id - kCaptureStripImage
+  std::vector<std::unique_ptr<win32::WindowBase>> own_children_;
+  std::array<ColorButtonControl, 9> color_buttons_;  // in the order of the settings' colours
+  ImageWindow* graph_image_ = nullptr;
+  std::array<ImageWindow*, 3> indicator_images_{};  // REC, PAUSE, CARS
+  SideList side_list_;
+  std::unique_ptr<win32::OffscreenBitmap> graph_canvas_;
+  std::unique_ptr<win32::OffscreenBitmap> capture_strip_;
+  struct IndicatorPicture {
+    win32::UniqueBitmap bitmap;
+    win32::UniqueMemoryDc dc;
+    std::optional<win32::SelectedObject> selected;  // leaves the DC before the DC and bitmap go
+  };
+  std::array<IndicatorPicture, 3> indicators_;  // REC, PAUSE, CARS
+  std::unique_ptr<RecordingPlatformWin32> platform_;
+  std::unique_ptr<RecordingLoop> loop_;
+  std::array<int, 3> track_positions_{};           // last positions seen, to raise changes only
+  std::array<std::int16_t, 6> limit_positions_{};  // last readable up-down positions
+  COLORREF custom_colours_[16] = {};               // the colour dialog's custom colours
+  bool events_enabled_ = false;
+  bool loop_running_ = false;
+  bool close_requested_ = false;
+  bool destroying_ = false;  // the destructor is taking the window down
+};
+
+}  // namespace kestrova::ui

@@ -1,0 +1,126 @@
+// The main window's handlers that work on the drawn recording: the graph redraw onto its bitmap,
+// the cursor readout, right-click navigation, the "Show" listing and Cut End.
+#include <algorithm>
+#include <string>
+
+#include "graph/canvas_win32.h"
+#include "graph/cursor.h"
+#include "graph/listing.h"
+#include "recording/store_ops.h"
+#include "ui/main_window.h"
+
+namespace kestrova::ui {
+
+namespace {
+
+constexpr int kMostTicks = 100;  // on the time-position slider, 223 pixels wide
+
+int TrackPosition(HWND track_bar) {
+  return static_cast<int>(SendMessageA(track_bar, TBM_GETPOS, 0, 0));
+}
+
+// A label sized to its text, as the window's labels are: a shorter caption leaves no old text
+// behind, a longer one is not cut off.
+void SetLabelCaption(HWND label, const std::string& caption) {
+  SetWindowTextA(label, caption.c_str());
+  win32::WindowDc dc = win32::WindowDc::Client(label);
+  win32::SelectedObject font(dc.get(),
+                             reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32A(dc.get(), caption.data(), static_cast<int>(caption.size()), &size);
+  SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+MouseButton ButtonOf(UINT message) {
+  switch (message) {
+    case WM_RBUTTONDOWN:
+      return MouseButton::kRight;
+    case WM_LBUTTONDOWN:
+      return MouseButton::kLeft;
+    default:
+      return MouseButton::kMiddle;
+  }
+}
+
+}  // namespace
+
+GraphInputs MainWindow::ReadGraphInputs() {
+  GraphInputs in;
+  in.time_scale_position = TrackPosition(Control(kTimeScaleBar));
+  in.time_position = TrackPosition(Control(kTimePositionBar));
+  in.y_position = TrackPosition(Control(kYPositionBar));
+  in.show_vert = Checked(kShowVerticalBox);
+  in.show_lat = Checked(kShowLateralBox);
+  in.show_acc = Checked(kShowAccelerationBox);
+  in.show_spd = Checked(kShowSpeedBox);
+  in.abs_lat = Checked(kAbsLateralBox);
+  for (int i = 0; i < 6; ++i) in.limits[i] = LimitPosition(i + 1);
+  for (int i = 0; i < 9; ++i) {
+    if (const ColorButtonControl* button = ColorButton(ColorButtonId(i + 1)))
+      in.colors[i] = button->Color();
+  }
+  return in;
+}
+
+void MainWindow::RedrawGraph() {
+  SetClientSize(kClientWidth, kClientHeightAfterRedraw);
+  if (!graph_canvas_ || !graph_canvas_->ok()) return;
+  const NumberStyle style = UserNumberStyle();
+  GraphResult result;
+  {
+    GdiCanvas canvas(graph_canvas_->dc());
+    result = RenderGraph(state_->store, ReadGraphInputs(), canvas, graph_view_, style);
+  }
+  GdiFlush();
+  SetLabelCaption(Control(kViewStartCaption), result.view_start_caption);
+  SetLabelCaption(Control(kTimeScaleCaption), result.time_span_caption);
+
+  HWND track_bar2 = Control(kTimePositionBar);
+  const int old_position = TrackPosition(track_bar2);
+  // A tick for every position of a million-sample range would cost a fifth of a second at every
+  // paint of the slider: at most kMostTicks ticks, one per position up to that many.
+  const int tick_step = std::max(1, (result.time_position_max + kMostTicks - 1) / kMostTicks);
+  SendMessageA(track_bar2, TBM_SETTICFREQ, tick_step, 0);
+  SendMessageA(track_bar2, TBM_SETRANGEMAX, TRUE, result.time_position_max);
+  if (TrackPosition(track_bar2) != result.time_position) {
+    SendMessageA(track_bar2, TBM_SETPOS, TRUE, result.time_position);
+  }
+  track_positions_[1] = result.time_position;
+  // A lowered position is a change of the slider, and a change redraws; Windows reports no change
+  // that the program makes, so the redraw runs once more here.
+  if (result.time_position != old_position) RedrawGraph();
+  if (graph_image_ != nullptr) InvalidateRect(graph_image_->hwnd(), nullptr, FALSE);
+}
+
+void MainWindow::ShowListing() {
+  // The old listing goes first, so that two listings of a full store are never held at once.
+  side_list_.lines().Clear();
+  kestrova::ShowListing(state_->store, side_list_.lines());
+  side_list_.Reload();
+  RedrawGraph();
+}
+
+void MainWindow::CutEnd() {
+  // The graph keeps showing the cut part until its next redraw, which also brings the slider's
+  // maximum down; the distances up to the new end stay right.
+  kestrova::CutEnd(state_->store, TrackPosition(Control(kTimePositionBar)));
+}
+
+void MainWindow::OnGraphMouseDown(UINT message, WPARAM, int x, int) {
+  const auto target = NavigationTarget(state_->store, graph_view_, ButtonOf(message), x);
+  if (!target) return;
+  HWND track_bar2 = Control(kTimePositionBar);
+  const int old_position = TrackPosition(track_bar2);
+  SendMessageA(track_bar2, TBM_SETPOS, TRUE, *target);  // kept within the slider's range
+  const int position = TrackPosition(track_bar2);
+  if (position == old_position) return;
+  track_positions_[1] = position;
+  RedrawGraph();  // the slider's change, which Windows does not report
+}
+
+void MainWindow::OnGraphMouseMove(WPARAM, int x, int y) {
+  const std::string text = CursorReadout(graph_view_, x, y, UserNumberStyle());
+  SetWindowTextA(Control(kCursorReadout), text.c_str());
+}
+
+}  // namespace kestrova::ui

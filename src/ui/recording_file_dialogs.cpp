@@ -1,0 +1,89 @@
+#include "ui/recording_file_dialogs.h"
+
+#include <vector>
+
+#include "storage/recording_file_win32.h"
+
+namespace kestrova::ui {
+namespace {
+
+constexpr wchar_t kFilter[] = L"ZIveva Files\0*.ksv\0";
+constexpr wchar_t kDefaultExtension[] = L"ksv";
+
+// The folder that holds the program's executable, the dialogs' first folder.
+std::wstring ExecutableFolder() {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  while (true) {
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
+    if (length == 0) return {};
+    if (length < buffer.size()) break;
+    buffer.resize(buffer.size() * 2);  // truncated: a long path
+  }
+  std::wstring path(buffer.data());
+  const std::size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+// Shows the open or save dialog set up for recording files; the chosen path, or empty when the
+// user cancelled.
+std::wstring AskForFile(HWND owner, bool save) {
+  const std::wstring initial_folder = ExecutableFolder();
+  std::vector<wchar_t> file(32'768, L'\0');  // empty initial name; room for long paths
+  OPENFILENAMEW dialog = {};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = kFilter;
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = DWORD(file.size());
+  dialog.lpstrInitialDir = initial_folder.empty() ? nullptr : initial_folder.c_str();
+  dialog.lpstrDefExt = kDefaultExtension;
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+  BOOL chosen;
+  if (save) {
+    dialog.lpstrTitle = L"Save ZIveva File";
+    dialog.Flags |= OFN_OVERWRITEPROMPT;
+    chosen = GetSaveFileNameW(&dialog);
+  } else {
+    dialog.lpstrTitle = L"Load ZIveva File";  // the named file need not exist
+    chosen = GetOpenFileNameW(&dialog);
+  }
+  return chosen ? std::wstring(file.data()) : std::wstring();
+}
+
+std::wstring SystemMessage(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring message = length > 0 ? std::wstring(text, length) : std::wstring();
+  LocalFree(text);
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r')) {
+    message.pop_back();
+  }
+  if (message.empty()) message = L"System error " + std::to_wstring(error) + L".";
+  return message;
+}
+
+}  // namespace
+
+bool SaveRecordingCommand(HWND owner, const SampleStore& store) {
+  const std::wstring path = AskForFile(owner, /*save=*/true);
+  if (path.empty()) return false;
+  const DWORD error = SaveRecordingFileWin32(path, store);
+  if (error == ERROR_SUCCESS) return true;
+  const std::wstring text = L"The recording could not be saved to\n" + path + L"\n\n" +
+                            SystemMessage(error) +
+                            L"\n\nAny earlier file of that name is unchanged.";
+  MessageBoxW(owner, text.c_str(), L"Kestrova", MB_OK | MB_ICONERROR);
+  return false;
+}
+
+bool LoadRecordingCommand(HWND owner, SampleStore& store) {
+  const std::wstring path = AskForFile(owner, /*save=*/false);
+  if (path.empty()) return false;
+  LoadRecordingFileWin32(path, store);  // silent whatever happened, as the window has always been
+  return true;
+}
+
+}  // namespace kestrova::ui

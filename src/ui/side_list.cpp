@@ -1,0 +1,106 @@
+#include "ui/side_list.h"
+
+#include <algorithm>
+
+namespace kestrova::ui {
+
+NumberStyle UserNumberStyle() {
+  char separator[8] = {};
+  NumberStyle style;
+  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator) == 2) {
+    style.decimal_point = separator[0];
+  }
+  return style;
+}
+
+namespace {
+constexpr const char* kOwnerProperty = "Kestrova.SideList";
+constexpr UINT_PTR kFlushTimer = 0x4542;  // "EB"
+}  // namespace
+
+void SideList::Attach(HWND listbox, NumberStyle style) {
+  listbox_ = listbox;
+  style_ = style;
+  SetPropA(listbox_, kOwnerProperty, this);
+  SendMessageA(listbox_, LB_SETITEMHEIGHT, 0, kItemHeight);
+  SetCount();
+}
+
+void CALLBACK SideList::FlushTimer(HWND listbox, UINT, UINT_PTR, DWORD) {
+  if (auto* list = static_cast<SideList*>(GetPropA(listbox, kOwnerProperty))) list->Flush();
+}
+
+bool SideList::ViewAtEnd() const {
+  const auto count = static_cast<long long>(SendMessageA(listbox_, LB_GETCOUNT, 0, 0));
+  const auto top = static_cast<long long>(SendMessageA(listbox_, LB_GETTOPINDEX, 0, 0));
+  RECT client{};
+  GetClientRect(listbox_, &client);
+  const long long visible = std::max<long long>(1, (client.bottom - client.top) / kItemHeight);
+  return top + visible >= count;
+}
+
+void SideList::SetCount() {
+  // Never LB_ADDSTRING: a list box without data keeps only the count.
+  SendMessageA(listbox_, LB_SETCOUNT, lines_.size(), 0);
+}
+
+void SideList::AppendText(std::string line) {
+  if (listbox_ != nullptr && !flush_pending_) {
+    view_was_at_end_ = ViewAtEnd();
+    top_before_ = static_cast<long long>(SendMessageA(listbox_, LB_GETTOPINDEX, 0, 0));
+    dropped_before_ = lines_.dropped_text_lines();
+    // The timer's message comes with the next pump of the window's thread (the recording loop
+    // pumps after every pass).
+    flush_pending_ = SetTimer(listbox_, kFlushTimer, USER_TIMER_MINIMUM, &FlushTimer) != 0;
+  }
+  lines_.AppendText(std::move(line));
+  if (listbox_ != nullptr && !flush_pending_) Flush();  // no timer to be had: show it now
+}
+
+void SideList::CancelFlush() {
+  if (flush_pending_) KillTimer(listbox_, kFlushTimer);
+  flush_pending_ = false;
+}
+
+void SideList::Flush() {
+  if (listbox_ == nullptr) return;
+  const bool was_pending = flush_pending_;
+  CancelFlush();
+  const auto dropped = static_cast<long long>(lines_.dropped_text_lines() - dropped_before_);
+  const bool at_end = was_pending ? view_was_at_end_ : ViewAtEnd();
+  const long long top = was_pending
+                            ? top_before_
+                            : static_cast<long long>(SendMessageA(listbox_, LB_GETTOPINDEX, 0, 0));
+  SendMessageA(listbox_, WM_SETREDRAW, FALSE, 0);
+  SetCount();
+  const long long count = static_cast<long long>(lines_.size());
+  // At the end: follow the newest line. Elsewhere: stay on the same lines as the oldest go.
+  const long long new_top = at_end ? count - 1 : std::max(0LL, top - (was_pending ? dropped : 0));
+  SendMessageA(listbox_, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0LL, new_top)), 0);
+  SendMessageA(listbox_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(listbox_, nullptr, TRUE);
+}
+
+void SideList::Reload() {
+  if (listbox_ == nullptr) return;
+  CancelFlush();
+  SetCount();
+  SendMessageA(listbox_, LB_SETTOPINDEX, 0, 0);
+  InvalidateRect(listbox_, nullptr, TRUE);
+}
+
+void SideList::Draw(const DRAWITEMSTRUCT& item) const {
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  if (item.itemID == static_cast<UINT>(-1) || item.itemID >= lines_.size()) return;
+  const std::string text = lines_.Line(item.itemID, style_);
+  const COLORREF old_colour =
+      SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  const int old_mode = SetBkMode(item.hDC, TRANSPARENT);
+  TextOutA(item.hDC, item.rcItem.left + 2, item.rcItem.top, text.data(),
+           static_cast<int>(text.size()));
+  SetBkMode(item.hDC, old_mode);
+  SetTextColor(item.hDC, old_colour);
+}
+
+}  // namespace kestrova::ui

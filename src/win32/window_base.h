@@ -1,0 +1,34 @@
+#pragma once
+// The one window procedure of the program's own window classes: `this` travels in lpCreateParams
+// to WM_NCCREATE, is kept in GWLP_USERDATA, and every later message goes to HandleMessage.
+
+#include "win32/win32_api.h"
+
+namespace kestrova::win32 {
+
+class WindowBase {
+ public:
+  WindowBase() = default;
+  WindowBase(const WindowBase&) = delete;
+  WindowBase& operator=(const WindowBase&) = delete;
+  virtual ~WindowBase();
+
+  HWND hwnd() const { return hwnd_; }
+
+  // Registers a class whose windows route to WindowBase objects (once per class name).
+  static bool RegisterClassOnce(const char* class_name, HCURSOR cursor, HBRUSH background,
+                                HICON icon = nullptr);
+
+ protected:
+  // Creates the window with `this` as its owner object; false on failure.
+  bool CreateWindowFor(DWORD ex_style, const char* class_name, const char* caption, DWORD style,
+                       int x, int y, int w, int h, HWND parent, HMENU menu_or_id);
+  // Messages not handled go to DefWindowProcA.
+  virtual LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+
+ private:
+  static LRESULT CALLBACK Trampoline(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  HWND hwnd_ = nullptr;
+};
+
+}  // namespace kestrova::win32

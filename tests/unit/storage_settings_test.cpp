@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "storage/settings.h"
+#include "support/memory_registry.h"
+
+namespace kestrova {
+namespace {
+
+constexpr std::string_view kSection = "Software\\Tarnwick\\Kestrova";
+
+// The window's controls with their initial states; remembers every change made through the port.
+struct FakeControls : SettingsControls {
+  std::string email;
+  std::array<std::int32_t, 9> colors = {128,   8421376,  32896,    255,     65280,
+                                        65535, 10485760, 16777215, 12632256};
+  std::array<std::int32_t, 6> up_downs = {49, -20, 19, -19, 20, -20};
+  std::array<std::int32_t, 3> track_bars = {150, 0, 320};
+  std::array<bool, 7> checks = {true, true, false, false, false, false, false};
+  std::vector<std::string> changes;
+
+  std::string UserEmail() override { return email; }
+  void SetUserEmail(const std::string& e) override {
+    email = e;
+    changes.push_back("Email");
+  }
+  std::int32_t Color(int i) override { return colors.at(i - 1); }
+  void SetColor(int i, std::int32_t c) override {
+    colors.at(i - 1) = c;
+    changes.push_back("Color" + std::to_string(i));
+  }
+  std::int16_t UpDownPosition(int i) override { return std::int16_t(up_downs.at(i - 1)); }
+  void SetUpDownPosition(int i, std::int32_t p) override {
+    up_downs.at(i - 1) = p;
+    changes.push_back("Position" + std::to_string(i));
+  }
+  std::int32_t TrackBarPosition(int i) override { return track_bars.at(i - 1); }
+  void SetTrackBarPosition(int i, std::int32_t p) override {
+    track_bars.at(i - 1) = p;
+    changes.push_back("TrackBar" + std::to_string(i));
+  }
+  bool Checked(int i) override { return checks.at(i - 1); }
+  void SetChecked(int i, bool c) override {
+    checks.at(i - 1) = c;
+    changes.push_back("Check" + std::to_string(i));
+  }
+};
+
+class SavedSettings : public ::testing::Test {
+ protected:
+  SavedSettings() { settings.SetBaseKey(std::string(kSettingsBaseKey)); }
+
+  std::string StoredText(std::string_view name) {
+    const auto value = registry.Get(kSection, name);
+    if (!value) return "<absent>";
+    EXPECT_EQ(value->type, RegistryType::kSz) << name;
+    EXPECT_FALSE(value->data.empty()) << name;
+    EXPECT_EQ(value->data.back(), 0) << name << ": stored with its terminating NUL";
+    return std::string(value->data.begin(), value->data.end() - 1);
+  }
+
+  MemoryRegistry registry;
+  SettingsStore settings{registry};
+  FakeControls initial;  // never changed: the initial states to compare with
+};
+
+TEST_F(SavedSettings, NothingStoredLeavesEveryControlAndWritesNothing) {
+  FakeControls controls;
+  EXPECT_EQ(RestoreSettings(settings, controls), std::nullopt);
+  EXPECT_EQ(controls.email, "");
+  EXPECT_EQ(controls.colors, initial.colors);
+  EXPECT_EQ(controls.up_downs, initial.up_downs);
+  EXPECT_EQ(controls.track_bars, initial.track_bars);
+  EXPECT_EQ(controls.checks, initial.checks);
+  EXPECT_FALSE(registry.KeyExists("Software\\Tarnwick"));
+  EXPECT_EQ(registry.open_keys(), 0);
+}
+
+TEST_F(SavedSettings, FirstCloseWritesTheTwentyFiveValuesAsText) {
+  FakeControls controls;
+  EXPECT_EQ(SaveSettings(settings, controls), std::nullopt);
+  const std::pair<const char*, const char*> expected[] = {
+      {"Color1", "128"},      {"Color2", "8421376"}, {"Color3", "32896"},    {"Color4", "255"},
+      {"Color5", "65280"},    {"Color6", "65535"},   {"Color7", "10485760"}, {"Color8", "16777215"},
+      {"Color9", "12632256"}, {"Position1", "49"},   {"Position2", "-20"},   {"Position3", "19"},
+      {"Position4", "-19"},   {"Position5", "20"},   {"Position6", "-20"},   {"TrackBar1", "150"},
+      {"TrackBar2", "0"},     {"TrackBar3", "320"},  {"Check1", "1"},        {"Check2", "1"},
+      {"Check3", "0"},        {"Check4", "0"},       {"Check5", "0"},        {"Check6", "0"},
+      {"Check7", "0"},
+  };
+  for (const auto& [name, text] : expected) EXPECT_EQ(StoredText(name), text) << name;
+  EXPECT_EQ(registry.ValueCount(kSection), 25u);  // "Email" is not written at close
+  EXPECT_EQ(registry.open_keys(), 0);
+}
+
+TEST_F(SavedSettings, SavedSettingsComeBackOnTheNextStart) {
+  FakeControls before;
+  before.colors = {1, 2, 3, 4, 5, 6, 7, 8, 0x00FFFFFF};
+  before.up_downs = {-100, 100, 0, -1, 1, 7};
+  before.track_bars = {0, 37, 500};
+  before.checks = {false, false, true, true, true, true, true};
+  ASSERT_EQ(SaveSettings(settings, before), std::nullopt);
+  ASSERT_EQ(WriteEmailSetting(settings, "rider@example.org"), std::nullopt);
+
+  FakeControls after;
+  ASSERT_EQ(RestoreSettings(settings, after), std::nullopt);
+  EXPECT_EQ(after.email, "rider@example.org");
+  EXPECT_EQ(after.colors, before.colors);
+  EXPECT_EQ(after.up_downs, before.up_downs);
+  EXPECT_EQ(after.track_bars, before.track_bars);
+  EXPECT_EQ(after.checks, before.checks);
+  // The restore visits the controls in this order.
+  std::vector<std::string> order = {"Email"};
+  for (int i = 1; i <= 9; ++i) order.push_back("Color" + std::to_string(i));
+  for (int i = 1; i <= 6; ++i) order.push_back("Position" + std::to_string(i));
+  for (int i = 1; i <= 3; ++i) order.push_back("TrackBar" + std::to_string(i));
+  for (int i = 1; i <= 7; ++i) order.push_back("Check" + std::to_string(i));
+  EXPECT_EQ(after.changes, order);
+}
+
+TEST_F(SavedSettings, StoredTextsConvertStrictlyAndOtherwiseKeepTheControl) {
+  struct Case {
+    std::string stored;   // the value's bytes as stored, REG_SZ
+    std::int32_t color1;  // what the first colour (initially 128) shows after the restore
+  };
+  using namespace std::string_literals;
+  const Case cases[] = {
+      {"255\0"s, 255},
+      {"-2147483648\0"s, -2147483647 - 1},
+      {"2147483647\0"s, 2147483647},
+      {"007\0"s, 7},
+      {"300"s, 300},  // no terminating NUL: the whole data is the text
+      {"12\0"
+       "34\0"s,
+       12},          // the text ends at its first NUL
+      {""s, 128},    // no data at all: empty text
+      {"\0"s, 128},  // empty text
+      {"abc\0"s, 128},
+      {"2147483648\0"s, 128},  // overflow
+      {"-2147483649\0"s, 128},
+      {" 5\0"s, 128},
+      {"5 \0"s, 128},
+      {"+5\0"s, 128},
+      {"0x10\0"s, 128},
+      {"$10\0"s, 128},
+      {"1.5\0"s, 128},
+      {"-\0"s, 128},
+  };
+  for (const Case& c : cases) {
+    registry.Put(
+        kSection, "Color1", RegistryType::kSz,
+        std::span(reinterpret_cast<const std::uint8_t*>(c.stored.data()), c.stored.size()));
+    FakeControls controls;
+    EXPECT_EQ(RestoreSettings(settings, controls), std::nullopt) << c.stored;
+    EXPECT_EQ(controls.colors[0], c.color1) << "stored '" << c.stored << "'";
+  }
+}
+
+TEST_F(SavedSettings, TickBoxesAreTrueForAnyNonZeroNumber) {
+  struct Case {
+    const char* stored;
+    bool initial;
+    bool checked;
+  };
+  const Case cases[] = {
+      {"2", false, true},  {"-1", false, true},   {"1", false, true}, {"0", true, false},
+      {"yes", true, true}, {"yes", false, false}, {"", true, true},  // no number: unchanged
+  };
+  for (const Case& c : cases) {
+    registry.PutText(kSection, "Check1", c.stored);
+    FakeControls controls;
+    controls.checks[0] = c.initial;
+    ASSERT_EQ(RestoreSettings(settings, controls), std::nullopt);
+    EXPECT_EQ(controls.checks[0], c.checked) << c.stored << " over " << c.initial;
+  }
+}
+
+TEST_F(SavedSettings, SettingsReachTheControlsAsStoredForThemToLimit) {
+  // The track bar and the up-down keep values inside their own ranges; the store hands them over
+  // unchanged, so that a position too large for 16 bits is not wrapped on the way.
+  registry.PutText(kSection, "TrackBar3", "900");
+  registry.PutText(kSection, "Position1", "70000");
+  registry.PutText(kSection, "TrackBar2", "12345");
+  FakeControls controls;
+  ASSERT_EQ(RestoreSettings(settings, controls), std::nullopt);
+  EXPECT_EQ(controls.track_bars[2], 900);
+  EXPECT_EQ(controls.track_bars[1], 12345);
+  EXPECT_EQ(controls.up_downs[0], 70000);
+}
+
+TEST_F(SavedSettings, ExpandableTextReadsLikeText) {
+  registry.PutText(kSection, "Email", "me@example.org", RegistryType::kExpandSz);
+  registry.PutText(kSection, "Color2", "42", RegistryType::kExpandSz);
+  FakeControls controls;
+  ASSERT_EQ(RestoreSettings(settings, controls), std::nullopt);
+  EXPECT_EQ(controls.email, "me@example.org");
+  EXPECT_EQ(controls.colors[1], 42);
+}
+
+TEST_F(SavedSettings, AValueOfAnotherTypeStopsTheRestoreThere) {
+  struct Case {
+    const char* name;
+    RegistryType type;
+    std::vector<std::uint8_t> data;
+    std::size_t changes_before;  // controls restored before the failing one
+  };
+  const Case cases[] = {
+      {"Color1", RegistryType::kDword, {1, 0, 0, 0}, 1},
+      {"TrackBar2", RegistryType::kBinary, {0x31}, 1 + 9 + 6 + 1},
+      {"Check7", RegistryType::kMultiSz, {'1', 0, 0}, 1 + 9 + 6 + 3 + 6},
+      {"Email", RegistryType::kQword, {0, 0, 0, 0, 0, 0, 0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    MemoryRegistry fresh;
+    SettingsStore fresh_settings(fresh);
+    fresh_settings.SetBaseKey("Software");
+    fresh.PutText(kSection, "Email", "old@example.org");
+    for (int i = 1; i <= 9; ++i) fresh.PutText(kSection, "Color" + std::to_string(i), "7");
+    fresh.Put(kSection, c.name, c.type, c.data);
+    FakeControls controls;
+    const auto error = RestoreSettings(fresh_settings, controls);
+    ASSERT_TRUE(error.has_value()) << c.name;
+    EXPECT_EQ(*error, "Invalid data type for '" + std::string(c.name) + "'");
+    EXPECT_EQ(controls.changes.size(), c.changes_before) << c.name;
+    EXPECT_EQ(fresh.open_keys(), 0) << c.name;
+  }
+  // Color1 as a number: every colour, limit, slider and tick box keeps its initial state.
+  registry.PutText(kSection, "Color2", "7");
+  registry.Put(kSection, "Color1", RegistryType::kDword, std::vector<std::uint8_t>{1, 0, 0, 0});
+  FakeControls controls;
+  EXPECT_TRUE(RestoreSettings(settings, controls).has_value());
+  EXPECT_EQ(controls.colors, initial.colors);
+  EXPECT_EQ(controls.up_downs, initial.up_downs);
+  EXPECT_EQ(controls.track_bars, initial.track_bars);
+  EXPECT_EQ(controls.checks, initial.checks);
+}
+
+TEST_F(SavedSettings, AnEmptyValueOfAnyTypeReadsAsEmptyText) {
+  registry.Put(kSection, "Color3", RegistryType::kDword, {});
+  FakeControls controls;
+  EXPECT_EQ(RestoreSettings(settings, controls), std::nullopt);
+  EXPECT_EQ(controls.colors[2], 32896);
+}
+
+TEST_F(SavedSettings, AFailedWriteStopsTheSaveAndSaysWhich) {
+  registry.FailSetValueNamed("Position3");
+  FakeControls controls;
+  const auto error = SaveSettings(settings, controls);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(*error, "Failed to set data for 'Position3'");
+  EXPECT_EQ(StoredText("Position2"), "-20");
+  EXPECT_EQ(StoredText("Position3"), "<absent>");
+  EXPECT_EQ(StoredText("Check1"), "<absent>");
+  EXPECT_EQ(registry.ValueCount(kSection), 9u + 2u);
+  EXPECT_EQ(registry.open_keys(), 0);
+}
+
+TEST_F(SavedSettings, ASectionThatCannotBeCreatedIsReported) {
+  registry.DenyOpen(kSection);
+  FakeControls controls;
+  EXPECT_EQ(SaveSettings(settings, controls), "Failed to create key Tarnwick\\Kestrova");
+  EXPECT_EQ(WriteEmailSetting(settings, "a@b.c"), "Failed to create key Tarnwick\\Kestrova");
+  // A section that cannot be opened reads as absent: the restore keeps every control.
+  registry.PutText(kSection, "Color1", "1");
+  EXPECT_EQ(RestoreSettings(settings, controls), std::nullopt);
+  EXPECT_EQ(controls.colors[0], 128);
+  EXPECT_EQ(registry.open_keys(), 0);
+}
+
+TEST_F(SavedSettings, EmailIsWrittenAsGivenEvenWhenEmpty) {
+  ASSERT_EQ(WriteEmailSetting(settings, "me@example.org"), std::nullopt);
+  EXPECT_EQ(StoredText("Email"), "me@example.org");
+  ASSERT_EQ(WriteEmailSetting(settings, ""), std::nullopt);
+  EXPECT_EQ(StoredText("Email"), "");
+  EXPECT_EQ(registry.Get(kSection, "Email")->data.size(), 1u);  // just the NUL
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,320 @@
+// The main window as created at start-up: the window, every control where the layout puts it with
+// its initial state, the events wired to the graph redraw, the values the recording loop reads, and
+// closing during a recording (Windows build only).
+
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ui/main_window.h"
+#include "ui_test_support.h"
+
+namespace kestrova::ui {
+namespace {
+
+// The control's rectangle in its parent's client coordinates.
+RECT PlaceOf(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitWindowControls(); }
+  void SetUp() override { ASSERT_TRUE(form_.Create()); }
+  HWND C(int id) { return form_.Control(id); }
+  void Pump() {
+    if (PumpPending()) quit_posted_ = true;
+  }
+  MainWindow form_;
+  bool quit_posted_ = false;
+};
+
+TEST_F(MainWindowTest, WindowHasItsCaptionSizePlaceAndFixedFrame) {
+  HWND w = form_.hwnd();
+  EXPECT_EQ(ClassOf(w), "TForm1");
+  EXPECT_EQ(TextOf(w), "Kestrova");
+  const SIZE client = ClientSize(w);
+  EXPECT_EQ(client.cx, 850);
+  EXPECT_EQ(client.cy, 645);
+  RECT frame{};
+  GetWindowRect(w, &frame);
+  EXPECT_EQ(frame.left, 119);
+  EXPECT_EQ(frame.top, 33);
+  const auto style = static_cast<DWORD>(GetWindowLongPtrA(w, GWL_STYLE));
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_EQ(style & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
+  EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+}
+
+TEST_F(MainWindowTest, EveryControlOfTheLayoutIsWhereTheLayoutPutsIt) {
+  for (const ControlRow& control : ControlTable()) {
+    SCOPED_TRACE(control.name);
+    HWND hwnd = C(control.id);
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_EQ(GetDlgCtrlID(hwnd), control.id);
+    EXPECT_EQ(GetParent(hwnd), control.parent == kNoControl ? form_.hwnd() : C(control.parent));
+    const RECT r = PlaceOf(hwnd);
+    EXPECT_EQ(r.left, control.x);
+    EXPECT_EQ(r.top, control.y);
+    const bool tick_box =
+        control.kind == ControlKind::kCheckBox || control.kind == ControlKind::kRadioButton;
+    if (tick_box) {
+      // As laid out, or wider where the font needs it to show the whole caption.
+      EXPECT_GE(r.right - r.left, control.width) << control.caption;
+      SIZE text{};
+      HDC dc = GetDC(hwnd);
+      HGDIOBJ old =
+          SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(hwnd, WM_GETFONT, 0, 0)));
+      GetTextExtentPoint32A(dc, control.caption, lstrlenA(control.caption), &text);
+      SelectObject(dc, old);
+      ReleaseDC(hwnd, dc);
+      EXPECT_GT(r.right - r.left, text.cx + GetSystemMetrics(SM_CXMENUCHECK)) << control.caption;
+    } else if (control.width != 0) {
+      EXPECT_EQ(r.right - r.left, control.width);
+    }
+    if (control.height != 0) {
+      EXPECT_EQ(r.bottom - r.top, control.height);
+    }
+    EXPECT_EQ((GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_VISIBLE) != 0, control.visible);
+  }
+}
+
+TEST_F(MainWindowTest, ControlsKeepTheirClassesAndCaptions) {
+  struct Case {
+    int id;
+    const char* class_name;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {kStartButton, "Button", "Start"},
+      {kStopButton, "Button", "Stop"},
+      {kSaveButton, "Button", "Save"},
+      {kLoadButton, "Button", "Load"},
+      {kHelpButton, "Button", "Help"},
+      {kShowButton, "Button", "Show"},
+      {kCutStartButton, "Button", "Cut Start"},
+      {kCutEndButton, "Button", "Cut End"},
+      {kAutoChangeCarBox, "Button", "Auto ChangeCar"},
+      {kAutoBrakesBox, "Button", "Auto Brakes"},
+      {kOptimizeDataBox, "Button", "Optimize Data"},
+      {kShowVerticalBox, "Button", "Vert"},
+      {kAbsLateralBox, "Button", "Abs Lat G Force"},
+      {kMphButton, "Button", "mph"},
+      {kKphButton, "Button", "kph"},
+      {kCursorReadout, "Edit", "Edit1"},
+      {kVerticalMinEdit, "Edit", "-20"},
+      {kTimeScaleCaption, "Static", "Time Scale"},
+      {kYPositionCaption, "Static", "Y Position"},
+      {kMaxHeading, "Static", "Max *10"},
+      {kBackgroundCaption, "Static", "Background"},
+      {kSideList, "ListBox", ""},
+      {kTimeScaleBar, "msctls_trackbar32", ""},
+      {kVerticalMaxUpDown, "msctls_updown32", ""},
+      {kGraphImage, "TImageCross", ""},
+      {kHelpPanel, "TPanel", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    EXPECT_EQ(_stricmp(ClassOf(C(c.id)).c_str(), c.class_name), 0) << ClassOf(C(c.id));
+    EXPECT_EQ(TextOf(C(c.id)), c.caption);
+  }
+  // The view-start caption: 29 blanks, drawn over the graph's corner.
+  EXPECT_EQ(TextOf(C(kViewStartCaption)), std::string(29, ' '));
+}
+
+TEST_F(MainWindowTest, TrackBarsUpDownsAndBoxesStartAsLaidOut) {
+  struct Track {
+    int id, low, high, position, page;
+  };
+  for (const Track t :
+       {Track{kTimeScaleBar, 0, 200, 150, 2}, Track{kTimePositionBar, 0, 100, 0, 10},
+        Track{kYPositionBar, 0, 500, 320, 10}}) {
+    HWND bar = C(t.id);
+    EXPECT_EQ(SendMessageA(bar, TBM_GETRANGEMIN, 0, 0), t.low);
+    EXPECT_EQ(SendMessageA(bar, TBM_GETRANGEMAX, 0, 0), t.high);
+    EXPECT_EQ(SendMessageA(bar, TBM_GETPOS, 0, 0), t.position);
+    EXPECT_EQ(SendMessageA(bar, TBM_GETPAGESIZE, 0, 0), t.page);
+  }
+  struct Limit {
+    int up_down, edit, position;
+    const char* text;
+  };
+  const Limit limits[] = {{kVerticalMaxUpDown, kVerticalMaxEdit, 49, "49"},
+                          {kVerticalMinUpDown, kVerticalMinEdit, -20, "-20"},
+                          {kLateralMaxUpDown, kLateralMaxEdit, 19, "19"},
+                          {kLateralMinUpDown, kLateralMinEdit, -19, "-19"},
+                          {kAccelerationMaxUpDown, kAccelerationMaxEdit, 20, "20"},
+                          {kAccelerationMinUpDown, kAccelerationMinEdit, -20, "-20"}};
+  for (int i = 0; i < 6; ++i) {
+    const Limit& l = limits[i];
+    HWND up_down = C(l.up_down);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(up_down, UDM_GETBUDDY, 0, 0)), C(l.edit));
+    int low = 0, high = 0;
+    SendMessageA(up_down, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
+                 reinterpret_cast<LPARAM>(&high));
+    EXPECT_EQ(low, -100);
+    EXPECT_EQ(high, 100);
+    EXPECT_FALSE(GetWindowLongPtrA(up_down, GWL_STYLE) & UDS_WRAP);
+    EXPECT_EQ(TextOf(C(l.edit)), l.text);
+    EXPECT_EQ(form_.LimitPosition(i + 1), l.position);
+  }
+  struct Box {
+    int id;
+    bool checked;
+  };
+  for (const Box b :
+       {Box{kShowVerticalBox, true}, Box{kShowLateralBox, true}, Box{kShowAccelerationBox, false},
+        Box{kShowSpeedBox, false}, Box{kOptimizeDataBox, false}, Box{kAutoBrakesBox, false},
+        Box{kAutoChangeCarBox, false}, Box{kAbsLateralBox, false}, Box{kMphButton, true},
+        Box{kKphButton, false}}) {
+    EXPECT_EQ(form_.Checked(b.id), b.checked) << b.id;
+  }
+  struct Swatch {
+    int id;
+    COLORREF colour;
+  };
+  for (const Swatch s :
+       {Swatch{kVerticalColorButton, 0x000080}, Swatch{kLateralColorButton, 0x808000},
+        Swatch{kAccelerationColorButton, 0x008080}, Swatch{kVerticalLimitColorButton, 0x0000FF},
+        Swatch{kLateralLimitColorButton, 0x00FF00}, Swatch{kAccelerationLimitColorButton, 0x00FFFF},
+        Swatch{kSpeedColorButton, 0xA00000}, Swatch{kBackgroundColorButton, 0xFFFFFF},
+        Swatch{kGridLinesColorButton, 0xC0C0C0}}) {
+    ASSERT_NE(form_.ColorButton(s.id), nullptr);
+    EXPECT_EQ(form_.ColorButton(s.id)->Color(), s.colour) << s.id;
+    EXPECT_EQ(form_.ColorButton(s.id)->hwnd(), C(s.id));
+    EXPECT_TRUE(GetWindowLongPtrA(C(s.id), GWL_STYLE) & BS_OWNERDRAW);
+  }
+}
+
+TEST_F(MainWindowTest, SideListKeepsNoStringsAndShowsAppendedLines) {
+  HWND list = C(kSideList);
+  const auto style = GetWindowLongPtrA(list, GWL_STYLE);
+  EXPECT_TRUE(style & LBS_NODATA);
+  EXPECT_TRUE(style & LBS_OWNERDRAWFIXED);
+  EXPECT_FALSE(style & LBS_HASSTRINGS);
+  EXPECT_EQ(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0), 13);
+  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 0);
+  for (int i = 0; i < 50; ++i) form_.AppendListLine("line " + std::to_string(i));
+  // The list box learns of them together, at the next pump.
+  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 0);
+  const DWORD deadline = GetTickCount() + 2000;
+  while (SendMessageA(list, LB_GETCOUNT, 0, 0) == 0 && GetTickCount() < deadline) {
+    Sleep(5);
+    Pump();
+  }
+  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 50);
+  const SIZE box = ClientSize(list);
+  EXPECT_GT(SendMessageA(list, LB_GETTOPINDEX, 0, 0) + box.cy / 13, 49)
+      << "the newest line in view";
+  EXPECT_EQ(form_.side_list().lines().Line(49), "line 49");
+}
+
+TEST_F(MainWindowTest, GraphsCanvasAndCaptureStripAreWhiteBitmapsOfTheirSize) {
+  struct Case {
+    win32::OffscreenBitmap& bitmap;
+    int width, height;
+  };
+  for (const Case& c :
+       {Case{form_.GraphCanvas(), 640, 480}, Case{form_.CaptureStripBitmap(), 640, 10}}) {
+    ASSERT_TRUE(c.bitmap.ok());
+    BITMAP info{};
+    GetObjectA(c.bitmap.bitmap(), sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, c.width);
+    EXPECT_EQ(info.bmHeight, c.height);
+    EXPECT_EQ(info.bmBitsPixel, 24);
+    EXPECT_EQ(GetPixel(c.bitmap.dc(), c.width - 1, c.height - 1), RGB(255, 255, 255));
+  }
+}
+
+// Raises a control's event as the user would: a click, typed text or a moved slider.
+void RaiseEvent(HWND control) {
+  char name[32] = {};
+  GetClassNameA(control, name, sizeof name);
+  if (_stricmp(name, "Edit") == 0) {
+    SetWindowTextA(control, "7");
+  } else if (_stricmp(name, TRACKBAR_CLASSA) == 0) {
+    const LRESULT pos = SendMessageA(control, TBM_GETPOS, 0, 0);
+    SendMessageA(control, TBM_SETPOS, TRUE, pos == 0 ? 1 : pos - 1);
+    SendMessageA(GetParent(control), WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 0),
+                 reinterpret_cast<LPARAM>(control));
+  } else {
+    SendMessageA(control, BM_CLICK, 0, 0);
+  }
+}
+
+TEST_F(MainWindowTest, FourteenEventsRedrawAndTheOthersDoNot) {
+  struct Case {
+    int id;
+    bool redraws;
+  };
+  const Case cases[] = {
+      {kTimeScaleBar, true},    {kTimePositionBar, true},     {kYPositionBar, true},
+      {kVerticalMaxEdit, true}, {kVerticalMinEdit, true},     {kLateralMaxEdit, true},
+      {kLateralMinEdit, true},  {kAccelerationMaxEdit, true}, {kAccelerationMinEdit, true},
+      {kShowVerticalBox, true}, {kShowLateralBox, true},      {kShowAccelerationBox, true},
+      {kShowSpeedBox, true},    {kAbsLateralBox, true},       {kOptimizeDataBox, false},
+      {kAutoBrakesBox, false},  {kAutoChangeCarBox, false},   {kKphButton, false},
+      {kMphButton, false},      {kCutStartButton, false},     {kCursorReadout, false},
+  };
+  // Samples to move over: the time-position slider's range is the sample count.
+  form_.state().store.count = 10;
+  for (const Case& c : cases) {
+    MarkGraphUndrawn(form_.GraphCanvas());
+    RaiseEvent(C(c.id));
+    EXPECT_EQ(GraphRedrawnSinceMark(form_.GraphCanvas()), c.redraws) << c.id;
+  }
+}
+
+TEST_F(MainWindowTest, LimitFollowsTypedNumberAndKeepsItOverText) {
+  SetWindowTextA(C(kVerticalMaxEdit), "33");
+  EXPECT_EQ(form_.LimitPosition(1), 33);
+  SetWindowTextA(C(kVerticalMaxEdit), "abc");
+  EXPECT_EQ(form_.LimitPosition(1), 33);
+  SetWindowTextA(C(kAccelerationMinEdit), "-100");
+  EXPECT_EQ(form_.LimitPosition(6), -100);
+  EXPECT_TRUE(form_.SpeedInMph());
+  SendMessageA(C(kKphButton), BM_CLICK, 0, 0);
+  EXPECT_FALSE(form_.SpeedInMph());
+}
+
+MainWindow* recording_form = nullptr;
+bool alive_at_stop = false;
+
+// Presses Stop from a timer dispatched inside the recording loop's pump.
+void CALLBACK StopFromTimer(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+  KillTimer(hwnd, id);
+  alive_at_stop = IsWindow(recording_form->hwnd()) != FALSE;
+  recording_form->StopRecording();
+}
+
+TEST_F(MainWindowTest, CloseDuringRecordingWaitsForStopThenCloses) {
+  recording_form = &form_;
+  alive_at_stop = false;
+  PostMessageA(form_.hwnd(), WM_CLOSE, 0, 0);
+  // Stop comes 200 ms into the recording.
+  SetTimer(form_.hwnd(), 77, 200, &StopFromTimer);
+  form_.StartRecording();
+  EXPECT_TRUE(alive_at_stop);
+  EXPECT_FALSE(form_.state().flags.recording_active);
+  HWND window = form_.hwnd();
+  ASSERT_TRUE(IsWindow(window));  // the close waits for the top of the message loop
+  Pump();
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(quit_posted_);
+}
+
+TEST_F(MainWindowTest, CloseWhenIdleEndsTheProgram) {
+  HWND window = form_.hwnd();
+  SendMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(window));
+  Pump();
+  EXPECT_TRUE(quit_posted_);
+}
+
+}  // namespace
+}  // namespace kestrova::ui
+#endif
