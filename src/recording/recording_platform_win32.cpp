@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "win32/dialog_keys.h"
+
 namespace kestrova {
 
 RecordingPlatformWin32::RecordingPlatformWin32(const Surfaces& surfaces, RunFlags& flags)
@@ -22,6 +24,7 @@ void RecordingPlatformWin32::PumpMessages() {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return;
     }
+    if (win32::HandleDialogKeys(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

@@ -10,6 +10,7 @@ using K = ControlKind;
 using H = Handler;
 
 // Colours of the channel grid (0x00BBGGRR).
+constexpr std::int32_t kBlack = 0x000000, kBlue = 0xFF0000;
 constexpr std::int32_t kMaroon = 0x000080, kRed = 0x0000FF, kTeal = 0x808000, kLime = 0x00FF00,
                        kOlive = 0x008080, kYellow = 0x00FFFF, kDarkBlue = 0xA00000,
                        kSilver = 0xC0C0C0, kWhite = 0xFFFFFF;
@@ -123,6 +124,33 @@ constexpr ControlRow kLayout[] = {
     {kBackgroundColorButton, "ColorBtn8", K::kColorButton, kTopStrip, 712, 88, 25, 21, "", true,
      kWhite, 0, 0, 0, H::kPickColor},
     {kBackgroundCaption, "LabelBackground", K::kLabel, kTopStrip, 744, 92, 0, 0, "Background"},
+    // The help panel: the title as white text with a blue shadow on a black band, the pages'
+    // view, the page buttons, OK, and the contact button with the user's own address beside it.
+    {kHelpTitleBand, "Shape1", K::kShape, kHelpPanel, 16, 8, 794, 97, "", true, kBlack},
+    {kHelpTitleShadow, "Label10", K::kTitleText, kHelpPanel, 32, 8, 762, 57, "Kestrova", true,
+     kBlue},
+    {kHelpSubtitleShadow, "Label11", K::kTitleText, kHelpPanel, 32, 52, 762, 57, "By Tarnwick",
+     true, kBlue},
+    {kHelpSubtitle, "Label12", K::kTitleText, kHelpPanel, 30, 50, 762, 57, "By Tarnwick", true,
+     kWhite},
+    {kHelpTitle, "Label13", K::kTitleText, kHelpPanel, 30, 6, 762, 57, "Kestrova", true, kWhite},
+    {kContactButton, "DrawBtn1", K::kDrawButton, kHelpPanel, 288, 536, 329, 38, "Tarnwick", true, 0,
+     0, 0, 0, H::kOpenContactLink},
+    {kPageCaption, "Label26", K::kLabel, kHelpPanel, 115, 539, 0, 0, "Page"},
+    {kHelpOkButton, "BitBtn3", K::kOkButton, kHelpPanel, 744, 552, 75, 25, "OK", true, 0, 0, 0, 0,
+     H::kHideHelp},
+    {kHelpView, "RichEdit1", K::kRichText, kHelpPanel, 6, 113, 819, 421, ""},
+    {kPage1Button, "BitBtn7", K::kButton, kHelpPanel, 144, 536, 15, 17, "1", true, 0, 0, 0, 0,
+     H::kShowHelpPage},
+    {kPage2Button, "BitBtn8", K::kButton, kHelpPanel, 160, 536, 15, 17, "2", true, 0, 0, 0, 0,
+     H::kShowHelpPage},
+    {kPage3Button, "BitBtn9", K::kButton, kHelpPanel, 176, 536, 15, 17, "3", true, 0, 0, 0, 0,
+     H::kShowHelpPage},
+    {kPage4Button, "BitBtn10", K::kButton, kHelpPanel, 192, 536, 15, 17, "4", true, 0, 0, 0, 0,
+     H::kShowHelpPage},
+    {kUserEmailCaption, "LabelEmail", K::kLabel, kHelpPanel, 624, 536, 0, 0, "Your e-mail:"},
+    {kUserEmailEdit, "EditEmail", K::kEdit, kHelpPanel, 624, 552, 113, 21, "", true, 0, 0, 0, 0,
+     H::kUserEmailChanged},
 };
 
 }  // namespace

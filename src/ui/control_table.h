@@ -74,6 +74,22 @@ enum ControlId : int {
   kGridLinesCaption,
   kBackgroundColorButton,
   kBackgroundCaption,
+  // The help panel.
+  kHelpTitleBand,
+  kHelpTitleShadow,
+  kHelpSubtitleShadow,
+  kHelpSubtitle,
+  kHelpTitle,
+  kContactButton,
+  kPageCaption,
+  kHelpOkButton,
+  kHelpView,
+  kPage1Button,
+  kPage2Button,
+  kPage3Button,
+  kPage4Button,
+  kUserEmailCaption,
+  kUserEmailEdit,
 };
 
 enum class ControlKind {
@@ -88,7 +104,18 @@ enum class ControlKind {
   kTrackBar,     // horizontal track bar
   kUpDown,       // up-down bound to the edit just before it
   kColorButton,  // ColorButtonControl: owner-drawn BUTTON with a colour swatch
+  kShape,        // no window: a rectangle its panel paints, filled and outlined in `initial`
+  kTitleText,    // no window: text its panel paints without a background, in the title font,
+                 // centred across and down its box, in the colour `initial`
+  kDrawButton,   // DrawnButton in the contact font
+  kOkButton,     // push BUTTON with a check-mark glyph beside its caption
+  kRichText,     // the help pages' read-only RichEdit view
 };
+
+// Kinds that are painted by their panel and have no window of their own.
+inline bool Windowless(ControlKind kind) {
+  return kind == ControlKind::kShape || kind == ControlKind::kTitleText;
+}
 
 // What a control's event runs.
 enum class Handler {
@@ -102,6 +129,10 @@ enum class Handler {
   kShowHelp,
   kRedrawGraph,
   kPickColor,
+  kHideHelp,
+  kShowHelpPage,  // the page named by the button's caption
+  kOpenContactLink,
+  kUserEmailChanged,
 };
 
 enum class Bevel { kNone, kLoweredInner };

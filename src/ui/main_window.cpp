@@ -4,6 +4,8 @@
 
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
+#include "ui/check_mark_glyph.h"
+#include "ui/help_view.h"
 #include "ui/resource_ids.h"
 #include "win32/win32_api.h"
 
@@ -100,6 +102,7 @@ bool MainWindow::Create() {
     return false;
   }
   font_.reset(CreateWindowFont());
+  CreateHelpFonts();
   if (!CreateControls()) return false;
   OnCreated();
   events_enabled_ = true;
@@ -126,6 +129,7 @@ bool MainWindow::CreateControls() {
 }
 
 bool MainWindow::CreateControl(const ControlRow& control) {
+  if (Windowless(control.kind)) return true;  // painted by its panel
   HWND parent = control.parent == kNoControl ? hwnd() : Control(control.parent);
   const DWORD visible = control.visible ? WS_VISIBLE : 0;
   const DWORD child = WS_CHILD | WS_CLIPSIBLINGS | visible;
@@ -135,6 +139,7 @@ bool MainWindow::CreateControl(const ControlRow& control) {
                            control.y, width, height, parent, AsMenu(control.id), instance, nullptr);
   };
   HWND created = nullptr;
+  HFONT font = font_.get();
   switch (control.kind) {
     case ControlKind::kPanel: {
       auto panel = std::make_unique<PanelWindow>();
@@ -142,6 +147,7 @@ bool MainWindow::CreateControl(const ControlRow& control) {
                         control.visible, control.bevel == Bevel::kLoweredInner)) {
         created = panel->hwnd();
       }
+      if (control.id == kHelpPanel) panel->SetDrawing([this](HDC dc) { PaintHelpPanel(dc); });
       own_children_.push_back(std::move(panel));
       break;
     }
@@ -215,6 +221,27 @@ bool MainWindow::CreateControl(const ControlRow& control) {
       }
       break;
     }
+    case ControlKind::kOkButton:
+      created = make(0, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON, control.width, control.height);
+      if (created && ok_glyph_) {
+        SendMessageA(created, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(ok_glyph_.get()));
+      }
+      break;
+    case ControlKind::kDrawButton:
+      if (contact_button_.Create(parent, control.id, control.x, control.y, control.width,
+                                 control.height, control.caption)) {
+        created = contact_button_.hwnd();
+        font = contact_font_.get();
+      }
+      break;
+    case ControlKind::kRichText:
+      created =
+          CreateHelpView(parent, control.id, control.x, control.y, control.width, control.height);
+      font = nullptr;  // the pages bring their own fonts
+      break;
+    case ControlKind::kShape:
+    case ControlKind::kTitleText:
+      break;
     case ControlKind::kColorButton: {
       ColorButtonControl* button = ColorButton(control.id);
       if (button != nullptr && button->Create(parent, control.id, control.x, control.y,
@@ -228,10 +255,31 @@ bool MainWindow::CreateControl(const ControlRow& control) {
   }
   if (created == nullptr) return false;
   controls_[static_cast<std::size_t>(control.id - kCaptureStripImage)] = created;
-  SendMessageA(created, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-  // A later control lies above an earlier one.
-  SetWindowPos(created, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (font != nullptr) SendMessageA(created, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  PlaceInZOrder(control, created);
   return true;
+}
+
+void MainWindow::PlaceInZOrder(const ControlRow& control, HWND created) {
+  // The keyboard goes from control to control in the order of the table, as in a dialog, where
+  // the first control is the top one; and where a control overlaps earlier ones it lies above
+  // them, directly above the first.
+  RECT place{};
+  GetWindowRect(created, &place);
+  HWND insert_after = HWND_BOTTOM;
+  for (const ControlRow& earlier : ControlTable()) {
+    if (earlier.id == control.id) break;
+    HWND sibling = earlier.parent == control.parent ? Control(earlier.id) : nullptr;
+    RECT other{}, common{};
+    if (sibling == nullptr || !GetWindowRect(sibling, &other) ||
+        !IntersectRect(&common, &place, &other)) {
+      continue;
+    }
+    HWND above = GetWindow(sibling, GW_HWNDPREV);
+    insert_after = above != nullptr ? above : HWND_TOP;
+    break;
+  }
+  SetWindowPos(created, insert_after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void MainWindow::LoadIndicatorPictures() {
@@ -281,6 +329,15 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return OnCtlColor(reinterpret_cast<HDC>(wparam));
     case WM_TIMER:
       if (wparam == kPollTimer && events_enabled_) OnPollTimer();
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(hwnd(), focus)) last_focus_ = focus;
+      }
+      break;  // the default focuses the window itself, which hands the focus on below
+    case WM_SETFOCUS:
+      FocusControl();
       return 0;
     case WM_CLOSE:
       OnClose();
@@ -345,6 +402,14 @@ void MainWindow::RunHandler(Handler handler, HWND sender) {
       return RedrawGraph();
     case Handler::kPickColor:
       return PickColor(sender);
+    case Handler::kHideHelp:
+      return HideHelp();
+    case Handler::kShowHelpPage:
+      return ShowHelpPage(sender);
+    case Handler::kOpenContactLink:
+      return OpenContactLink();
+    case Handler::kUserEmailChanged:
+      return OnUserEmailEdited();
   }
 }
 
@@ -365,6 +430,16 @@ LRESULT MainWindow::OnCtlColor(HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+void MainWindow::FocusControl() {
+  // Back to the control that had the focus, or the first one of the keyboard's order.
+  HWND target = last_focus_;
+  if (target == nullptr || !IsChild(hwnd(), target) || !IsWindowVisible(target) ||
+      !IsWindowEnabled(target)) {
+    target = GetNextDlgTabItem(hwnd(), nullptr, FALSE);
+  }
+  if (target != nullptr) SetFocus(target);
 }
 
 void MainWindow::OnClose() {

@@ -72,6 +72,10 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   void LoadRecording();
   void CutEnd();
   void ShowHelp();
+  void HideHelp();
+  void ShowHelpPage(HWND page_button);  // the page named by the button's caption, "1" .. "4"
+  void OpenContactLink();
+  void OnUserEmailEdited();     // the edit's text is the user's address from now on
   void PickColor(HWND button);  // the colour dialog for a colour button
   void OnPollTimer();
   void OnGraphMouseDown(UINT message, WPARAM keys, int x, int y);
@@ -93,7 +97,11 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   bool CreateControls();
   bool CreateControl(const ControlRow& control);
+  void PlaceInZOrder(const ControlRow& control, HWND created);
   void LoadIndicatorPictures();
+  // Help panel (main_window_help.cpp): its windowless title, and its fonts and glyph.
+  void PaintHelpPanel(HDC dc);
+  void CreateHelpFonts();
   // Graph view (main_window_graph.cpp): the controls' values the redraw reads, and the view state
   // the last redraw left for the cursor readout and the navigation.
   GraphInputs ReadGraphInputs();
@@ -131,12 +139,17 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   LRESULT OnCtlColor(HDC dc);
   void OnClose();
   void OnDestroy();
+  void FocusControl();
 
   std::unique_ptr<RecorderState> state_;
   win32::UniqueFont font_;
   std::vector<HWND> controls_;  // by id - kCaptureStripImage
   std::vector<std::unique_ptr<win32::WindowBase>> own_children_;
   std::array<ColorButtonControl, 9> color_buttons_;  // in the order of the settings' colours
+  DrawnButton contact_button_;
+  win32::UniqueFont title_font_;    // the help panel's title
+  win32::UniqueFont contact_font_;  // the contact button's caption
+  win32::UniqueBitmap ok_glyph_;
   ImageWindow* graph_image_ = nullptr;
   std::array<ImageWindow*, 3> indicator_images_{};  // REC, PAUSE, CARS
   SideList side_list_;
@@ -153,6 +166,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   std::array<int, 3> track_positions_{};           // last positions seen, to raise changes only
   std::array<std::int16_t, 6> limit_positions_{};  // last readable up-down positions
   COLORREF custom_colours_[16] = {};               // the colour dialog's custom colours
+  HWND last_focus_ = nullptr;  // the control that had the focus when the window was left
   bool events_enabled_ = false;
   bool loop_running_ = false;
   bool close_requested_ = false;

@@ -37,6 +37,7 @@ class WindowSettingsControls final : public SettingsControls {
   void SetUserEmail(const std::string& email) override {
     if (email == form_.user_email_) return;
     form_.user_email_ = email;
+    SetWindowTextA(form_.Control(kUserEmailEdit), email.c_str());
     // A change of the address is written at once; a failure ends the restore like a read's.
     form_.Settings().WriteString(kSettingsKey, "Email", email);
   }
@@ -127,9 +128,17 @@ void MainWindow::SaveRecording() {
 void MainWindow::LoadRecording() {
   // Load: a file that cannot be read leaves the store as it was, and the distances and the
   // graph follow all the same; only a cancelled dialog does nothing.
-  if (!LoadRecordingCommand(hwnd(), state_->store)) return;
+  LoadNotice notice;
+  if (!LoadRecordingCommand(hwnd(), state_->store, notice)) return;
   ComputeDistance(state_->store, SpeedInMph());
   RedrawGraph();
+  if (notice.text.empty()) return;
+  if (report_error_) {
+    report_error_(std::string(notice.text.begin(), notice.text.end()));  // tests read ASCII
+  } else {
+    MessageBoxW(hwnd(), notice.text.c_str(), L"Kestrova",
+                MB_OK | (notice.warning ? MB_ICONWARNING : MB_ICONERROR));
+  }
 }
 
 void MainWindow::RestoreSettingsIntoControls() {

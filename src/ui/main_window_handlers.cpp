@@ -3,6 +3,7 @@
 
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
+#include "ui/help_view.h"
 #include "ui/main_window.h"
 #include "win32/win32_api.h"
 
@@ -37,7 +38,7 @@ void MainWindow::OnCreated() {
   loop_ = std::make_unique<RecordingLoop>(state_->store, state_->fields, state_->readouts,
                                           state_->flags, *platform_, *this);
 
-  // Help page 1 goes into the help panel here once the panel has its pages.
+  LoadHelpPage(Control(kHelpView), "PAGE1");
   RestoreSettingsIntoControls();
 }
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <commdlg.h>
+#include <shellapi.h>
 // clang-format on
 
 // DrawText names a method of the recording platform; Win32 code calls DrawTextA by its

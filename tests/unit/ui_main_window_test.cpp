@@ -53,6 +53,7 @@ TEST_F(MainWindowTest, WindowHasItsCaptionSizePlaceAndFixedFrame) {
 TEST_F(MainWindowTest, EveryControlOfTheLayoutIsWhereTheLayoutPutsIt) {
   for (const ControlRow& control : ControlTable()) {
     SCOPED_TRACE(control.name);
+    if (Windowless(control.kind)) continue;  // painted by its panel
     HWND hwnd = C(control.id);
     ASSERT_NE(hwnd, nullptr);
     EXPECT_EQ(GetDlgCtrlID(hwnd), control.id);
@@ -289,6 +290,35 @@ void CALLBACK StopFromTimer(HWND hwnd, UINT, UINT_PTR id, DWORD) {
   KillTimer(hwnd, id);
   alive_at_stop = IsWindow(recording_form->hwnd()) != FALSE;
   recording_form->StopRecording();
+}
+
+TEST_F(MainWindowTest, HelpShowsThePanelOnTopAndItReopensOnThePageLastLoaded) {
+  HWND panel = C(kHelpPanel);
+  HWND view = C(kHelpView);
+  EXPECT_FALSE(GetWindowLongPtrA(panel, GWL_STYLE) & WS_VISIBLE);
+  EXPECT_NE(TextOf(view).find("Welcome to Kestrova"), std::string::npos);  // loaded at start-up
+  SendMessageA(C(kHelpButton), BM_CLICK, 0, 0);
+  EXPECT_TRUE(GetWindowLongPtrA(panel, GWL_STYLE) & WS_VISIBLE);
+  EXPECT_EQ(GetWindow(form_.hwnd(), GW_CHILD), panel);  // above every other control
+  struct Case {
+    int button;
+    const char* heading;
+  };
+  const Case pages[] = {{kPage2Button, "Buttons, tick boxes and track bars"},
+                        {kPage4Button, "Keys while the simulator has the focus"},
+                        {kPage1Button, "Welcome to Kestrova"},
+                        {kPage3Button, "Display controls"},
+                        {kPage3Button, "Display controls"}};  // the page on show, again
+  for (const Case& page : pages) {
+    SendMessageA(C(page.button), BM_CLICK, 0, 0);
+    const std::string text = TextOf(view);
+    EXPECT_EQ(text.find(page.heading), 0u) << text.substr(0, 40);
+  }
+  SendMessageA(C(kHelpOkButton), BM_CLICK, 0, 0);
+  EXPECT_FALSE(GetWindowLongPtrA(panel, GWL_STYLE) & WS_VISIBLE);
+  SendMessageA(C(kHelpButton), BM_CLICK, 0, 0);
+  EXPECT_TRUE(GetWindowLongPtrA(panel, GWL_STYLE) & WS_VISIBLE);
+  EXPECT_EQ(TextOf(view).find("Display controls"), 0u);
 }
 
 TEST_F(MainWindowTest, CloseDuringRecordingWaitsForStopThenCloses) {
