@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
@@ -125,6 +126,10 @@ bool MainWindow::CreateControls() {
   for (const ControlRow& control : ControlTable()) {
     if (!CreateControl(control)) return false;
   }
+  // Once every control stands, each label knows the room up to its neighbour on the right.
+  for (const ControlRow& control : ControlTable()) {
+    if (control.kind == ControlKind::kLabel) SetLabelCaption(control.id, control.caption);
+  }
   return true;
 }
 
@@ -165,9 +170,11 @@ bool MainWindow::CreateControl(const ControlRow& control) {
       break;
     }
     case ControlKind::kLabel: {
+      // One line: a label sized to its text never wraps its last word out of sight.
       SIZE size = TextSize(font_.get(), control.caption);
-      created = make(0, "STATIC", SS_LEFT | SS_NOPREFIX, control.width ? control.width : size.cx,
-                     control.height ? control.height : size.cy);
+      created =
+          make(0, "STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX,
+               control.width ? control.width : size.cx, control.height ? control.height : size.cy);
       break;
     }
     case ControlKind::kEdit:
@@ -280,6 +287,69 @@ void MainWindow::PlaceInZOrder(const ControlRow& control, HWND created) {
     break;
   }
   SetWindowPos(created, insert_after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+int MainWindow::LabelRoom(const ControlRow& label) const {
+  // Up to the nearest visible control to its right on the same row of the same panel.
+  const int top = label.y;
+  const int bottom = label.y + kFontPixelHeight + 2;
+  int room = std::numeric_limits<int>::max();
+  for (const ControlRow& other : ControlTable()) {
+    if (other.parent != label.parent || other.x <= label.x || Windowless(other.kind)) continue;
+    HWND window = Control(other.id);
+    if (window == nullptr || !(GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE)) continue;
+    RECT place{};
+    GetWindowRect(window, &place);
+    const int other_bottom = other.y + static_cast<int>(place.bottom - place.top);
+    if (other.y >= bottom || other_bottom <= top) continue;
+    room = std::min(room, other.x - label.x);
+  }
+  return room;
+}
+
+HFONT MainWindow::NarrowFontFor(const std::string& caption, int width) {
+  // The window's face and height, its characters narrowed until the caption fits.
+  LOGFONTA face{};
+  GetObjectA(font_.get(), sizeof face, &face);
+  TEXTMETRICA metrics{};
+  {
+    win32::WindowDc screen = win32::WindowDc::Client(nullptr);
+    win32::SelectedObject selected(screen.get(), font_.get());
+    GetTextMetricsA(screen.get(), &metrics);
+  }
+  for (LONG character_width = metrics.tmAveCharWidth - 1; character_width > 1; --character_width) {
+    win32::UniqueFont& font = narrow_fonts_[character_width];
+    if (!font) {
+      face.lfWidth = character_width;
+      font.reset(CreateFontIndirectA(&face));
+    }
+    if (font && TextSize(font.get(), caption.c_str()).cx <= width) return font.get();
+  }
+  return font_.get();
+}
+
+void MainWindow::SetLabelCaption(int id, const std::string& caption) {
+  // Sized to its text, as the window's labels are: a shorter caption leaves no old text behind,
+  // a longer one is not cut off; where the substitute of the window's font is wider than the
+  // room up to the next control, the characters are narrowed rather than run into it.
+  const ControlRow* row = FindControl(id);
+  HWND label = Control(id);
+  if (row == nullptr || label == nullptr) return;
+  constexpr int kGap = 3;
+  HFONT font = font_.get();
+  SIZE size = TextSize(font, caption.c_str());
+  const int room = LabelRoom(*row);
+  if (room != std::numeric_limits<int>::max() && size.cx > room - kGap) {
+    font = NarrowFontFor(caption, room - kGap);
+    size = TextSize(font, caption.c_str());
+  }
+  SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SetWindowTextA(label, caption.c_str());
+  if (row->width == 0) {
+    SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  InvalidateRect(label, nullptr, TRUE);
 }
 
 void MainWindow::LoadIndicatorPictures() {

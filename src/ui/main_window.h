@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,6 +99,10 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   bool CreateControls();
   bool CreateControl(const ControlRow& control);
   void PlaceInZOrder(const ControlRow& control, HWND created);
+  // Labels: the caption, sized to the text in the window's font (main_window.cpp).
+  void SetLabelCaption(int id, const std::string& caption);
+  int LabelRoom(const ControlRow& label) const;
+  HFONT NarrowFontFor(const std::string& caption, int width);
   void LoadIndicatorPictures();
   // Help panel (main_window_help.cpp): its windowless title, and its fonts and glyph.
   void PaintHelpPanel(HDC dc);
@@ -143,7 +148,8 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
 
   std::unique_ptr<RecorderState> state_;
   win32::UniqueFont font_;
-  std::vector<HWND> controls_;  // by id - kCaptureStripImage
+  std::map<LONG, win32::UniqueFont> narrow_fonts_;  // the window's font, narrower characters
+  std::vector<HWND> controls_;                      // by id - kCaptureStripImage
   std::vector<std::unique_ptr<win32::WindowBase>> own_children_;
   std::array<ColorButtonControl, 9> color_buttons_;  // in the order of the settings' colours
   DrawnButton contact_button_;

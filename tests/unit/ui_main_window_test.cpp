@@ -292,6 +292,36 @@ void CALLBACK StopFromTimer(HWND hwnd, UINT, UINT_PTR id, DWORD) {
   recording_form->StopRecording();
 }
 
+// Whatever font stands in for the window's, a label shows its whole text on one line and its
+// text ends before the next control on its right; the graph's captions too, however long.
+TEST_F(MainWindowTest, EveryLabelShowsItsWholeTextAndEndsBeforeItsNeighbour) {
+  form_.state().store.distance[0] = 12345.6f;
+  form_.RedrawGraph();
+  for (const ControlRow& label : ControlTable()) {
+    if (label.kind != ControlKind::kLabel) continue;
+    SCOPED_TRACE(label.name);
+    HWND hwnd = C(label.id);
+    const std::string text = TextOf(hwnd);
+    SIZE extent{};
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(hwnd, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    const RECT r = PlaceOf(hwnd);
+    EXPECT_GE(r.right - r.left, extent.cx) << text;
+    EXPECT_EQ(GetWindowLongPtrA(hwnd, GWL_STYLE) & SS_TYPEMASK, SS_LEFTNOWORDWRAP);
+    for (const ControlRow& other : ControlTable()) {
+      HWND neighbour = other.parent == label.parent && other.x > label.x ? C(other.id) : nullptr;
+      if (neighbour == nullptr || !(GetWindowLongPtrA(neighbour, GWL_STYLE) & WS_VISIBLE)) continue;
+      const RECT o = PlaceOf(neighbour);
+      if (o.top >= r.bottom || o.bottom <= r.top) continue;
+      EXPECT_LT(label.x + extent.cx, other.x) << text << " runs into " << other.name;
+    }
+  }
+  EXPECT_NE(TextOf(C(kViewStartCaption)).find("12345.6"), std::string::npos);
+}
+
 TEST_F(MainWindowTest, HelpShowsThePanelOnTopAndItReopensOnThePageLastLoaded) {
   HWND panel = C(kHelpPanel);
   HWND view = C(kHelpView);
