@@ -130,6 +130,9 @@ bool MainWindow::CreateControls() {
   for (const ControlRow& control : ControlTable()) {
     if (control.kind == ControlKind::kLabel) SetLabelCaption(control.id, control.caption);
   }
+  for (const ControlRow& control : ControlTable()) {
+    if (control.kind == ControlKind::kTrackBar) GiveWayToCaption(control);
+  }
   return true;
 }
 
@@ -270,7 +273,12 @@ bool MainWindow::CreateControl(const ControlRow& control) {
 void MainWindow::PlaceInZOrder(const ControlRow& control, HWND created) {
   // The keyboard goes from control to control in the order of the table, as in a dialog, where
   // the first control is the top one; and where a control overlaps earlier ones it lies above
-  // them, directly above the first.
+  // them, directly above the first. Two controls that both take the keyboard keep the table's
+  // order, which is also what makes mph and kph (one pixel over each other) one radio group.
+  auto takes_keys = [](HWND window) {
+    return (GetWindowLongPtrA(window, GWL_STYLE) & WS_TABSTOP) ||
+           (SendMessageA(window, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON);
+  };
   RECT place{};
   GetWindowRect(created, &place);
   HWND insert_after = HWND_BOTTOM;
@@ -279,7 +287,7 @@ void MainWindow::PlaceInZOrder(const ControlRow& control, HWND created) {
     HWND sibling = earlier.parent == control.parent ? Control(earlier.id) : nullptr;
     RECT other{}, common{};
     if (sibling == nullptr || !GetWindowRect(sibling, &other) ||
-        !IntersectRect(&common, &place, &other)) {
+        !IntersectRect(&common, &place, &other) || (takes_keys(created) && takes_keys(sibling))) {
       continue;
     }
     HWND above = GetWindow(sibling, GW_HWNDPREV);
@@ -287,6 +295,31 @@ void MainWindow::PlaceInZOrder(const ControlRow& control, HWND created) {
     break;
   }
   SetWindowPos(created, insert_after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void MainWindow::GiveWayToCaption(const ControlRow& bar) {
+  // A track bar's caption overlaps its top rows; the bar gives them up, so that its focus
+  // rectangle does not cut through the caption's text.
+  HWND bar_window = Control(bar.id);
+  RECT bar_place{};
+  GetWindowRect(bar_window, &bar_place);
+  int covered = 0;
+  for (const ControlRow& label : ControlTable()) {
+    HWND label_window = label.kind == ControlKind::kLabel && label.parent == bar.parent
+                            ? Control(label.id)
+                            : nullptr;
+    RECT place{}, common{};
+    if (label_window == nullptr || !GetWindowRect(label_window, &place) ||
+        !IntersectRect(&common, &place, &bar_place) || place.top >= bar_place.top) {
+      continue;
+    }
+    covered = std::max<int>(covered, common.bottom - bar_place.top);
+  }
+  if (covered == 0) return;
+  SetWindowRgn(
+      bar_window,
+      CreateRectRgn(0, covered, bar_place.right - bar_place.left, bar_place.bottom - bar_place.top),
+      FALSE);  // the window owns the region from now on
 }
 
 int MainWindow::LabelRoom(const ControlRow& label) const {

@@ -102,6 +102,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // Labels: the caption, sized to the text in the window's font (main_window.cpp).
   void SetLabelCaption(int id, const std::string& caption);
   int LabelRoom(const ControlRow& label) const;
+  void GiveWayToCaption(const ControlRow& bar);
   HFONT NarrowFontFor(const std::string& caption, int width);
   void LoadIndicatorPictures();
   // Help panel (main_window_help.cpp): its windowless title, and its fonts and glyph.

@@ -9,6 +9,7 @@
 
 #include "ui/main_window.h"
 #include "ui_test_support.h"
+#include "win32/dialog_keys.h"
 
 namespace kestrova::ui {
 namespace {
@@ -320,6 +321,27 @@ TEST_F(MainWindowTest, EveryLabelShowsItsWholeTextAndEndsBeforeItsNeighbour) {
     }
   }
   EXPECT_NE(TextOf(C(kViewStartCaption)).find("12345.6"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, TabAndArrowKeysMoveBetweenTheControlsAsInADialog) {
+  ShowWindow(form_.hwnd(), SW_SHOW);
+  auto press = [](UINT key) {
+    MSG msg{GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
+    EXPECT_TRUE(win32::HandleDialogKeys(msg));
+  };
+  SetFocus(C(kStartButton));
+  press(VK_TAB);  // in the order of the table
+  EXPECT_EQ(GetFocus(), C(kStopButton));
+  SetFocus(C(kMphButton));
+  press(VK_RIGHT);  // mph and kph are one group
+  EXPECT_EQ(GetFocus(), C(kKphButton));
+  EXPECT_TRUE(form_.Checked(kKphButton));
+  EXPECT_FALSE(form_.Checked(kMphButton));
+  press(VK_LEFT);
+  EXPECT_EQ(GetFocus(), C(kMphButton));
+  EXPECT_TRUE(form_.Checked(kMphButton));
+  MSG mouse{C(kStartButton), WM_MOUSEMOVE, 0, 0, 0, {}};
+  EXPECT_FALSE(win32::HandleDialogKeys(mouse));  // the loop dispatches everything else itself
 }
 
 TEST_F(MainWindowTest, HelpShowsThePanelOnTopAndItReopensOnThePageLastLoaded) {
