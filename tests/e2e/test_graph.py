@@ -53,9 +53,9 @@ class Graph(unittest.TestCase):
         session.wait_window(SIM_TITLE)
         cls.main = session.start_program(harness.KESTROVA_EXE, name="kestrova_graph")
         session.wait_window(MAIN_TITLE, timeout=90)
-        # Edit1: the one edit that holds no limit number ("Edit1", or a readout already when the
-        # pointer rests over the graph).
-        cls.edit1 = cls.find_child("Edit", lambda text: not re.fullmatch(r"-?\d+", text))
+        # Edit1: the one edit that holds neither a limit number nor the user's address, empty
+        # here ("Edit1", or a readout already when the pointer rests over the graph).
+        cls.edit1 = cls.find_child("Edit", lambda text: text and not re.fullmatch(r"-?\d+", text))
         # Record a few seconds: Start, the simulator to the front, Stop (which redraws the graph).
         session.click_in(MAIN_TITLE, START_BUTTON)
         time.sleep(0.5)
