@@ -10,7 +10,18 @@ mkdir -p build
 passed=0
 failed=0
 
-# Adds the counts of a stage from its summary; a stage that gives none counts as one failure.
+# Adds the counts of a stage from its JUnit report; a stage without one counts as one failure.
+count_junit() {
+  local name="$1" report="$2" result
+  if ! result="$(python3 "$repo/scripts/junit_counts.py" "$report")"; then
+    count_stage "$name" "" ""
+    return
+  fi
+  # A report without a single test means the stage found nothing to run.
+  if [ "$result" = "0 0" ]; then result=" "; fi
+  count_stage "$name" "${result% *}" "${result#* }"
+}
+
 count_stage() {
   local name="$1" stage_passed="$2" stage_failed="$3"
   if [ -z "$stage_passed" ] || [ -z "$stage_failed" ]; then
@@ -21,19 +32,6 @@ count_stage() {
   echo "test: $name: $stage_passed passed, $stage_failed failed"
   passed=$((passed + stage_passed))
   failed=$((failed + stage_failed))
-}
-
-# Counts a ctest log, whose summary reads "NN% tests passed, F tests failed out of T".
-count_ctest_log() {
-  local name="$1" log="$2" line total bad
-  line="$(grep -E '[0-9]+ tests failed out of [0-9]+' "$log" | tail -1 || true)"
-  total="$(sed -nE 's/.* out of ([0-9]+).*/\1/p' <<<"$line")"
-  bad="$(sed -nE 's/.* ([0-9]+) tests failed out of.*/\1/p' <<<"$line")"
-  if [ -n "$total" ]; then
-    count_stage "$name" "$((total - bad))" "$bad"
-  else
-    count_stage "$name" "" ""
-  fi
 }
 
 finish() {
@@ -55,34 +53,23 @@ for tree in native win64 win32 release; do
   fi
 done
 
-if built native; then
-  ctest --test-dir build/native --output-on-failure -j 2 2>&1 | tee build/native.ctest.log || true
-  count_ctest_log native build/native.ctest.log
-fi
-
-# The Windows unit tests, in a prefix of their own, on a private display: the window's tests
-# create real windows.
+# Each tree's ctest writes a JUnit report; the Windows tree's tests run under Wine through its
+# emulator, whose fixture owns the Wine prefix, the server and a private display.
 export WINEDEBUG=-all
-if built win64; then
-  wine_prefix="$repo/build/wine-unit"
-  if [ ! -f "$wine_prefix/system.reg" ]; then
-    env -u DISPLAY WINEPREFIX="$wine_prefix" wineboot -i >/dev/null 2>&1 || true
+for tree in native win64; do
+  if built "$tree"; then
+    rm -f "build/$tree.junit.xml"
+    ctest --test-dir "build/$tree" --output-on-failure -j 2 --output-junit "$repo/build/$tree.junit.xml" \
+      2>&1 | tee "build/$tree.ctest.log" || true
+    count_junit "$tree" "build/$tree.junit.xml"
   fi
-  # A Wine server left from another display (the set-up above has none) would keep its desktop
-  # there, and the tests' windows could not be created.
-  WINEPREFIX="$wine_prefix" wineserver -k >/dev/null 2>&1 || true
-  xvfb-run -a -s "-screen 0 1280x1024x24" env WINEPREFIX="$wine_prefix" \
-    ctest --test-dir build/win64 --output-on-failure 2>&1 |
-    tee build/win64.ctest.log || true
-  WINEPREFIX="$wine_prefix" wineserver -k >/dev/null 2>&1 || true
-  count_ctest_log win64 build/win64.ctest.log
-fi
+done
 
 if built win64 && built release; then
+  export KESTROVA_E2E_JUNIT="$repo/build/e2e.junit.xml"
+  rm -f "$KESTROVA_E2E_JUNIT"
   "$repo/tests/e2e/run.sh" 2>&1 | tee build/e2e.log || true
-  line="$(grep -E '^e2e: [0-9]+ passed, [0-9]+ failed' build/e2e.log | tail -1 || true)"
-  count_stage e2e "$(sed -nE 's/^e2e: ([0-9]+) passed.*/\1/p' <<<"$line")" \
-    "$(sed -nE 's/.* ([0-9]+) failed.*/\1/p' <<<"$line")"
+  count_junit e2e "$KESTROVA_E2E_JUNIT"
 fi
 
 finish

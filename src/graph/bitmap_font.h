@@ -1,8 +1,8 @@
 #pragma once
 // The program's own small bitmap font for text on the software canvas: a fixed cell of 6 x 13
 // pixels, about the size of the 8-point sans-serif face the window draws the grid labels in.
-// It has the characters the graph writes (digits and the minus sign) and a few more; any other
-// character is a blank cell.
+// It has the characters the graph writes (digits and the minus sign), letters and a few signs;
+// any other character is a blank cell.
 
 #include <cstdint>
 

@@ -10,6 +10,10 @@ namespace kestrova {
 
 using Color = std::uint32_t;  // 0x00BBGGRR
 
+// The graph's picture, in pixels: the canvas the redraw paints and the window's graph image.
+inline constexpr int kGraphWidth = 640;
+inline constexpr int kGraphHeight = 480;
+
 class Canvas {
  public:
   virtual ~Canvas() = default;

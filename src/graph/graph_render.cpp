@@ -12,8 +12,6 @@ namespace kestrova {
 
 namespace {
 
-constexpr int kImageWidth = 640;
-constexpr int kImageHeight = 480;
 constexpr float kGUnitPixels = 30;
 constexpr Color kZeroLineColor = 0x000000;
 
@@ -34,7 +32,7 @@ double PlottedTerm(const Sample& s, int channel, bool abs_lat) {
 // Plots one series, one line per slot, from `first` on until a point lies beyond the right edge or
 // the samples end; the first slot is always plotted, even when it is the pending slot.
 void DrawSeries(const SampleStore& store, std::int32_t first, std::int32_t count, int channel,
-                bool abs_lat, const GraphView& view, Canvas& path) {
+                bool abs_lat, const GraphView& view, int width, Canvas& path) {
   path.MoveTo(0, view.y_origin);
   std::int32_t i = first;
   while (true) {
@@ -44,7 +42,7 @@ void DrawSeries(const SampleStore& store, std::int32_t first, std::int32_t count
     const float y = static_cast<float>(view.y_origin - PlottedTerm(s, channel, abs_lat));
     path.LineTo(TruncToPixel(x), TruncToPixel(y));
     ++i;
-    if (x > kImageWidth || i >= count) break;
+    if (x > width || i >= count) break;
   }
 }
 
@@ -77,7 +75,8 @@ class PathBuffer : public Canvas {
 // of drawing the series one after the other.
 void DrawSeriesReduced(const SampleStore& store, std::int32_t first, std::int32_t count,
                        const bool shown[4], const Color colors[4], bool abs_lat,
-                       const GraphView& view, Canvas& canvas) {
+                       const GraphView& view, int width, Canvas& canvas,
+                       bool from_zero_line = true) {
   PathBuffer buffers[4];
   ColumnReducer paths[4] = {ColumnReducer(buffers[0]), ColumnReducer(buffers[1]),
                             ColumnReducer(buffers[2]), ColumnReducer(buffers[3])};
@@ -86,7 +85,7 @@ void DrawSeriesReduced(const SampleStore& store, std::int32_t first, std::int32_
   for (int channel = kVertical; channel <= kSpeed; ++channel) {
     if (!shown[channel]) continue;
     channels[shown_count++] = channel;
-    paths[channel].MoveTo(0, view.y_origin);
+    if (from_zero_line) paths[channel].MoveTo(0, view.y_origin);
   }
   if (shown_count == 0) return;
   std::int32_t i = first;
@@ -98,10 +97,14 @@ void DrawSeriesReduced(const SampleStore& store, std::int32_t first, std::int32_
     for (int k = 0; k < shown_count; ++k) {
       const int channel = channels[k];
       const float y = static_cast<float>(view.y_origin - PlottedTerm(s, channel, abs_lat));
-      paths[channel].LineTo(column, TruncToPixel(y));
+      if (from_zero_line || i > first) {
+        paths[channel].LineTo(column, TruncToPixel(y));
+      } else {
+        paths[channel].MoveTo(column, TruncToPixel(y));
+      }
     }
     ++i;
-    if (x > kImageWidth || i >= count) break;
+    if (x > width || i >= count) break;
   }
   for (int k = 0; k < shown_count; ++k) {
     const int channel = channels[k];
@@ -111,9 +114,9 @@ void DrawSeriesReduced(const SampleStore& store, std::int32_t first, std::int32_
   }
 }
 
-void DrawHorizontal(Canvas& canvas, int y) {
+void DrawHorizontal(Canvas& canvas, int width, int y) {
   canvas.MoveTo(0, y);
-  canvas.LineTo(kImageWidth, y);
+  canvas.LineTo(width, y);
 }
 
 std::string TimeDistanceCaption(std::int32_t time, float distance, NumberStyle style) {
@@ -126,13 +129,23 @@ std::string TimeDistanceCaption(std::int32_t time, float distance, NumberStyle s
 
 }  // namespace
 
+void DrawSeriesOver(const SampleStore& store, std::int32_t first, const GraphInputs& in,
+                    const Color colors[4], const GraphView& view, int width, Canvas& canvas) {
+  const std::int32_t count = store.CountInStore();
+  const bool shown[4] = {in.show_vert, in.show_lat, in.show_acc, in.show_spd};
+  DrawSeriesReduced(store, std::clamp(first, std::int32_t{0}, count), count, shown, colors,
+                    in.abs_lat, view, width, canvas, /*from_zero_line=*/false);
+}
+
 float TimeScaleFor(int time_scale_position) {
   const float exponent = -static_cast<float>(time_scale_position) / 10;
   return static_cast<float>(std::pow(1.5, static_cast<double>(exponent)));
 }
 
 GraphResult RenderGraph(const SampleStore& store, const GraphInputs& in, Canvas& canvas,
-                        GraphView& view, NumberStyle style, SeriesDrawing drawing) {
+                        GraphView& view, NumberStyle style, SeriesDrawing drawing,
+                        const GraphFrame& frame) {
+  const int width = frame.width;
   GraphResult result;
   view.y_origin = in.y_position;
 
@@ -143,23 +156,28 @@ GraphResult RenderGraph(const SampleStore& store, const GraphInputs& in, Canvas&
   const std::int32_t first = result.time_position;
 
   canvas.SetBrushColor(in.colors[7]);
-  canvas.FillRect(0, 0, kImageWidth, kImageHeight);
+  canvas.FillRect(0, 0, width, frame.height);
 
   view.view_start_time = store.slots[first].time;
   result.view_start_caption =
       TimeDistanceCaption(view.view_start_time, store.distance[first], style);
 
-  view.time_scale = TimeScaleFor(in.time_scale_position);
+  view.time_scale = frame.time_scale > 0 ? frame.time_scale : TimeScaleFor(in.time_scale_position);
   result.time_span_caption =
       FormatText("Time Scale    Graph = %4.2f Seconds",
-                 {kImageWidth / static_cast<double>(view.time_scale) / 1000}, style);
+                 {width / static_cast<double>(view.time_scale) / 1000}, style);
   view.g_unit_pixels = kGUnitPixels;
 
   const std::int64_t origin = view.y_origin;
   canvas.SetPenColor(in.colors[8]);
-  for (int n = -20; n <= 20; ++n) DrawHorizontal(canvas, ClampPixel(origin + 30 * n));
+  // One line per G, 20 each way, more when a taller picture shows more.
+  const std::int64_t lines =
+      std::max<std::int64_t>({20, (frame.height - origin) / 30 + 1, origin / 30 + 1});
+  for (std::int64_t n = -lines; n <= lines; ++n) {
+    DrawHorizontal(canvas, width, ClampPixel(origin + 30 * n));
+  }
   canvas.SetPenColor(kZeroLineColor);
-  DrawHorizontal(canvas, ClampPixel(origin));
+  DrawHorizontal(canvas, width, ClampPixel(origin));
 
   const bool shown[4] = {in.show_vert, in.show_lat, in.show_acc, in.show_spd};
   for (int channel = kVertical; channel <= kAcceleration; ++channel) {
@@ -167,26 +185,27 @@ GraphResult RenderGraph(const SampleStore& store, const GraphInputs& in, Canvas&
     canvas.SetPenColor(in.colors[3 + channel]);
     for (int bound = 0; bound < 2; ++bound) {
       const float limit = static_cast<float>(in.limits[2 * channel + bound]) / 10;
-      DrawHorizontal(canvas, TruncToPixel(static_cast<double>(origin) -
-                                          static_cast<double>(limit) * kGUnitPixels));
+      DrawHorizontal(
+          canvas, width,
+          TruncToPixel(static_cast<double>(origin) - static_cast<double>(limit) * kGUnitPixels));
     }
   }
 
   // The labels go on top of every horizontal line: a negative label's minus sign lies on the row
   // of its own value, where its grid line (or a limit of that value) would wipe it out.
-  for (int n = -20; n <= 20; ++n) {
+  for (std::int64_t n = -lines; n <= lines; ++n) {
     canvas.PutText(0, ClampPixel(origin - 6 - 30 * n), FormatText("%d", {n}));
   }
 
   const Color series_colors[4] = {in.colors[0], in.colors[1], in.colors[2], in.colors[6]};
   if (drawing == SeriesDrawing::kReduced) {
-    DrawSeriesReduced(store, first, count, shown, series_colors, in.abs_lat, view, canvas);
+    DrawSeriesReduced(store, first, count, shown, series_colors, in.abs_lat, view, width, canvas);
     return result;
   }
   for (int channel = kVertical; channel <= kSpeed; ++channel) {
     if (!shown[channel]) continue;
     canvas.SetPenColor(series_colors[channel]);
-    DrawSeries(store, first, count, channel, in.abs_lat, view, canvas);
+    DrawSeries(store, first, count, channel, in.abs_lat, view, width, canvas);
   }
   return result;
 }

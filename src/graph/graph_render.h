@@ -34,6 +34,9 @@ struct GraphInputs {
                      0x00FFFF, 0xA00000, 0xFFFFFF, 0xC0C0C0};
 };
 
+// What the graph is drawn with when nothing is set; the window's controls start at these values.
+inline constexpr GraphInputs kDefaultGraphInputs{};
+
 // The view state the last redraw left behind; the values before the first redraw are the
 // defaults.
 struct GraphView {
@@ -50,13 +53,30 @@ struct GraphResult {
   std::int32_t time_position = 0;  // the position, lowered to the count when it was above
 };
 
+// The picture's size and time scale. The window's picture is 640 x 480 with the time scale of its
+// slider; kestrova-cli's plot may ask for another size and for a time scale of its own (a whole
+// recording fitted into the width).
+struct GraphFrame {
+  int width = kGraphWidth;
+  int height = kGraphHeight;
+  float time_scale = 0;  // pixels per millisecond; 0 takes the slider's (TimeScaleFor)
+};
+
 // How the series reach the canvas: reduced to at most four points per pixel column (the same
 // pixels, bounded work), or one line per sample.
 enum class SeriesDrawing { kReduced, kEverySample };
 
 GraphResult RenderGraph(const SampleStore& store, const GraphInputs& inputs, Canvas& canvas,
                         GraphView& view, NumberStyle style = {},
-                        SeriesDrawing drawing = SeriesDrawing::kReduced);
+                        SeriesDrawing drawing = SeriesDrawing::kReduced,
+                        const GraphFrame& frame = {});
+
+// The shown series of another recording over a picture RenderGraph drew: from slot `first` on, with
+// `view` as given (its start time lined up with the first recording's) and `colors` for vertical,
+// lateral, acceleration and speed, up to the first point beyond `width`. Each path starts at its
+// first point, not at the zero line.
+void DrawSeriesOver(const SampleStore& store, std::int32_t first, const GraphInputs& inputs,
+                    const Color colors[4], const GraphView& view, int width, Canvas& canvas);
 
 // The time scale (pixels per millisecond) for a time-scale slider position: 1.5 to the power
 // -(position / 10), as 32-bit floats.

@@ -14,8 +14,14 @@ constexpr const char* kRangeFormats[4] = {
 }  // namespace
 
 std::string SampleLine(const Sample& s, NumberStyle style) {
-  return FormatText("%d - %2.1f %2.1f %2.1f %2f",
-                    {s.time, s.vertical, s.lateral, s.acceleration, s.speed}, style);
+  std::string line;
+  AppendSampleLine(line, s, style);
+  return line;
+}
+
+void AppendSampleLine(std::string& out, const Sample& s, NumberStyle style) {
+  AppendFormatted(out, "%d - %2.1f %2.1f %2.1f %2f",
+                  {s.time, s.vertical, s.lateral, s.acceleration, s.speed}, style);
 }
 
 std::string RangeLine(const ListLines::Ranges& ranges, int channel, NumberStyle style) {

@@ -51,6 +51,8 @@ class ListLines {
 
 // The text of one sample line of the listing: "%d - %2.1f %2.1f %2.1f %2f".
 std::string SampleLine(const Sample& s, NumberStyle style = {});
+// The same appended to `out`, for listings written in bulk.
+void AppendSampleLine(std::string& out, const Sample& s, NumberStyle style = {});
 
 // The four range lines, index 0..3.
 std::string RangeLine(const ListLines::Ranges& ranges, int channel, NumberStyle style = {});

@@ -10,16 +10,28 @@ namespace {
 constexpr Color kTextColor = 0x000000;  // the window-text colour of the default font
 }
 
-SoftwareCanvas::SoftwareCanvas() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, 0xFFFFFF) {}
+SoftwareCanvas::SoftwareCanvas(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0xFFFFFF) {}
+
+void SoftwareCanvas::Paste(const SoftwareCanvas& image, int left, int top) {
+  for (int y = 0; y < image.height_; ++y) {
+    for (int x = 0; x < image.width_; ++x) {
+      Plot(std::int64_t{left} + x, std::int64_t{top} + y, image.Pixel(x, y));
+    }
+  }
+}
 
 void SoftwareCanvas::Plot(std::int64_t x, std::int64_t y, Color color) {
-  if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
-  pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = color;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+          static_cast<std::size_t>(x)] = color;
 }
 
 void SoftwareCanvas::FillRect(int left, int top, int right, int bottom) {
-  const int x_begin = std::max(left, 0), x_end = std::min(right, kWidth);
-  const int y_begin = std::max(top, 0), y_end = std::min(bottom, kHeight);
+  const int x_begin = std::max(left, 0), x_end = std::min(right, width_);
+  const int y_begin = std::max(top, 0), y_end = std::min(bottom, height_);
   for (int y = y_begin; y < y_end; ++y) {
     for (int x = x_begin; x < x_end; ++x) Plot(x, y, brush_);
   }
@@ -31,7 +43,7 @@ void SoftwareCanvas::MoveTo(int x, int y) {
 }
 
 void SoftwareCanvas::LineTo(int x, int y) {
-  RasterizeLine(current_x_, current_y_, x, y, kWidth, kHeight,
+  RasterizeLine(current_x_, current_y_, x, y, width_, height_,
                 [this](int px, int py) { Plot(px, py, pen_); });
   current_x_ = x;
   current_y_ = y;

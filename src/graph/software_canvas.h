@@ -1,7 +1,8 @@
 #pragma once
-// A canvas that rasterizes into a 640 x 480 image the way GDI draws on the graph's bitmap: lines of
-// a one-pixel cosmetic pen with the end point left out, rectangles without their right and bottom
-// edges, everything clipped to the image. Text uses the program's own bitmap font.
+// A canvas that rasterizes into an image (640 x 480 unless told otherwise) the way GDI draws on the
+// graph's bitmap: lines of a one-pixel cosmetic pen with the end point left out, rectangles without
+// their right and bottom edges, everything clipped to the image. Text uses the program's own bitmap
+// font.
 
 #include <cstdint>
 #include <vector>
@@ -12,10 +13,14 @@ namespace kestrova {
 
 class SoftwareCanvas : public Canvas {
  public:
-  static constexpr int kWidth = 640;
-  static constexpr int kHeight = 480;
+  static constexpr int kWidth = kGraphWidth;
+  static constexpr int kHeight = kGraphHeight;
 
-  SoftwareCanvas();  // a new image is white, as a new bitmap is
+  // A new image is white, as a new bitmap is. The window's picture is kWidth x kHeight.
+  SoftwareCanvas() : SoftwareCanvas(kWidth, kHeight) {}
+  SoftwareCanvas(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
 
   void SetBrushColor(Color color) override { brush_ = color; }
   void FillRect(int left, int top, int right, int bottom) override;
@@ -24,8 +29,13 @@ class SoftwareCanvas : public Canvas {
   void LineTo(int x, int y) override;
   void PutText(int x, int y, std::string_view text) override;
 
-  Color Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * kWidth + x]; }
-  // Row-major, kWidth * kHeight values of 0x00BBGGRR.
+  Color Pixel(int x, int y) const {
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)];
+  }
+  // Copies `image` with its top-left corner at (left, top), clipped.
+  void Paste(const SoftwareCanvas& image, int left, int top);
+  // Row-major, width() * height() values of 0x00BBGGRR.
   const std::vector<Color>& pixels() const { return pixels_; }
   // The image as 8-bit R, G, B triples, row-major (for PNG output).
   std::vector<std::uint8_t> ToRgb() const;
@@ -33,6 +43,8 @@ class SoftwareCanvas : public Canvas {
  private:
   void Plot(std::int64_t x, std::int64_t y, Color color);
 
+  int width_;
+  int height_;
   std::vector<Color> pixels_;
   Color brush_ = 0xFFFFFF;
   Color pen_ = 0;

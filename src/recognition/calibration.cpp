@@ -42,7 +42,7 @@ void CalibrateFields(const ReadoutDecoder& decode, FieldPositions& positions, Re
   positions.speed_x = kSpeedSearchStart;
   do {
     --positions.speed_x;
-    output.DrawText(0, 20, FormatText("Shunt1 = %d    ", {positions.speed_x}));
+    output.PaintText(0, 20, FormatText("Shunt1 = %d    ", {positions.speed_x}));
     std::string line = decode(positions, readouts);
     AppendFormatted(line, " %d", {positions.speed_x});
     output.AppendListLine(std::move(line));
@@ -56,7 +56,7 @@ void CalibrateFields(const ReadoutDecoder& decode, FieldPositions& positions, Re
     position = positions.*search.previous + kFieldSpacing;
     do {
       ++position;
-      output.DrawText(0, search.progress_y, FormatText(search.progress_format, {position}));
+      output.PaintText(0, search.progress_y, FormatText(search.progress_format, {position}));
       decode(positions, readouts);
       if (readouts.*search.readout != kInvalidReading) break;
     } while (position <= search.go_on_up_to);

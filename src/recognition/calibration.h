@@ -18,7 +18,7 @@ class CalibrationOutput {
  public:
   virtual ~CalibrationOutput() = default;
   // Draws text onto the captured window, in that window's coordinates.
-  virtual void DrawText(int x, int y, std::string_view text) = 0;
+  virtual void PaintText(int x, int y, std::string_view text) = 0;
   // Appends one line to the end of the main window's list.
   virtual void AppendListLine(std::string line) = 0;
 };

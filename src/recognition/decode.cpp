@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <system_error>
 
+#include "recognition/strip_layout.h"
 #include "text/format.h"
 
 namespace kestrova {
@@ -23,22 +24,6 @@ constexpr SamplePoint kSamplePoints[6] = {{1, 5}, {1, 7}, {2, 3}, {3, 5}, {6, 4}
 constexpr std::string_view kGlyphTable =
     "1xxxxxxx1xxxxxxx1xxx7xxx1xxxxx22xxxxxxxxxxxx55x63xx439x03xxx3988x";
 static_assert(kGlyphTable.size() == 65);
-
-// The cell's "no digit" pixel (0, 3) and its "digit present" pixel (5, 3).
-constexpr int kEmptyColumn = 0;
-constexpr int kPresentColumn = 5;
-constexpr int kMarkerRow = 3;
-
-// Offsets inside a G field: sign pixel, colour probe, the two digit cells, the decimal point.
-constexpr int kSignColumn = 0;
-constexpr int kSignRow = 4;
-constexpr int kProbeColumn = 13;
-constexpr int kFirstDigitColumn = 8;
-constexpr int kSecondDigitColumn = 32;
-constexpr int kPointColumn = 23;
-constexpr int kPointRow = 9;
-// Offsets of the three speed cells.
-constexpr int kSpeedCellColumns[3] = {0, 12, 24};
 
 // A field starting further off the strip than this reads only off-strip (all lit) pixels; its
 // result is known without reading, and the column arithmetic cannot overflow.
@@ -68,8 +53,8 @@ int SampleSum(const CaptureStrip& strip, int x, LitFn lit) {
 }
 
 int GDigitGlyph(const CaptureStrip& strip, int x, LitFn lit) {
-  if (lit(strip, x + kEmptyColumn, kMarkerRow)) return kNoDigitCode;
-  if (!lit(strip, x + kPresentColumn, kMarkerRow)) return kNoDigitCode;
+  if (lit(strip, x + kCellEmptyColumn, kCellMarkerRow)) return kNoDigitCode;
+  if (!lit(strip, x + kCellPresentColumn, kCellMarkerRow)) return kNoDigitCode;
   return SampleSum(strip, x, lit);
 }
 
@@ -96,10 +81,10 @@ int RedGlyph(const CaptureStrip& strip, int x) {
 }
 
 int SpeedGlyph(const CaptureStrip& strip, int x) {
-  int code =
-      SpeedLit(strip, x + kEmptyColumn, kMarkerRow) ? kNoDigitCode : SampleSum(strip, x, SpeedLit);
+  int code = SpeedLit(strip, x + kCellEmptyColumn, kCellMarkerRow) ? kNoDigitCode
+                                                                   : SampleSum(strip, x, SpeedLit);
   // Only a cell with nothing lit at all is blank: a lone (5, 3) pixel is the stroke of a "1".
-  if (code == 0 && !SpeedLit(strip, x + kPresentColumn, kMarkerRow)) code = kBlankCode;
+  if (code == 0 && !SpeedLit(strip, x + kCellPresentColumn, kCellMarkerRow)) code = kBlankCode;
   return code;
 }
 
@@ -121,7 +106,7 @@ GFieldParts ReadGField(const CaptureStrip& strip, int x) {
     return parts;
   }
   // Only the top bits of red and green choose the colour mode; green wins when both are set.
-  parts.probe = StripPixel(strip, x + kProbeColumn, kMarkerRow);
+  parts.probe = StripPixel(strip, x + kGProbeColumn, kGProbeRow);
   LitFn lit = nullptr;
   int (*glyph)(const CaptureStrip&, int) = nullptr;
   if (parts.probe & 0x8000u) {
@@ -135,10 +120,10 @@ GFieldParts ReadGField(const CaptureStrip& strip, int x) {
   } else {
     return parts;
   }
-  parts.negative = !lit(strip, x + kSignColumn, kSignRow);
-  parts.first_code = glyph(strip, x + kFirstDigitColumn);
-  parts.second_code = glyph(strip, x + kSecondDigitColumn);
-  parts.point_lit = lit(strip, x + kPointColumn, kPointRow);
+  parts.negative = !lit(strip, x + kGSignColumn, kGSignRow);
+  parts.first_code = glyph(strip, x + kGFirstDigitColumn);
+  parts.second_code = glyph(strip, x + kGSecondDigitColumn);
+  parts.point_lit = lit(strip, x + kGPointColumn, kGPointRow);
   if (!parts.point_lit) {
     parts.text[parts.length++] = 'x';
     return parts;

@@ -3,13 +3,16 @@
 #include <cmath>
 #include <cstddef>
 
+#include "recognition/capture_strip.h"
+#include "recognition/strip_layout.h"
+
 namespace kestrova {
 
 namespace {
 
-constexpr int kGlyphTopRow = 3;
+constexpr int kGlyphTopRow = kCellMarkerRow;
 constexpr int kGlyphRows = 7;
-constexpr int kGlyphFirstColumn = 1;  // column 0 of a cell stays dark: a lit one means "no digit"
+constexpr int kGlyphFirstColumn = kCellEmptyColumn + 1;  // the cell's "no digit" column stays dark
 
 // The font: rows 3..9, cell columns 1..6. Each shape lights exactly the sample pixels that the
 // decoder maps to its digit, and the cell's pixel (5, 3).
@@ -26,25 +29,17 @@ constexpr const char* kFont[10][kGlyphRows] = {
     {".####.", "#....#", "#....#", ".#####", ".....#", ".....#", ".####."},  // 9
 };
 
-// Layout of the fields, as the decoder reads them.
-constexpr int kGFieldWidth = 39;  // sign .. second cell's column 6
-constexpr int kFirstDigitColumn = 8;
-constexpr int kSecondDigitColumn = 32;
-constexpr int kPointColumn = 23;  // the point is 2 x 2 with its lower-left pixel at (23, 9)
-constexpr int kSignRow = 4;       // a lit (0, 4) means positive
-constexpr int kSpeedFieldWidth = 31;
-constexpr int kSpeedCellColumns[3] = {0, 12, 24};
 constexpr int kMaxTenths = 99;
 constexpr int kMaxSpeed = 999;
 
 }  // namespace
 
 PixelRect GFieldRect(int x) {
-  return {x, 0, kGFieldWidth, 10};
+  return {x, 0, kGFieldWidth, kStripHeight};
 }
 
 PixelRect SpeedFieldRect(int x) {
-  return {x, 0, kSpeedFieldWidth, 10};
+  return {x, 0, kSpeedFieldWidth, kStripHeight};
 }
 
 void PutPixel(const PixelSurface& surface, int x, int y, std::uint32_t colour) {
@@ -90,15 +85,17 @@ void PaintGField(const PixelSurface& surface, int x, float value, std::uint32_t 
   }
   // The sign: a '+' whose bar covers (0, 4), or a '-' that leaves it dark.
   if (tenths >= 0) {
-    for (int column = 0; column <= 4; ++column) PutPixel(surface, x + column, kSignRow, colour);
+    for (int column = 0; column <= 4; ++column)
+      PutPixel(surface, x + kGSignColumn + column, kGSignRow, colour);
     for (int row = 2; row <= 6; ++row) PutPixel(surface, x + 2, row, colour);
   } else {
-    for (int column = 1; column <= 5; ++column) PutPixel(surface, x + column, kSignRow, colour);
+    for (int column = 1; column <= 5; ++column)
+      PutPixel(surface, x + kGSignColumn + column, kGSignRow, colour);
   }
   const int magnitude = tenths < 0 ? -tenths : tenths;
-  PaintDigit(surface, x + kFirstDigitColumn, static_cast<char>('0' + magnitude / 10), colour);
-  FillRect(surface, {x + kPointColumn, 8, 2, 2}, colour);
-  PaintDigit(surface, x + kSecondDigitColumn, static_cast<char>('0' + magnitude % 10), colour);
+  PaintDigit(surface, x + kGFirstDigitColumn, static_cast<char>('0' + magnitude / 10), colour);
+  FillRect(surface, {x + kGPointColumn, kGPointRow - 1, 2, 2}, colour);
+  PaintDigit(surface, x + kGSecondDigitColumn, static_cast<char>('0' + magnitude % 10), colour);
 }
 
 void PaintSpeedField(const PixelSurface& surface, int x, int speed, std::uint32_t colour,

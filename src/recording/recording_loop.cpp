@@ -9,8 +9,6 @@
 namespace kestrova {
 namespace {
 
-// WM_CHAR key data of both characters: repeat count 1, scan code 0x19.
-constexpr std::uint32_t kCharKeyData = 0x00190001;
 constexpr char kPauseKey = 'P';
 constexpr char kNextCarKey = 'C';
 // Calibration runs while more passes than this have gone by without a valid one.
@@ -22,7 +20,7 @@ class LoopCalibrationOutput final : public CalibrationOutput {
  public:
   LoopCalibrationOutput(RecordingPlatform& platform, RecordingWindow& window)
       : platform_(platform), window_(window) {}
-  void DrawText(int x, int y, std::string_view text) override { platform_.DrawText(x, y, text); }
+  void PaintText(int x, int y, std::string_view text) override { platform_.PaintText(x, y, text); }
   void AppendListLine(std::string line) override { window_.AppendListLine(std::move(line)); }
 
  private:
@@ -77,7 +75,10 @@ void RecordingLoop::StartClick() {
   flags_.auto_next_car = window_.AutoChangeCarChecked();
   flags_.pause_hold = false;
   limits_ = ReadLimits();
+  platform_.RaiseTimerResolution();
   start_tick_ = platform_.TickCount();
+  pace_.Reset();
+  pace_.Note(start_tick_);
   store_.count = 0;
   passes_since_valid_ = kPassesBeforeCalibration + 1;
   last_moving_tick_ = 0;
@@ -89,6 +90,8 @@ void RecordingLoop::StartClick() {
     RunPass();
   } while (flags_.recording_active && StoreHasRoom());
   StopClick();  // a full store ends the recording as Stop does
+  platform_.ReleaseSurface();
+  platform_.RestoreTimerResolution();
   FinishRecording();
 }
 
@@ -102,6 +105,7 @@ void RecordingLoop::RunPass() {
   const WindowHandle target = platform_.ForegroundWindow();
   platform_.TakeSurface(target);  // without a surface the copy yields nothing readable
   const std::uint32_t pass_tick = platform_.TickCount();
+  pace_.Note(pass_tick);
   platform_.CopyStrip();
   const CaptureStrip strip = platform_.Strip();
   if (passes_since_valid_ > kPassesBeforeCalibration) {
@@ -122,7 +126,6 @@ void RecordingLoop::RunPass() {
     ++store_.count;
     RecordValidPass(target, pass_tick, sample);
   }
-  platform_.ReleaseSurface();
   WaitForNextTick(pass_tick);
 }
 
@@ -141,24 +144,39 @@ void RecordingLoop::RecordValidPass(WindowHandle target, std::uint32_t pass_tick
   if (flags_.auto_next_car) platform_.PaintIndicator(Indicator::kCars, 0, 20, 61, 9);
   // Unsigned difference: the tick count wraps after 49.7 days.
   if (flags_.auto_next_car && next_car_armed_ && pass_tick - last_moving_tick_ > kStandstillMs) {
-    platform_.SendChar(target, kNextCarKey, kCharKeyData);
+    platform_.SendChar(target, kNextCarKey);
     next_car_armed_ = false;
   }
 }
 
-// Pauses the simulator until the user continues (or stops), then resumes it.
+// Pauses the simulator until the user continues (or stops), then resumes it. Only a message can
+// end the hold (Stop, a hot key, the remote, a close), so it sleeps until one comes.
 void RecordingLoop::HoldSimulator(WindowHandle target) {
-  platform_.SendChar(target, kPauseKey, kCharKeyData);
+  platform_.SendChar(target, kPauseKey);
   flags_.pause_hold = true;
-  while (flags_.pause_hold) platform_.PumpMessages();
-  platform_.SendChar(target, kPauseKey, kCharKeyData);
+  for (;;) {
+    platform_.PumpMessages();
+    if (!flags_.pause_hold) break;
+    platform_.WaitForMessages(kWaitForever);
+  }
+  platform_.SendChar(target, kPauseKey);
 }
 
+// Sleeps until the next pass is due, waking for every message to pump it; what came during the
+// pass is pumped first. A stopped recording takes no further pass, so it need not wait for one.
 void RecordingLoop::WaitForNextTick(std::uint32_t pass_tick) {
-  do {
-    platform_.PumpMessages();
-    platform_.PumpMessages();
-  } while (platform_.TickCount() == pass_tick);
+  bool messages = true;
+  for (;;) {
+    if (messages) {
+      platform_.PumpMessages();
+      if (!flags_.recording_active) return;
+    }
+    const std::uint32_t now = platform_.TickCount();
+    pace_.Note(now);
+    const std::uint32_t due = pace_.NextDue(pass_tick);
+    if (TickReached(now, due)) return;
+    messages = platform_.WaitForMessages(due - now);
+  }
 }
 
 void RecordingLoop::FinishRecording() {

@@ -1,8 +1,9 @@
 #pragma once
 // The recording loop. It has no thread of its own: StartClick runs it inside the handler that
-// started it, one pass per change of the tick count, and keeps the program alive by pumping
-// window messages. Everything else (Stop, hot keys, the remote, the graph controls, Load, Cut End)
-// runs from inside those pumps and steers the loop through RunFlags and the store's count.
+// started it, one pass per change of Windows' tick count (TickPace), and keeps the program alive
+// by pumping window messages, sleeping between passes until the next is due or a message comes.
+// Everything else (Stop, hot keys, the remote, the graph controls, Load, Cut End) runs from inside
+// those pumps and steers the loop through RunFlags and the store's count.
 
 #include <cstdint>
 
@@ -10,6 +11,7 @@
 #include "recording/pass_reader.h"
 #include "recording/recording_ports.h"
 #include "recording/sample_store.h"
+#include "recording/tick_pace.h"
 
 namespace kestrova {
 
@@ -57,6 +59,7 @@ class RecordingLoop {
   // State of the running recording.
   Limits limits_{};
   std::uint32_t start_tick_ = 0;
+  TickPace pace_;
   std::int32_t passes_since_valid_ = 0;
   std::uint32_t last_moving_tick_ = 0;
   bool next_car_armed_ = true;

@@ -1,18 +1,19 @@
 #pragma once
 // The recording loop's platform on Windows: GDI block copies from the foreground window, the
-// indicator pictures, WM_CHAR to the simulator, GetTickCount and the message pump.
+// indicator pictures, WM_CHAR to the simulator, GetTickCount, the message pump and the waits.
 
 #include <array>
 
 #include "recording/recording_ports.h"
-#include "win32/win32_api.h"
+#include "win32/win32_handles.h"
 
 namespace kestrova {
 
 class RecordingPlatformWin32 final : public RecordingPlatform {
  public:
+  // The window's own DCs, borrowed for as long as the platform lives.
   struct Surfaces {
-    HDC strip_dc = nullptr;  // memory DC holding the 640 x 10 CaptureStrip DIB
+    HDC strip_dc = nullptr;  // memory DC holding the 640 x 10 capture strip's DIB
     CaptureStrip strip;      // that DIB's pixels, rows from the top
     // Memory DCs holding the REC, PAUSE and CARS pictures, in Indicator order.
     std::array<HDC, 3> indicator_dcs{};
@@ -24,16 +25,21 @@ class RecordingPlatformWin32 final : public RecordingPlatform {
   // ends when the program is asked to quit.
   RecordingPlatformWin32(const Surfaces& surfaces, RunFlags& flags);
   ~RecordingPlatformWin32() override;
+  RecordingPlatformWin32(const RecordingPlatformWin32&) = delete;
+  RecordingPlatformWin32& operator=(const RecordingPlatformWin32&) = delete;
 
   void PumpMessages() override;
+  bool WaitForMessages(std::uint32_t timeout_ms) override;
+  void RaiseTimerResolution() override;
+  void RestoreTimerResolution() override;
   WindowHandle ForegroundWindow() override;
   bool TakeSurface(WindowHandle window) override;
   void ReleaseSurface() override;
   void CopyStrip() override;
   CaptureStrip Strip() override;
   void PaintIndicator(Indicator which, int x, int y, int w, int h) override;
-  void DrawText(int x, int y, std::string_view text) override;
-  void SendChar(WindowHandle window, char code, std::uint32_t key_data) override;
+  void PaintText(int x, int y, std::string_view text) override;
+  void SendChar(WindowHandle window, char code) override;
   std::uint32_t TickCount() override;
   void RepaintAll() override;
 
@@ -43,10 +49,12 @@ class RecordingPlatformWin32 final : public RecordingPlatform {
  private:
   Surfaces surfaces_;
   RunFlags& flags_;
-  HWND target_window_ = nullptr;
-  HDC target_dc_ = nullptr;
+  win32::WindowDc target_;    // the surface of the window read last, kept while it stays in front
+  RECT target_bounds_{};      // that window's rectangle when its surface was taken
+  int passes_on_target_ = 0;  // passes since then
   bool strip_valid_ = false;  // the last CopyStrip copied a window
   bool quit_seen_ = false;
+  bool resolution_raised_ = false;
 };
 
 // Whether `window` can be read: it exists, is not minimised, is at least 640 x 10 and is not

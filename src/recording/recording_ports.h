@@ -16,32 +16,44 @@ enum class Indicator { kRec, kPause, kCars };
 
 // The run-time flags that steer the loop; handlers dispatched from its message pumps change them.
 struct RunFlags {
-  bool recording_active = false;  // RecordingActive
-  bool pause_hold = false;        // PauseHold
-  bool auto_pause = false;        // AutoPause
-  bool auto_next_car = false;     // AutoNextCar
+  bool recording_active = false;  // a recording runs; cleared by Stop
+  bool pause_hold = false;        // the simulator is paused until the user continues
+  bool auto_pause = false;        // pause the simulator when a G value leaves its limits
+  bool auto_next_car = false;     // send the next car after ten seconds standing
 };
+
+// The tick wait's "no time limit": only a message ends it.
+inline constexpr std::uint32_t kWaitForever = 0xFFFFFFFF;
 
 class RecordingPlatform {
  public:
   virtual ~RecordingPlatform() = default;
-  // Dispatches every pending window message once (ProcessMessages).
+  // Dispatches every pending window message once. The only pump of a recording, so that what the
+  // program does with a message is decided in one place.
   virtual void PumpMessages() = 0;
+  // Blocks until a message arrives (posted, sent, a timer, input) or `timeout_ms` have passed
+  // (kWaitForever: no limit). Returns at once while a message is waiting to be pumped. False when
+  // the time ran out with no message: then there is nothing to pump.
+  virtual bool WaitForMessages(std::uint32_t timeout_ms) = 0;
+  // Waits on the clock as finely as the system allows while a recording runs; restored at its end.
+  virtual void RaiseTimerResolution() = 0;
+  virtual void RestoreTimerResolution() = 0;
   virtual WindowHandle ForegroundWindow() = 0;
-  // Takes the whole-window drawing surface of `window` as TargetSurface (GetWindowDC); false when
-  // there is none. ReleaseSurface is called once per pass either way.
+  // Makes the whole-window drawing surface of `window` the pass's surface (GetWindowDC); false
+  // when there is none. The surface of the same window may be kept from one pass to the next;
+  // ReleaseSurface gives it back.
   virtual bool TakeSurface(WindowHandle window) = 0;
   virtual void ReleaseSurface() = 0;
-  // Copies the 640 x 10 block at (0, 0) of TargetSurface into CaptureStrip (BitBlt SRCCOPY).
+  // Copies the 640 x 10 block at (0, 0) of the surface into the capture strip (BitBlt SRCCOPY).
   virtual void CopyStrip() = 0;
   // The strip's pixels as the decoder reads them; valid until the next CopyStrip.
   virtual CaptureStrip Strip() = 0;
-  // Copies the indicator picture's top-left block of w x h to (x, y) of TargetSurface.
+  // Copies the indicator picture's top-left block of w x h to (x, y) of the surface.
   virtual void PaintIndicator(Indicator which, int x, int y, int w, int h) = 0;
-  // Draws text at (x, y) of TargetSurface with whatever font and colours it has (TextOutA).
-  virtual void DrawText(int x, int y, std::string_view text) = 0;
-  // Sends WM_CHAR synchronously (SendMessageA).
-  virtual void SendChar(WindowHandle window, char code, std::uint32_t key_data) = 0;
+  // Paints text at (x, y) of the surface with whatever font and colours it has (TextOutA).
+  virtual void PaintText(int x, int y, std::string_view text) = 0;
+  // Sends the character to `window` as a key press, synchronously (WM_CHAR with SendMessageA).
+  virtual void SendChar(WindowHandle window, char code) = 0;
   virtual std::uint32_t TickCount() = 0;  // GetTickCount, wrapping
   virtual void RepaintAll() = 0;          // InvalidateRect(NULL, NULL, FALSE)
 };
@@ -51,14 +63,15 @@ class RecordingPlatform {
 class RecordingWindow {
  public:
   virtual ~RecordingWindow() = default;
-  virtual bool OptimizeDataChecked() = 0;   // CheckBox4
-  virtual bool AutoBrakesChecked() = 0;     // CheckBox5
-  virtual bool AutoChangeCarChecked() = 0;  // CheckBox7
-  // Position of UpDown1..UpDown6 (index 1..6), a 16-bit signed value.
+  virtual bool OptimizeDataChecked() = 0;   // "Optimize Data"
+  virtual bool AutoBrakesChecked() = 0;     // "Auto Brakes"
+  virtual bool AutoChangeCarChecked() = 0;  // "Auto ChangeCar"
+  // Position of the limit up-downs (index 1..6: vertical, lateral, acceleration, each max then
+  // min), a 16-bit signed value.
   virtual std::int16_t LimitPosition(int index) = 0;
-  virtual bool SpeedInMph() = 0;                      // RadioButton1 ("mph") checked
-  virtual void AppendListLine(std::string line) = 0;  // to the end of Ebox
-  virtual void RedrawGraph() = 0;                     // Label1Click
+  virtual bool SpeedInMph() = 0;                      // "mph" chosen
+  virtual void AppendListLine(std::string line) = 0;  // to the end of the side list
+  virtual void RedrawGraph() = 0;
 };
 
 }  // namespace kestrova

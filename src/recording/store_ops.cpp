@@ -4,6 +4,13 @@
 #include <cmath>
 #include <limits>
 
+// Every float operation here must round to 32 bits at each step. On 32-bit x86 that holds only
+// with SSE2 maths; x87 code keeps running totals at 80 bits and the distances come out different.
+#if (defined(__i386__) || defined(_M_IX86)) && !defined(__SSE2_MATH__) && \
+    !(defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#error "32-bit x86 needs SSE2 maths (-msse2 -mfpmath=sse) for floats that round as on x86-64"
+#endif
+
 namespace kestrova {
 namespace {
 

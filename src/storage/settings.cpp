@@ -1,13 +1,7 @@
 #include "storage/settings.h"
 
-#include "text/format.h"
-
 namespace kestrova {
 namespace {
-
-std::string Numbered(std::string_view stem, int index) {
-  return FormatText("%s%d", {stem, index});
-}
 
 // Runs `body`; a registry error ends it and becomes the returned message.
 template <typename Body>
@@ -22,47 +16,38 @@ std::optional<std::string> StopAtRegistryError(Body body) {
 
 }  // namespace
 
-std::optional<std::string> RestoreSettings(SettingsStore& settings, SettingsControls& controls) {
+std::optional<std::string> RestoreSettings(SettingsStore& store, std::span<const Setting> settings,
+                                           SettingsControls& controls) {
   return StopAtRegistryError([&] {
-    controls.SetUserEmail(settings.ReadString(kSettingsKey, "Email", controls.UserEmail()));
-    for (int i = 1; i <= kColorButtons; ++i) {
-      controls.SetColor(
-          i, settings.ReadInteger(kSettingsKey, Numbered("Color", i), controls.Color(i)));
-    }
-    for (int i = 1; i <= kLimitUpDowns; ++i) {
-      controls.SetUpDownPosition(i, settings.ReadInteger(kSettingsKey, Numbered("Position", i),
-                                                         controls.UpDownPosition(i)));
-    }
-    for (int i = 1; i <= kTrackBars; ++i) {
-      controls.SetTrackBarPosition(i, settings.ReadInteger(kSettingsKey, Numbered("TrackBar", i),
-                                                           controls.TrackBarPosition(i)));
-    }
-    for (int i = 1; i <= kCheckBoxes; ++i) {
-      controls.SetChecked(
-          i, settings.ReadBool(kSettingsKey, Numbered("Check", i), controls.Checked(i)));
+    controls.SetUserEmail(store.ReadString(kSettingsKey, kEmailValueName, controls.UserEmail()));
+    for (const Setting& setting : settings) {
+      const std::int32_t current = controls.Value(setting);
+      if (setting.type == SettingType::kBool) {
+        const bool ticked = store.ReadBool(kSettingsKey, setting.value_name, current != 0);
+        controls.SetValue(setting, ticked ? 1 : 0);
+      } else {
+        controls.SetValue(setting, store.ReadInteger(kSettingsKey, setting.value_name, current));
+      }
     }
   });
 }
 
-std::optional<std::string> SaveSettings(SettingsStore& settings, SettingsControls& controls) {
+std::optional<std::string> SaveSettings(SettingsStore& store, std::span<const Setting> settings,
+                                        SettingsControls& controls) {
   return StopAtRegistryError([&] {
-    for (int i = 1; i <= kColorButtons; ++i) {
-      settings.WriteInteger(kSettingsKey, Numbered("Color", i), controls.Color(i));
-    }
-    for (int i = 1; i <= kLimitUpDowns; ++i) {
-      settings.WriteInteger(kSettingsKey, Numbered("Position", i), controls.UpDownPosition(i));
-    }
-    for (int i = 1; i <= kTrackBars; ++i) {
-      settings.WriteInteger(kSettingsKey, Numbered("TrackBar", i), controls.TrackBarPosition(i));
-    }
-    for (int i = 1; i <= kCheckBoxes; ++i) {
-      settings.WriteBool(kSettingsKey, Numbered("Check", i), controls.Checked(i));
+    for (const Setting& setting : settings) {
+      const std::int32_t value = controls.Value(setting);
+      if (setting.type == SettingType::kBool) {
+        store.WriteBool(kSettingsKey, setting.value_name, value != 0);
+      } else {
+        store.WriteInteger(kSettingsKey, setting.value_name, value);
+      }
     }
   });
 }
 
-std::optional<std::string> WriteEmailSetting(SettingsStore& settings, std::string_view email) {
-  return StopAtRegistryError([&] { settings.WriteString(kSettingsKey, "Email", email); });
+std::optional<std::string> WriteEmailSetting(SettingsStore& store, std::string_view email) {
+  return StopAtRegistryError([&] { store.WriteString(kSettingsKey, kEmailValueName, email); });
 }
 
 }  // namespace kestrova

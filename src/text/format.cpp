@@ -48,6 +48,31 @@ void AppendInt(std::string& out, long long value, const Conversion& conv) {
   Pad(out, std::string_view(buf, static_cast<std::size_t>(result.ptr - buf)), conv);
 }
 
+// Fixed notation with 0 .. 3 decimals by integer arithmetic, for values that scale below 10^9
+// (where a double is exact to far better than a millionth): the listing of a million samples
+// prints four million such numbers. False for others and for a value within a millionth of a
+// rounding tie, where only the exact algorithm knows which way it goes.
+bool FixedBySmallScale(char* buf, std::size_t& n, double value, int precision) {
+  static constexpr double kScales[] = {1, 10, 100, 1000};
+  if (precision > 3) return false;
+  const double scaled = std::fabs(value) * kScales[precision];
+  if (!(scaled < 1e9)) return false;
+  const double floor = std::floor(scaled);
+  if (std::fabs(scaled - floor - 0.5) < 1e-6) return false;
+  long long units = static_cast<long long>(floor) + (scaled - floor > 0.5 ? 1 : 0);
+  if (std::signbit(value)) buf[n++] = '-';
+  const long long scale = static_cast<long long>(kScales[precision]);
+  n = static_cast<std::size_t>(std::to_chars(buf + n, buf + 400, units / scale).ptr - buf);
+  if (precision > 0) {
+    buf[n++] = '.';
+    units %= scale;
+    for (long long digit = scale / 10; digit > 0; digit /= 10) {
+      buf[n++] = static_cast<char>('0' + units / digit % 10);
+    }
+  }
+  return true;
+}
+
 void AppendFloat(std::string& out, double value, const Conversion& conv, NumberStyle style) {
   int precision = conv.precision < 0 ? 2 : conv.precision;
   if (precision > 60) precision = 60;
@@ -64,9 +89,12 @@ void AppendFloat(std::string& out, double value, const Conversion& conv, NumberS
     return;
   }
   if (conv.plus && !std::signbit(value)) buf[n++] = '+';
-  auto result =
-      std::to_chars(buf + n, buf + sizeof buf, value, std::chars_format::fixed, precision);
-  std::size_t len = static_cast<std::size_t>(result.ptr - buf);
+  std::size_t len = n;
+  if (!FixedBySmallScale(buf, len, value, precision)) {
+    auto result =
+        std::to_chars(buf + n, buf + sizeof buf, value, std::chars_format::fixed, precision);
+    len = static_cast<std::size_t>(result.ptr - buf);
+  }
   if (style.decimal_point != '.') {
     for (std::size_t i = 0; i < len; ++i) {
       if (buf[i] == '.') buf[i] = style.decimal_point;
@@ -134,6 +162,15 @@ std::string FormatText(std::string_view format, std::initializer_list<FormatArg>
                        NumberStyle style) {
   std::string out;
   AppendFormatted(out, format, args, style);
+  return out;
+}
+
+std::string HexText(std::uint32_t value, int digits) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out(static_cast<std::size_t>(digits), '0');
+  for (int k = digits - 1; k >= 0 && k >= digits - 8; --k, value >>= 4) {
+    out[static_cast<std::size_t>(k)] = kDigits[value & 0xF];
+  }
   return out;
 }
 

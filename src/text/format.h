@@ -53,4 +53,8 @@ std::string FormatText(std::string_view format, std::initializer_list<FormatArg>
 void AppendFormatted(std::string& out, std::string_view format,
                      std::initializer_list<FormatArg> args, NumberStyle style = {});
 
+// The low `digits` hexadecimal digits of `value`, upper case, without a prefix: HexText(0xE0, 6)
+// is "0000E0".
+std::string HexText(std::uint32_t value, int digits);
+
 }  // namespace kestrova

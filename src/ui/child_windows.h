@@ -1,6 +1,7 @@
 #pragma once
-// The program's own child window classes: TPanel, a container that passes its children's
-// notifications up to the main window, and TImage, which shows a bitmap held in a memory DC.
+// The program's own child window classes: a panel, a container that passes its children's
+// notifications up to the main window, and an image, which shows a bitmap held in a memory DC.
+// Their class names are the window's own and stay as they are.
 
 #include <functional>
 

@@ -1,109 +1,114 @@
 #pragma once
-// The controls of the main window as data: kind, parent, place, caption, initial state and the
-// handler that their event runs. The window creates them from this table in this order (a later
-// control lies above an earlier one).
+// The controls of the main window as data: kind, parent, place, caption, initial state, the
+// handler their event runs and the controls they work with. The window creates them in the
+// table's order (a later control lies above an earlier one); nothing else about a control is
+// written anywhere but in its row.
 
 #include <cstdint>
 #include <span>
 
+#include "ui/resource_ids.h"
+
 namespace kestrova::ui {
 
-// Control ids are also the Win32 control ids (GetDlgItem finds them).
+class MainWindow;
+
+// The Win32 control ids (GetDlgItem finds them); the numbers are the window's own and stay.
 enum ControlId : int {
   kNoControl = 0,
   kCaptureStripImage = 100,
-  kMainArea,
-  kHelpPanel,
-  kGraphImage,
-  kViewStartCaption,
-  kCursorReadout,
-  kSideList,
-  kTopStrip,
-  kStartButton,
-  kStopButton,
-  kSaveButton,
-  kLoadButton,
-  kHelpButton,
-  kShowButton,
-  kCutStartButton,
-  kCutEndButton,
-  kAutoChangeCarBox,
-  kAutoBrakesBox,
-  kOptimizeDataBox,
-  kRecIndicator,
-  kPauseIndicator,
-  kCarsIndicator,
-  kTimeScaleCaption,
-  kTimeScaleBar,
-  kTimePositionCaption,
-  kTimePositionBar,
-  kYPositionCaption,
-  kYPositionBar,
-  kShowHeading,
-  kColorHeading,
-  kLimitHeading,
-  kMaxHeading,
-  kMinHeading,
-  kShowVerticalBox,
-  kShowLateralBox,
-  kShowAccelerationBox,
-  kShowSpeedBox,
-  kVerticalColorButton,
-  kLateralColorButton,
-  kAccelerationColorButton,
-  kVerticalLimitColorButton,
-  kLateralLimitColorButton,
-  kAccelerationLimitColorButton,
-  kSpeedColorButton,
-  kVerticalMaxEdit,
-  kVerticalMaxUpDown,
-  kVerticalMinEdit,
-  kVerticalMinUpDown,
-  kLateralMaxEdit,
-  kLateralMaxUpDown,
-  kLateralMinEdit,
-  kLateralMinUpDown,
-  kAccelerationMaxEdit,
-  kAccelerationMaxUpDown,
-  kAccelerationMinEdit,
-  kAccelerationMinUpDown,
-  kMphButton,
-  kKphButton,
-  kAbsLateralBox,
-  kGridLinesColorButton,
-  kGridLinesCaption,
-  kBackgroundColorButton,
-  kBackgroundCaption,
+  kMainArea = 101,
+  kHelpPanel = 102,
+  kGraphImage = 103,
+  kViewStartCaption = 104,
+  kCursorReadout = 105,
+  kSideList = 106,
+  kTopStrip = 107,
+  kStartButton = 108,
+  kStopButton = 109,
+  kSaveButton = 110,
+  kLoadButton = 111,
+  kHelpButton = 112,
+  kShowButton = 113,
+  kCutStartButton = 114,
+  kCutEndButton = 115,
+  kAutoChangeCarBox = 116,
+  kAutoBrakesBox = 117,
+  kOptimizeDataBox = 118,
+  kRecIndicator = 119,
+  kPauseIndicator = 120,
+  kCarsIndicator = 121,
+  kTimeScaleCaption = 122,
+  kTimeScaleBar = 123,
+  kTimePositionCaption = 124,
+  kTimePositionBar = 125,
+  kYPositionCaption = 126,
+  kYPositionBar = 127,
+  kShowHeading = 128,
+  kColorHeading = 129,
+  kLimitHeading = 130,
+  kMaxHeading = 131,
+  kMinHeading = 132,
+  kShowVerticalBox = 133,
+  kShowLateralBox = 134,
+  kShowAccelerationBox = 135,
+  kShowSpeedBox = 136,
+  kVerticalColorButton = 137,
+  kLateralColorButton = 138,
+  kAccelerationColorButton = 139,
+  kVerticalLimitColorButton = 140,
+  kLateralLimitColorButton = 141,
+  kAccelerationLimitColorButton = 142,
+  kSpeedColorButton = 143,
+  kVerticalMaxEdit = 144,
+  kVerticalMaxUpDown = 145,
+  kVerticalMinEdit = 146,
+  kVerticalMinUpDown = 147,
+  kLateralMaxEdit = 148,
+  kLateralMaxUpDown = 149,
+  kLateralMinEdit = 150,
+  kLateralMinUpDown = 151,
+  kAccelerationMaxEdit = 152,
+  kAccelerationMaxUpDown = 153,
+  kAccelerationMinEdit = 154,
+  kAccelerationMinUpDown = 155,
+  kMphButton = 156,
+  kKphButton = 157,
+  kAbsLateralBox = 158,
+  kGridLinesColorButton = 159,
+  kGridLinesCaption = 160,
+  kBackgroundColorButton = 161,
+  kBackgroundCaption = 162,
   // The help panel.
-  kHelpTitleBand,
-  kHelpTitleShadow,
-  kHelpSubtitleShadow,
-  kHelpSubtitle,
-  kHelpTitle,
-  kContactButton,
-  kPageCaption,
-  kHelpOkButton,
-  kHelpView,
-  kPage1Button,
-  kPage2Button,
-  kPage3Button,
-  kPage4Button,
-  kUserEmailCaption,
-  kUserEmailEdit,
+  kHelpTitleBand = 163,
+  kHelpTitleShadow = 164,
+  kHelpSubtitleShadow = 165,
+  kHelpSubtitle = 166,
+  kHelpTitle = 167,
+  kContactButton = 168,
+  kPageCaption = 169,
+  kHelpOkButton = 170,
+  kHelpView = 171,
+  kPage1Button = 172,
+  kPage2Button = 173,
+  kPage3Button = 174,
+  kPage4Button = 175,
+  kUserEmailCaption = 176,
+  kUserEmailEdit = 177,
 };
 
 enum class ControlKind {
-  kImage,        // the program's own "TImage" class: shows a bitmap
-  kPanel,        // the program's own "TPanel" class: a container that passes events up
-  kLabel,        // STATIC; a zero width means sized to its text
+  kImage,        // the program's own image window: shows a bitmap held in a memory DC
+  kPanel,        // the program's own container that passes its children's events up
+  kLabel,        // STATIC; a zero width or height means sized to its text
   kEdit,         // single-line EDIT
-  kListBox,      // Ebox: owner-drawn LISTBOX that keeps no strings
+  kListBox,      // the side list: owner-drawn LISTBOX that keeps no strings
   kButton,       // push BUTTON
   kCheckBox,     // BUTTON, auto check box
   kRadioButton,  // BUTTON, auto radio button
   kTrackBar,     // horizontal track bar
-  kUpDown,       // up-down bound to the edit just before it
-  kColorButton,  // ColorButtonControl: owner-drawn BUTTON with a colour swatch
+  kUpDown,       // up-down that shows its position in its partner edit
+  kColorButton,  // owner-drawn BUTTON with a colour swatch; a click opens the colour dialog
   kShape,        // no window: a rectangle its panel paints, filled and outlined in `initial`
   kTitleText,    // no window: text its panel paints without a background, in the title font,
                  // centred across and down its box, in the colour `initial`
@@ -117,50 +122,54 @@ inline bool Windowless(ControlKind kind) {
   return kind == ControlKind::kShape || kind == ControlKind::kTitleText;
 }
 
-// What a control's event runs.
-enum class Handler {
-  kNone,
-  kStartRecording,
-  kStopRecording,
-  kShowListing,
-  kSaveRecording,
-  kLoadRecording,
-  kCutEnd,
-  kShowHelp,
-  kRedrawGraph,
-  kPickColor,
-  kHideHelp,
-  kShowHelpPage,  // the page named by the button's caption
-  kOpenContactLink,
-  kUserEmailChanged,
-};
+// What a control's event runs: a click, a text change, a moved position, or a colour chosen on
+// a colour button.
+using EventHandler = void (MainWindow::*)();
 
 enum class Bevel { kNone, kLoweredInner };
+enum class Cursor { kArrow, kCrosshair };
+
+struct Place {
+  int x = 0, y = 0, width = 0, height = 0;
+};
 
 struct ControlRow {
-  ControlId id;
-  const char* name;  // the designer name, for messages and tests
-  ControlKind kind;
-  ControlId parent;  // kNoControl: the window itself
-  int x, y, width, height;
-  const char* caption;
+  ControlId id = kNoControl;
+  ControlKind kind = ControlKind::kLabel;
+  ControlId parent = kNoControl;  // kNoControl: the window itself
+  Place place;
+  const char* caption = "";
   bool visible = true;
   // Initial value: check state (0/1), track bar or up-down position, or colour (0x00BBGGRR).
   std::int32_t initial = 0;
   std::int32_t range_min = 0;  // track bars and up-downs
   std::int32_t range_max = 0;
   std::int32_t page_step = 0;  // track bars
-  Handler handler = Handler::kNone;
-  Bevel bevel = Bevel::kNone;  // panels
+  EventHandler handler = nullptr;
+  ControlId partner = kNoControl;  // an up-down's edit, which shows its position
+  int radio_group = 0;             // radio buttons: one of each group is ticked (0: none)
+  Bevel bevel = Bevel::kNone;      // panels
+  Cursor cursor = Cursor::kArrow;  // images
+  int picture = 0;                 // images: the bitmap resource shown from the start (0: none)
 };
 
 std::span<const ControlRow> ControlTable();
-// The entry of `id`; nullptr when the table has none.
+// The row of `id`; nullptr when the table has none.
 const ControlRow* FindControl(int id);
 
-// ColorBtn1..ColorBtn9 and UpDown1..UpDown6 by their number, from 1.
-ControlId ColorButtonId(int number);
-ControlId UpDownId(int number);
+// The limit up-downs in the order of the graph's limits: maximum and minimum of vertical,
+// lateral and acceleration G.
+inline constexpr ControlId kLimitUpDowns[] = {kVerticalMaxUpDown,     kVerticalMinUpDown,
+                                              kLateralMaxUpDown,      kLateralMinUpDown,
+                                              kAccelerationMaxUpDown, kAccelerationMinUpDown};
+// The colour buttons in the order of the graph's colours.
+inline constexpr ControlId kGraphColorButtons[] = {
+    kVerticalColorButton,      kLateralColorButton,      kAccelerationColorButton,
+    kVerticalLimitColorButton, kLateralLimitColorButton, kAccelerationLimitColorButton,
+    kSpeedColorButton,         kBackgroundColorButton,   kGridLinesColorButton};
+// The indicator pictures in the recording platform's order: REC, PAUSE, CARS.
+inline constexpr int kIndicatorPictures[] = {IDB_INDICATOR_REC, IDB_INDICATOR_PAUSE,
+                                             IDB_INDICATOR_CARS};
 
 inline constexpr int kClientWidth = 850;
 inline constexpr int kClientHeightAtStart = 645;

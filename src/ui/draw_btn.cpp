@@ -22,7 +22,7 @@ FlatButton::~FlatButton() {
 
 bool FlatButton::Create(HWND parent, int id, int x, int y, int width, int height,
                         const char* caption) {
-  // No WS_TABSTOP: like a speed button it is reached by the mouse only.
+  // No WS_TABSTOP: a flat button is reached by the mouse only.
   hwnd_ = CreateWindowExA(0, "BUTTON", caption,
                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW, x, y, width,
                           height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
@@ -38,7 +38,7 @@ FlatButton* FlatButton::FromHwnd(HWND hwnd) {
 }
 
 void FlatButton::Draw(const DRAWITEMSTRUCT& item) {
-  if (item.itemAction == ODA_FOCUS) return;  // speed buttons show no focus
+  if (item.itemAction == ODA_FOCUS) return;  // flat buttons show no focus
   Paint(item.hDC, item.rcItem, (item.itemState & ODS_SELECTED) != 0);
 }
 
@@ -63,12 +63,24 @@ LRESULT CALLBACK FlatButton::Subclass(HWND hwnd, UINT message, WPARAM wparam, LP
                                       UINT_PTR, DWORD_PTR) {
   if (message == WM_SETFOCUS && wparam != 0 && IsWindow(reinterpret_cast<HWND>(wparam))) {
     // A click focuses a button before it captures the mouse; hand the focus straight back so
-    // the edit or control that had it keeps it, as with a speed button.
+    // the edit or control that had it keeps it.
     SetFocus(reinterpret_cast<HWND>(wparam));
     return 0;
   }
   if (message == WM_LBUTTONDBLCLK) message = WM_LBUTTONDOWN;  // a quick second click is a click
   return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+bool ColorButtonControl::ChooseWithDialog(HWND owner, COLORREF* custom_colours) {
+  CHOOSECOLORA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.rgbResult = color_;
+  dialog.lpCustColors = custom_colours;
+  dialog.Flags = CC_RGBINIT;
+  if (!ChooseColorA(&dialog)) return false;
+  SetColor(dialog.rgbResult);
+  return true;
 }
 
 void ColorButtonControl::SetColor(COLORREF color) {

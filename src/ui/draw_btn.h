@@ -1,5 +1,5 @@
 #pragma once
-// Speed buttons: owner-drawn BUTTON controls that never keep the keyboard focus and paint their
+// Flat buttons: owner-drawn BUTTON controls that never keep the keyboard focus and paint their
 // own face. ColorButtonControl shows a colour swatch; DrawnButton lets a handler draw on it.
 
 #include <functional>
@@ -27,7 +27,7 @@ class FlatButton {
   virtual void Paint(HDC dc, const RECT& area, bool pressed) = 0;
 
  protected:
-  // The ordinary face of a speed button: raised frame (sunken while pressed) and its caption.
+  // The ordinary face of a flat button: raised frame (sunken while pressed) and its caption.
   void PaintFace(HDC dc, const RECT& area, bool pressed) const;
 
  private:
@@ -44,6 +44,9 @@ class ColorButtonControl : public FlatButton {
   COLORREF Color() const { return color_; }
   // Stores the colour and repaints, even when it is the same colour.
   void SetColor(COLORREF color);
+  // Shows the colour dialog, starting at the button's colour, and takes the colour chosen; false
+  // when the user cancelled. `custom_colours` (16 entries) keeps the dialog's custom colours.
+  bool ChooseWithDialog(HWND owner, COLORREF* custom_colours);
   void Paint(HDC dc, const RECT& area, bool pressed) override;
 
  private:

@@ -8,6 +8,7 @@
 #include "ui/check_mark_glyph.h"
 #include "ui/help_view.h"
 #include "ui/resource_ids.h"
+#include "ui/rider_remote.h"
 #include "win32/win32_api.h"
 
 namespace kestrova::ui {
@@ -63,28 +64,28 @@ SIZE TextSize(HFONT font, const char* text) {
 // (a substitute where "MS Sans Serif" is missing) needs more room for the caption.
 int FittedBoxWidth(HFONT font, const ControlRow& control) {
   const int box_and_gap = GetSystemMetrics(SM_CXMENUCHECK) + 6;
-  return std::max<int>(control.width, TextSize(font, control.caption).cx + box_and_gap);
+  return std::max<int>(control.place.width, TextSize(font, control.caption).cx + box_and_gap);
 }
 
-int ColorButtonNumber(int id) {
-  for (int number = 1; number <= 9; ++number) {
-    if (ColorButtonId(number) == id) return number;
+// The first radio button of its group in the table starts the group and takes the tab stop.
+bool StartsRadioGroup(const ControlRow& control) {
+  for (const ControlRow& row : ControlTable()) {
+    if (row.kind == ControlKind::kRadioButton && row.radio_group == control.radio_group) {
+      return row.id == control.id;
+    }
   }
-  return 0;
+  return false;
 }
 
 }  // namespace
 
-MainWindow::MainWindow() : state_(std::make_unique<RecorderState>()) {
-  int highest = kCaptureStripImage;
-  for (const ControlRow& control : ControlTable()) highest = std::max<int>(highest, control.id);
-  controls_.assign(static_cast<std::size_t>(highest - kCaptureStripImage + 1), nullptr);
-}
+MainWindow::MainWindow() : state_(std::make_unique<RecorderState>()) {}
 
 MainWindow::~MainWindow() {
-  // Windows first, while the objects behind the controls still exist; a form destroyed by its
+  // Windows first, while the objects behind the controls still exist; a window destroyed by its
   // owner does not end the program.
   destroying_ = true;
+  remote_.reset();  // its timers call into this window
   if (hwnd() != nullptr) DestroyWindow(hwnd());
   loop_.reset();
   platform_.reset();
@@ -112,14 +113,13 @@ bool MainWindow::Create() {
 }
 
 HWND MainWindow::Control(int id) const {
-  const int index = id - kCaptureStripImage;
-  if (index < 0 || index >= static_cast<int>(controls_.size())) return nullptr;
-  return controls_[static_cast<std::size_t>(index)];
+  const auto it = controls_.find(id);
+  return it == controls_.end() ? nullptr : it->second;
 }
 
-ColorButtonControl* MainWindow::ColorButton(int id) {
-  const int number = ColorButtonNumber(id);
-  return number == 0 ? nullptr : &color_buttons_[static_cast<std::size_t>(number - 1)];
+ColorButtonControl* MainWindow::ColorButton(int id) const {
+  const auto it = color_buttons_.find(id);
+  return it == color_buttons_.end() ? nullptr : it->second.get();
 }
 
 bool MainWindow::CreateControls() {
@@ -139,135 +139,131 @@ bool MainWindow::CreateControls() {
 bool MainWindow::CreateControl(const ControlRow& control) {
   if (Windowless(control.kind)) return true;  // painted by its panel
   HWND parent = control.parent == kNoControl ? hwnd() : Control(control.parent);
-  const DWORD visible = control.visible ? WS_VISIBLE : 0;
-  const DWORD child = WS_CHILD | WS_CLIPSIBLINGS | visible;
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  auto make = [&](DWORD ex_style, const char* class_name, DWORD style, int width, int height) {
-    return CreateWindowExA(ex_style, class_name, control.caption, child | style, control.x,
-                           control.y, width, height, parent, AsMenu(control.id), instance, nullptr);
-  };
-  HWND created = nullptr;
-  HFONT font = font_.get();
-  switch (control.kind) {
-    case ControlKind::kPanel: {
-      auto panel = std::make_unique<PanelWindow>();
-      if (panel->Create(parent, control.id, control.x, control.y, control.width, control.height,
-                        control.visible, control.bevel == Bevel::kLoweredInner)) {
-        created = panel->hwnd();
-      }
-      if (control.id == kHelpPanel) panel->SetDrawing([this](HDC dc) { PaintHelpPanel(dc); });
-      own_children_.push_back(std::move(panel));
-      break;
-    }
-    case ControlKind::kImage: {
-      auto image = std::make_unique<ImageWindow>();
-      if (image->Create(parent, control.id, control.x, control.y, control.width, control.height,
-                        control.visible, control.id == kGraphImage)) {
-        created = image->hwnd();
-      }
-      if (control.id == kGraphImage) graph_image_ = image.get();
-      if (control.id == kRecIndicator) indicator_images_[0] = image.get();
-      if (control.id == kPauseIndicator) indicator_images_[1] = image.get();
-      if (control.id == kCarsIndicator) indicator_images_[2] = image.get();
-      own_children_.push_back(std::move(image));
-      break;
-    }
-    case ControlKind::kLabel: {
-      // One line: a label sized to its text never wraps its last word out of sight.
-      SIZE size = TextSize(font_.get(), control.caption);
-      created =
-          make(0, "STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX,
-               control.width ? control.width : size.cx, control.height ? control.height : size.cy);
-      break;
-    }
-    case ControlKind::kEdit:
-      created = make(WS_EX_CLIENTEDGE, "EDIT", WS_TABSTOP | ES_AUTOHSCROLL, control.width,
-                     control.height);
-      break;
-    case ControlKind::kListBox:
-      created = make(WS_EX_CLIENTEDGE, "LISTBOX", WS_TABSTOP | SideList::kStyle, control.width,
-                     control.height);
-      break;
-    case ControlKind::kButton:
-      created = make(0, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON, control.width, control.height);
-      break;
-    case ControlKind::kCheckBox:
-      // A group mark keeps a check box out of the radio buttons' group.
-      created = make(0, "BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX,
-                     FittedBoxWidth(font_.get(), control), control.height);
-      if (created) SendMessageA(created, BM_SETCHECK, control.initial ? BST_CHECKED : 0, 0);
-      break;
-    case ControlKind::kRadioButton:
-      created = make(0, "BUTTON",
-                     BS_AUTORADIOBUTTON | (control.id == kMphButton ? WS_GROUP | WS_TABSTOP : 0),
-                     FittedBoxWidth(font_.get(), control), control.height);
-      if (created) SendMessageA(created, BM_SETCHECK, control.initial ? BST_CHECKED : 0, 0);
-      break;
-    case ControlKind::kTrackBar:
-      created = make(0, TRACKBAR_CLASSA, WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS, control.width,
-                     control.height);
-      if (created) {
-        SendMessageA(created, TBM_SETRANGEMIN, FALSE, control.range_min);
-        SendMessageA(created, TBM_SETRANGEMAX, FALSE, control.range_max);
-        SendMessageA(created, TBM_SETPAGESIZE, 0, control.page_step);
-        SendMessageA(created, TBM_SETPOS, TRUE, control.initial);
-        track_positions_[static_cast<std::size_t>(control.id == kTimeScaleBar      ? 0
-                                                  : control.id == kTimePositionBar ? 1
-                                                                                   : 2)] =
-            control.initial;
-      }
-      break;
-    case ControlKind::kUpDown: {
-      // Bound to the edit created just before it; no alignment flag, so the edit keeps its size.
-      created = make(0, UPDOWN_CLASSA, UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
-                     control.width, control.height);
-      if (created) {
-        SendMessageA(created, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(control.id - 1)), 0);
-        SendMessageA(created, UDM_SETRANGE32, static_cast<WPARAM>(control.range_min),
-                     static_cast<LPARAM>(control.range_max));
-        SendMessageA(created, UDM_SETPOS32, 0, control.initial);
-        limit_positions_[static_cast<std::size_t>((control.id - kVerticalMaxUpDown) / 2)] =
-            static_cast<std::int16_t>(control.initial);
-      }
-      break;
-    }
-    case ControlKind::kOkButton:
-      created = make(0, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON, control.width, control.height);
-      if (created && ok_glyph_) {
-        SendMessageA(created, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(ok_glyph_.get()));
-      }
-      break;
-    case ControlKind::kDrawButton:
-      if (contact_button_.Create(parent, control.id, control.x, control.y, control.width,
-                                 control.height, control.caption)) {
-        created = contact_button_.hwnd();
-        font = contact_font_.get();
-      }
-      break;
-    case ControlKind::kRichText:
-      created =
-          CreateHelpView(parent, control.id, control.x, control.y, control.width, control.height);
-      font = nullptr;  // the pages bring their own fonts
-      break;
-    case ControlKind::kShape:
-    case ControlKind::kTitleText:
-      break;
-    case ControlKind::kColorButton: {
-      ColorButtonControl* button = ColorButton(control.id);
-      if (button != nullptr && button->Create(parent, control.id, control.x, control.y,
-                                              control.width, control.height, "")) {
-        button->SetColor(static_cast<COLORREF>(control.initial));
-        if (!control.visible) ShowWindow(button->hwnd(), SW_HIDE);
-        created = button->hwnd();
-      }
-      break;
-    }
-  }
+  const bool own_class =
+      control.kind == ControlKind::kPanel || control.kind == ControlKind::kImage ||
+      control.kind == ControlKind::kColorButton || control.kind == ControlKind::kDrawButton ||
+      control.kind == ControlKind::kRichText;
+  HWND created =
+      own_class ? CreateOwnControl(control, parent) : CreateWindowControl(control, parent);
   if (created == nullptr) return false;
-  controls_[static_cast<std::size_t>(control.id - kCaptureStripImage)] = created;
+  controls_[control.id] = created;
+  // The contact button has its own font; the help pages bring theirs.
+  HFONT font = control.kind == ControlKind::kDrawButton ? contact_font_.get()
+               : control.kind == ControlKind::kRichText ? nullptr
+                                                        : font_.get();
   if (font != nullptr) SendMessageA(created, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   PlaceInZOrder(control, created);
   return true;
+}
+
+// The controls of the program's own classes: panels, images, colour buttons, the contact button
+// and the help pages' view.
+HWND MainWindow::CreateOwnControl(const ControlRow& control, HWND parent) {
+  const Place& at = control.place;
+  switch (control.kind) {
+    case ControlKind::kPanel: {
+      auto panel = std::make_unique<PanelWindow>();
+      const bool made = panel->Create(parent, control.id, at.x, at.y, at.width, at.height,
+                                      control.visible, control.bevel == Bevel::kLoweredInner);
+      HWND created = made ? panel->hwnd() : nullptr;
+      if (control.id == kHelpPanel) panel->SetDrawing([this](HDC dc) { PaintHelpPanel(dc); });
+      own_children_.push_back(std::move(panel));
+      return created;
+    }
+    case ControlKind::kImage: {
+      auto image = std::make_unique<ImageWindow>();
+      const bool made = image->Create(parent, control.id, at.x, at.y, at.width, at.height,
+                                      control.visible, control.cursor == Cursor::kCrosshair);
+      HWND created = made ? image->hwnd() : nullptr;
+      images_[control.id] = image.get();
+      own_children_.push_back(std::move(image));
+      return created;
+    }
+    case ControlKind::kColorButton: {
+      auto button = std::make_unique<ColorButtonControl>();
+      if (!button->Create(parent, control.id, at.x, at.y, at.width, at.height, "")) return nullptr;
+      button->SetColor(static_cast<COLORREF>(control.initial));
+      if (!control.visible) ShowWindow(button->hwnd(), SW_HIDE);
+      HWND created = button->hwnd();
+      color_buttons_[control.id] = std::move(button);
+      return created;
+    }
+    case ControlKind::kDrawButton:
+      return contact_button_.Create(parent, control.id, at.x, at.y, at.width, at.height,
+                                    control.caption)
+                 ? contact_button_.hwnd()
+                 : nullptr;
+    case ControlKind::kRichText:
+      return CreateHelpView(parent, control.id, at.x, at.y, at.width, at.height);
+    default:
+      return nullptr;
+  }
+}
+
+// The controls of the system's classes, with their initial states.
+HWND MainWindow::CreateWindowControl(const ControlRow& control, HWND parent) {
+  const DWORD child = WS_CHILD | WS_CLIPSIBLINGS | (control.visible ? WS_VISIBLE : 0);
+  const Place& at = control.place;
+  auto make = [&](DWORD ex_style, const char* class_name, DWORD style, int width, int height) {
+    return CreateWindowExA(ex_style, class_name, control.caption, child | style, at.x, at.y, width,
+                           height, parent, AsMenu(control.id), GetModuleHandleA(nullptr), nullptr);
+  };
+  auto set = [](HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (window != nullptr) SendMessageA(window, message, wparam, lparam);
+    return window;
+  };
+  const WPARAM check = control.initial ? BST_CHECKED : 0;
+  switch (control.kind) {
+    case ControlKind::kLabel: {
+      // One line: a label sized to its text never wraps its last word out of sight.
+      const SIZE size = TextSize(font_.get(), control.caption);
+      return make(0, "STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, at.width ? at.width : size.cx,
+                  at.height ? at.height : size.cy);
+    }
+    case ControlKind::kEdit:
+      return make(WS_EX_CLIENTEDGE, "EDIT", WS_TABSTOP | ES_AUTOHSCROLL, at.width, at.height);
+    case ControlKind::kListBox:
+      return make(WS_EX_CLIENTEDGE, "LISTBOX", WS_TABSTOP | SideList::kStyle, at.width, at.height);
+    case ControlKind::kButton:
+      return make(0, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON, at.width, at.height);
+    case ControlKind::kOkButton:
+      return set(make(0, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON, at.width, at.height), BM_SETIMAGE,
+                 IMAGE_BITMAP, reinterpret_cast<LPARAM>(ok_glyph_.get()));
+    case ControlKind::kCheckBox:
+      // A group mark keeps a check box out of the radio buttons' group.
+      return set(make(0, "BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX,
+                      FittedBoxWidth(font_.get(), control), at.height),
+                 BM_SETCHECK, check, 0);
+    case ControlKind::kRadioButton: {
+      const DWORD group = StartsRadioGroup(control) ? WS_GROUP | WS_TABSTOP : 0;
+      return set(make(0, "BUTTON", BS_AUTORADIOBUTTON | group, FittedBoxWidth(font_.get(), control),
+                      at.height),
+                 BM_SETCHECK, check, 0);
+    }
+    case ControlKind::kTrackBar: {
+      HWND bar =
+          make(0, TRACKBAR_CLASSA, WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS, at.width, at.height);
+      set(bar, TBM_SETRANGEMIN, FALSE, control.range_min);
+      set(bar, TBM_SETRANGEMAX, FALSE, control.range_max);
+      set(bar, TBM_SETPAGESIZE, 0, control.page_step);
+      set(bar, TBM_SETPOS, TRUE, control.initial);
+      track_positions_[control.id] = control.initial;
+      return bar;
+    }
+    case ControlKind::kUpDown: {
+      // No alignment flag, so the partner edit keeps its size.
+      HWND updown = make(0, UPDOWN_CLASSA, UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
+                         at.width, at.height);
+      set(updown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(control.partner)), 0);
+      set(updown, UDM_SETRANGE32, static_cast<WPARAM>(control.range_min),
+          static_cast<LPARAM>(control.range_max));
+      set(updown, UDM_SETPOS32, 0, control.initial);
+      limit_positions_[control.id] = static_cast<std::int16_t>(control.initial);
+      return updown;
+    }
+    default:
+      return nullptr;
+  }
 }
 
 void MainWindow::PlaceInZOrder(const ControlRow& control, HWND created) {
@@ -324,18 +320,18 @@ void MainWindow::GiveWayToCaption(const ControlRow& bar) {
 
 int MainWindow::LabelRoom(const ControlRow& label) const {
   // Up to the nearest visible control to its right on the same row of the same panel.
-  const int top = label.y;
-  const int bottom = label.y + kFontPixelHeight + 2;
+  const int top = label.place.y;
+  const int bottom = label.place.y + kFontPixelHeight + 2;
   int room = std::numeric_limits<int>::max();
   for (const ControlRow& other : ControlTable()) {
-    if (other.parent != label.parent || other.x <= label.x || Windowless(other.kind)) continue;
+    if (other.parent != label.parent || other.place.x <= label.place.x || Windowless(other.kind)) continue;
     HWND window = Control(other.id);
     if (window == nullptr || !(GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE)) continue;
     RECT place{};
     GetWindowRect(window, &place);
-    const int other_bottom = other.y + static_cast<int>(place.bottom - place.top);
-    if (other.y >= bottom || other_bottom <= top) continue;
-    room = std::min(room, other.x - label.x);
+    const int other_bottom = other.place.y + static_cast<int>(place.bottom - place.top);
+    if (other.place.y >= bottom || other_bottom <= top) continue;
+    room = std::min(room, other.place.x - label.place.x);
   }
   return room;
 }
@@ -378,7 +374,7 @@ void MainWindow::SetLabelCaption(int id, const std::string& caption) {
   }
   SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   SetWindowTextA(label, caption.c_str());
-  if (row->width == 0) {
+  if (row->place.width == 0) {
     SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -386,16 +382,18 @@ void MainWindow::SetLabelCaption(int id, const std::string& caption) {
 }
 
 void MainWindow::LoadIndicatorPictures() {
-  const int ids[] = {IDB_INDICATOR_REC, IDB_INDICATOR_PAUSE, IDB_INDICATOR_CARS};
   for (std::size_t i = 0; i < indicators_.size(); ++i) {
     IndicatorPicture& picture = indicators_[i];
-    picture.bitmap.reset(
-        static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ids[i]),
-                                        IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    picture.bitmap.reset(static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr),
+                                                         MAKEINTRESOURCEA(kIndicatorPictures[i]),
+                                                         IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     picture.dc.reset(CreateCompatibleDC(nullptr));
     if (!picture.bitmap || !picture.dc) continue;
     picture.selected.emplace(picture.dc.get(), picture.bitmap.get());
-    if (indicator_images_[i] != nullptr) indicator_images_[i]->SetPicture(picture.dc.get());
+    for (const ControlRow& control : ControlTable()) {
+      if (control.picture == kIndicatorPictures[i])
+        images_.at(control.id)->SetPicture(picture.dc.get());
+    }
   }
 }
 
@@ -459,61 +457,47 @@ void MainWindow::OnCommand(WPARAM wparam, LPARAM lparam) {
   const ControlRow* control = FindControl(LOWORD(wparam));
   if (control == nullptr) return;
   const WORD code = HIWORD(wparam);
-  if (control->kind == ControlKind::kRadioButton && code == BN_CLICKED) {
-    // mph and kph are one pair on their panel: the clicked one is ticked, the other cleared.
-    CheckRadioButton(GetParent(reinterpret_cast<HWND>(lparam)), kMphButton, kKphButton,
-                     control->id);
+  switch (control->kind) {
+    case ControlKind::kEdit:
+      if (code == EN_CHANGE) RaiseEventOf(control->id);
+      return;
+    case ControlKind::kRadioButton:
+      if (code != BN_CLICKED) return;
+      // The clicked one is ticked, the others of its group cleared.
+      for (const ControlRow& row : ControlTable()) {
+        if (row.kind == ControlKind::kRadioButton && row.radio_group == control->radio_group) {
+          SendMessageA(Control(row.id), BM_SETCHECK, row.id == control->id ? BST_CHECKED : 0, 0);
+        }
+      }
+      RaiseEventOf(control->id);
+      return;
+    case ControlKind::kColorButton:
+      // A chosen colour is the button's event, even when it is the same colour.
+      if (code == BN_CLICKED &&
+          ColorButton(control->id)->ChooseWithDialog(hwnd(), custom_colours_)) {
+        RaiseEventOf(control->id);
+      }
+      return;
+    default:
+      if (code == BN_CLICKED) RaiseEventOf(control->id);
+      return;
   }
-  const bool raised = (control->kind == ControlKind::kEdit && code == EN_CHANGE) ||
-                      (control->kind != ControlKind::kEdit && code == BN_CLICKED);
-  if (raised) RunHandler(control->handler, reinterpret_cast<HWND>(lparam));
 }
 
 void MainWindow::OnHScroll(LPARAM lparam) {
   HWND sender = reinterpret_cast<HWND>(lparam);
   const ControlRow* control = FindControl(GetDlgCtrlID(sender));
   if (!events_enabled_ || control == nullptr || control->kind != ControlKind::kTrackBar) return;
-  const std::size_t slot = control->id == kTimeScaleBar      ? 0
-                           : control->id == kTimePositionBar ? 1
-                                                             : 2;
   const int position = static_cast<int>(SendMessageA(sender, TBM_GETPOS, 0, 0));
   // Only a moved position is a change (the end of a drag repeats the last one).
-  if (position == track_positions_[slot]) return;
-  track_positions_[slot] = position;
-  RunHandler(control->handler, sender);
+  if (position == track_positions_[control->id]) return;
+  track_positions_[control->id] = position;
+  RaiseEventOf(control->id);
 }
 
-void MainWindow::RunHandler(Handler handler, HWND sender) {
-  switch (handler) {
-    case Handler::kNone:
-      return;
-    case Handler::kStartRecording:
-      return StartRecording();
-    case Handler::kStopRecording:
-      return StopRecording();
-    case Handler::kShowListing:
-      return ShowListing();
-    case Handler::kSaveRecording:
-      return SaveRecording();
-    case Handler::kLoadRecording:
-      return LoadRecording();
-    case Handler::kCutEnd:
-      return CutEnd();
-    case Handler::kShowHelp:
-      return ShowHelp();
-    case Handler::kRedrawGraph:
-      return RedrawGraph();
-    case Handler::kPickColor:
-      return PickColor(sender);
-    case Handler::kHideHelp:
-      return HideHelp();
-    case Handler::kShowHelpPage:
-      return ShowHelpPage(sender);
-    case Handler::kOpenContactLink:
-      return OpenContactLink();
-    case Handler::kUserEmailChanged:
-      return OnUserEmailEdited();
-  }
+void MainWindow::RaiseEventOf(int id) {
+  const ControlRow* control = FindControl(id);
+  if (control != nullptr && control->handler != nullptr) (this->*(control->handler))();
 }
 
 LRESULT MainWindow::OnDrawItem(const DRAWITEMSTRUCT& item) {

@@ -33,6 +33,8 @@ class RecordingPlatformWin32;
 
 namespace kestrova::ui {
 
+class RiderRemote;
+
 // The recording's module-level state, allocated once at start-up.
 struct RecorderState {
   SampleStore store;
@@ -56,12 +58,13 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   bool Create();
 
   HWND Control(int id) const;
-  ColorButtonControl* ColorButton(int id);
+  ColorButtonControl* ColorButton(int id) const;
   RecorderState& state() { return *state_; }
   SideList& side_list() { return side_list_; }
   win32::OffscreenBitmap& GraphCanvas() { return *graph_canvas_; }
   win32::OffscreenBitmap& CaptureStripBitmap() { return *capture_strip_; }
   bool recording_running() const { return loop_running_; }
+  RiderRemote* remote() { return remote_.get(); }
 
   // Handlers, one per event of the control table; they also run when called directly.
   void OnCreated();  // the window and its controls exist: bitmaps, recording, settings
@@ -74,10 +77,13 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   void CutEnd();
   void ShowHelp();
   void HideHelp();
-  void ShowHelpPage(HWND page_button);  // the page named by the button's caption, "1" .. "4"
+  template <int page>
+  void ShowHelpPage() {  // the page's button: "1" .. "4"
+    ShowHelpPageNamed(std::to_string(page));
+  }
+  void ShowHelpPageNamed(const std::string& page);
   void OpenContactLink();
-  void OnUserEmailEdited();     // the edit's text is the user's address from now on
-  void PickColor(HWND button);  // the colour dialog for a colour button
+  void OnUserEmailEdited();  // the edit's text is the user's address from now on
   void OnPollTimer();
   void OnGraphMouseDown(UINT message, WPARAM keys, int x, int y);
   void OnGraphMouseMove(WPARAM keys, int x, int y);
@@ -86,18 +92,22 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   bool OptimizeDataChecked() override;
   bool AutoBrakesChecked() override;
   bool AutoChangeCarChecked() override;
-  std::int16_t LimitPosition(int index) override;
+  std::int16_t LimitPosition(int index) override;  // the up-downs of kLimitUpDowns, from 1
   bool SpeedInMph() override;
   void AppendListLine(std::string line) override;
   void RedrawGraph() override;  // the whole graph from scratch, captions and slider range
 
   void SetClientSize(int width, int height);
   bool Checked(int id) const;
+  // An up-down's position; text in its edit that is no number leaves the last readable one.
+  std::int16_t UpDownPosition(int id);
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   bool CreateControls();
   bool CreateControl(const ControlRow& control);
+  HWND CreateWindowControl(const ControlRow& control, HWND parent);
+  HWND CreateOwnControl(const ControlRow& control, HWND parent);
   void PlaceInZOrder(const ControlRow& control, HWND created);
   // Labels: the caption, sized to the text in the window's font (main_window.cpp).
   void SetLabelCaption(int id, const std::string& caption);
@@ -123,7 +133,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // capture the messages instead).
   using ErrorReporter = std::function<void(const std::string& message)>;
   void SetErrorReporter(ErrorReporter reporter) { report_error_ = std::move(reporter); }
-  // Settings, the settings component; its RegKey may be changed before Create.
+  // The settings in the registry; the base key may be changed before Create.
   SettingsStore& Settings();
   const std::string& UserEmail() const { return user_email_; }
   // A change of the user's e-mail address, written to the settings at once.
@@ -136,9 +146,11 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   void ReportError(const std::string& message);
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<SettingsStore> settings_;
-  std::string user_email_;  // UserEmail
+  std::string user_email_;
   ErrorReporter report_error_;
-  void RunHandler(Handler handler, HWND sender);
+  // Runs the handler of the control's row: the control's event, raised by the user or by the
+  // program where Windows reports none.
+  void RaiseEventOf(int id);
   void OnCommand(WPARAM wparam, LPARAM lparam);
   void OnHScroll(LPARAM lparam);
   LRESULT OnDrawItem(const DRAWITEMSTRUCT& item);
@@ -149,16 +161,16 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
 
   std::unique_ptr<RecorderState> state_;
   win32::UniqueFont font_;
+  std::map<int, HWND> controls_;  // by control id
   std::map<LONG, win32::UniqueFont> narrow_fonts_;  // the window's font, narrower characters
-  std::vector<HWND> controls_;                      // by id - kCaptureStripImage
   std::vector<std::unique_ptr<win32::WindowBase>> own_children_;
-  std::array<ColorButtonControl, 9> color_buttons_;  // in the order of the settings' colours
+  std::map<int, std::unique_ptr<ColorButtonControl>> color_buttons_;  // by control id
+  std::map<int, ImageWindow*> images_;                                // by control id
   DrawnButton contact_button_;
   win32::UniqueFont title_font_;    // the help panel's title
   win32::UniqueFont contact_font_;  // the contact button's caption
   win32::UniqueBitmap ok_glyph_;
   ImageWindow* graph_image_ = nullptr;
-  std::array<ImageWindow*, 3> indicator_images_{};  // REC, PAUSE, CARS
   SideList side_list_;
   std::unique_ptr<win32::OffscreenBitmap> graph_canvas_;
   std::unique_ptr<win32::OffscreenBitmap> capture_strip_;
@@ -167,12 +179,13 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
     win32::UniqueMemoryDc dc;
     std::optional<win32::SelectedObject> selected;  // leaves the DC before the DC and bitmap go
   };
-  std::array<IndicatorPicture, 3> indicators_;  // REC, PAUSE, CARS
+  std::array<IndicatorPicture, 3> indicators_;  // as kIndicatorPictures
   std::unique_ptr<RecordingPlatformWin32> platform_;
   std::unique_ptr<RecordingLoop> loop_;
-  std::array<int, 3> track_positions_{};           // last positions seen, to raise changes only
-  std::array<std::int16_t, 6> limit_positions_{};  // last readable up-down positions
-  COLORREF custom_colours_[16] = {};               // the colour dialog's custom colours
+  std::unique_ptr<RiderRemote> remote_;          // hot keys, serial remote, snapshots
+  std::map<int, int> track_positions_;           // by id: last seen, to raise changes only
+  std::map<int, std::int16_t> limit_positions_;  // by id: last readable up-down positions
+  COLORREF custom_colours_[16] = {};             // the colour dialog's custom colours
   HWND last_focus_ = nullptr;  // the control that had the focus when the window was left
   bool events_enabled_ = false;
   bool loop_running_ = false;

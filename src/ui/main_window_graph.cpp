@@ -42,10 +42,13 @@ GraphInputs MainWindow::ReadGraphInputs() {
   in.show_acc = Checked(kShowAccelerationBox);
   in.show_spd = Checked(kShowSpeedBox);
   in.abs_lat = Checked(kAbsLateralBox);
-  for (int i = 0; i < 6; ++i) in.limits[i] = LimitPosition(i + 1);
-  for (int i = 0; i < 9; ++i) {
-    if (const ColorButtonControl* button = ColorButton(ColorButtonId(i + 1)))
+  for (std::size_t i = 0; i < std::size(kLimitUpDowns); ++i) {
+    in.limits[i] = UpDownPosition(kLimitUpDowns[i]);
+  }
+  for (std::size_t i = 0; i < std::size(kGraphColorButtons); ++i) {
+    if (const ColorButtonControl* button = ColorButton(kGraphColorButtons[i])) {
       in.colors[i] = button->Color();
+    }
   }
   return in;
 }
@@ -73,7 +76,7 @@ void MainWindow::RedrawGraph() {
   if (TrackPosition(track_bar2) != result.time_position) {
     SendMessageA(track_bar2, TBM_SETPOS, TRUE, result.time_position);
   }
-  track_positions_[1] = result.time_position;
+  track_positions_[kTimePositionBar] = result.time_position;
   // A lowered position is a change of the slider, and a change redraws; Windows reports no change
   // that the program makes, so the redraw runs once more here.
   if (result.time_position != old_position) RedrawGraph();
@@ -102,7 +105,7 @@ void MainWindow::OnGraphMouseDown(UINT message, WPARAM, int x, int) {
   SendMessageA(track_bar2, TBM_SETPOS, TRUE, *target);  // kept within the slider's range
   const int position = TrackPosition(track_bar2);
   if (position == old_position) return;
-  track_positions_[1] = position;
+  track_positions_[kTimePositionBar] = position;
   RedrawGraph();  // the slider's change, which Windows does not report
 }
 

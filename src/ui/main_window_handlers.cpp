@@ -1,17 +1,19 @@
-// The main window's handlers for start-up, closing, recording and the colour choice, and what
-// the recording loop asks of the window.
+// The main window's handlers for start-up, closing and recording, and what the recording loop
+// asks of the window.
 
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
 #include "ui/help_view.h"
 #include "ui/main_window.h"
+#include "ui/rider_remote.h"
 #include "win32/win32_api.h"
 
 namespace kestrova::ui {
 
 void MainWindow::OnCreated() {
-  // GraphCanvas and CaptureStrip: white 24-bit bitmaps that live as long as the window.
-  graph_canvas_ = std::make_unique<win32::OffscreenBitmap>(640, 480);
+  // The graph's and the capture strip's bitmaps: white, 24-bit, as long as the window lives.
+  graph_image_ = images_[kGraphImage];
+  graph_canvas_ = std::make_unique<win32::OffscreenBitmap>(kGraphWidth, kGraphHeight);
   capture_strip_ = std::make_unique<win32::OffscreenBitmap>(kStripWidth, kStripHeight);
   if (graph_image_ != nullptr) graph_image_->SetPicture(graph_canvas_->dc());
   LoadIndicatorPictures();
@@ -37,6 +39,14 @@ void MainWindow::OnCreated() {
   platform_ = std::make_unique<RecordingPlatformWin32>(surfaces, state_->flags);
   loop_ = std::make_unique<RecordingLoop>(state_->store, state_->fields, state_->readouts,
                                           state_->flags, *platform_, *this);
+  // The hidden capture image shows the strip that snapshots save.
+  if (ImageWindow* image = images_[kCaptureStripImage]) image->SetPicture(capture_strip_->dc());
+  RiderRemote::Window remote_window;
+  remote_window.start_recording = [this] { StartRecording(); };
+  remote_window.stop_recording = [this] { StopRecording(); };
+  remote_window.capture_strip = [this] { return capture_strip_->TopDownView(); };
+  remote_window.report_error = [this](const std::string& message) { ReportError(message); };
+  remote_ = std::make_unique<RiderRemote>(state_->flags, std::move(remote_window));
 
   LoadHelpPage(Control(kHelpView), "PAGE1");
   RestoreSettingsIntoControls();
@@ -62,22 +72,8 @@ void MainWindow::StopRecording() {
   if (loop_) loop_->StopClick();
 }
 
-void MainWindow::PickColor(HWND button_window) {
-  auto* button = dynamic_cast<ColorButtonControl*>(FlatButton::FromHwnd(button_window));
-  if (button == nullptr) return;
-  CHOOSECOLORA dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = hwnd();
-  dialog.rgbResult = button->Color();
-  dialog.lpCustColors = custom_colours_;
-  dialog.Flags = CC_RGBINIT;
-  if (!ChooseColorA(&dialog)) return;  // cancelled: nothing changes
-  button->SetColor(dialog.rgbResult);
-  RedrawGraph();  // even when the colour is the same
-}
-
 void MainWindow::OnPollTimer() {
-  // The hot-key poll runs here once it is wired.
+  if (remote_) remote_->PollHotKeys();
 }
 
 bool MainWindow::OptimizeDataChecked() {
@@ -94,11 +90,15 @@ bool MainWindow::SpeedInMph() {
 }
 
 std::int16_t MainWindow::LimitPosition(int index) {
-  if (index < 1 || index > 6) return 0;
-  auto& last = limit_positions_[static_cast<std::size_t>(index - 1)];
+  if (index < 1 || index > static_cast<int>(std::size(kLimitUpDowns))) return 0;
+  return UpDownPosition(kLimitUpDowns[index - 1]);
+}
+
+std::int16_t MainWindow::UpDownPosition(int id) {
+  auto& last = limit_positions_[id];
   BOOL error = FALSE;
   const auto position = static_cast<int>(
-      SendMessageA(Control(UpDownId(index)), UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)));
+      SendMessageA(Control(id), UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)));
   // Text that is no number leaves the position where it was.
   if (!error) last = static_cast<std::int16_t>(position);
   return last;

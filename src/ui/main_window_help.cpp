@@ -39,7 +39,8 @@ void MainWindow::PaintHelpPanel(HDC dc) {
   for (const ControlRow& control : ControlTable()) {
     if (control.parent != kHelpPanel || !Windowless(control.kind)) continue;
     const COLORREF colour = static_cast<COLORREF>(control.initial);
-    RECT box{control.x, control.y, control.x + control.width, control.y + control.height};
+    const Place& at = control.place;
+    RECT box{at.x, at.y, at.x + at.width, at.y + at.height};
     if (control.kind == ControlKind::kShape) {
       win32::UniqueBrush fill(CreateSolidBrush(colour));
       FillRect(dc, &box, fill.get());
@@ -69,9 +70,9 @@ void MainWindow::HideHelp() {
   SetFocus(Control(kHelpButton));
 }
 
-void MainWindow::ShowHelpPage(HWND page_button) {
+void MainWindow::ShowHelpPageNamed(const std::string& page) {
   // Pressing the button of the page on show loads it again.
-  LoadHelpPage(Control(kHelpView), kHelpPagePrefix + TextOf(page_button));
+  LoadHelpPage(Control(kHelpView), kHelpPagePrefix + page);
 }
 
 void MainWindow::OpenContactLink() {

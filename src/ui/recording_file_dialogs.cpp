@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "storage/recording_file_win32.h"
+#include "win32/system_reason.h"
 
 namespace kestrova::ui {
 namespace {
@@ -51,20 +52,6 @@ std::wstring AskForFile(HWND owner, bool save) {
   return chosen ? std::wstring(file.data()) : std::wstring();
 }
 
-std::wstring SystemMessage(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring message = length > 0 ? std::wstring(text, length) : std::wstring();
-  LocalFree(text);
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r')) {
-    message.pop_back();
-  }
-  if (message.empty()) message = L"System error " + std::to_wstring(error) + L".";
-  return message;
-}
-
 }  // namespace
 
 bool SaveRecordingCommand(HWND owner, const SampleStore& store) {
@@ -73,7 +60,7 @@ bool SaveRecordingCommand(HWND owner, const SampleStore& store) {
   const DWORD error = SaveRecordingFileWin32(path, store);
   if (error == ERROR_SUCCESS) return true;
   const std::wstring text = L"The recording could not be saved to\n" + path + L"\n\n" +
-                            SystemMessage(error) +
+                            win32::SystemMessage(error) +
                             L"\n\nAny earlier file of that name is unchanged.";
   MessageBoxW(owner, text.c_str(), L"Kestrova", MB_OK | MB_ICONERROR);
   return false;
@@ -89,7 +76,7 @@ bool LoadRecordingCommand(HWND owner, SampleStore& store, LoadNotice& notice) {
   const std::string described = DescribeLoad(result);
   std::wstring what(described.begin(), described.end());  // ASCII
   if (result.outcome == LoadOutcome::kCannotOpen && open_error != ERROR_SUCCESS) {
-    what = SystemMessage(open_error);
+    what = win32::SystemMessage(open_error);
   }
   if (CountTaken(result.outcome)) {
     // The user sees at once that the ride is not complete, not a blend with the last one.

@@ -7,7 +7,3 @@
 #include <commdlg.h>
 #include <shellapi.h>
 // clang-format on
-
-// DrawText names a method of the recording platform; Win32 code calls DrawTextA by its
-// explicit name.
-#undef DrawText

@@ -17,7 +17,7 @@ using namespace kestrova;
 
 class NoOutput : public CalibrationOutput {
  public:
-  void DrawText(int, int, std::string_view text) override { benchmark::DoNotOptimize(text); }
+  void PaintText(int, int, std::string_view text) override { benchmark::DoNotOptimize(text); }
   void AppendListLine(std::string line) override { benchmark::DoNotOptimize(line); }
 };
 

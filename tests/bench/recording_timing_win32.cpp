@@ -7,8 +7,6 @@
 // ride) and closes it at the end. --samples writes the samples of the first recording, to look
 // at what was read.
 #include <windows.h>
-// The port's DrawText is a method name, not the user32 macro.
-#undef DrawText
 
 #include <algorithm>
 #include <cstdio>
@@ -37,23 +35,32 @@ double Milliseconds() {
   return static_cast<double>(now.QuadPart) * 1000 / static_cast<double>(frequency.QuadPart);
 }
 
-// Forwards to the Win32 platform and times each pass, from taking the foreground window to
-// releasing its surface (a pass that draws text is a calibrating one), and each kind of call.
+// Forwards to the Win32 platform and times each pass, from taking the foreground window to the
+// start of the wait after it (a pass that paints text is a calibrating one), and each kind of call.
 class TimedPlatform final : public RecordingPlatform {
  public:
-  enum Call { kPump, kTake, kCopy, kPaint, kText, kRelease, kTick, kCalls };
+  enum Call { kPump, kWait, kTake, kCopy, kPaint, kText, kRelease, kTick, kCalls };
   static constexpr const char* kCallNames[kCalls] = {
-      "pump messages", "foreground + take surface", "copy strip", "paint indicator",
-      "draw text",     "release surface",           "tick count"};
+      "pump messages",   "wait for messages", "foreground + take surface", "copy strip",
+      "paint indicator", "paint text",        "release surface",           "tick count"};
 
   explicit TimedPlatform(RecordingPlatform& inner) : inner_(inner) {}
 
   void PumpMessages() override {
     Timed(kPump, [&] { inner_.PumpMessages(); });
   }
+  bool WaitForMessages(std::uint32_t timeout_ms) override {
+    bool message = false;
+    Timed(kWait, [&] { message = inner_.WaitForMessages(timeout_ms); });
+    return message;
+  }
+  void RaiseTimerResolution() override { inner_.RaiseTimerResolution(); }
+  void RestoreTimerResolution() override { inner_.RestoreTimerResolution(); }
   WindowHandle ForegroundWindow() override {
+    EndPass();
     pass_start_ = Milliseconds();
     texts_in_pass_ = 0;
+    tick_reads_in_pass_ = 0;
     WindowHandle window = 0;
     Timed(kTake, [&] { window = inner_.ForegroundWindow(); });
     return window;
@@ -64,9 +71,8 @@ class TimedPlatform final : public RecordingPlatform {
     return taken;
   }
   void ReleaseSurface() override {
+    EndPass();
     Timed(kRelease, [&] { inner_.ReleaseSurface(); });
-    (texts_in_pass_ > 0 ? calibrating_ms : plain_ms).push_back(Milliseconds() - pass_start_);
-    texts = std::max(texts, texts_in_pass_);
   }
   void CopyStrip() override {
     Timed(kCopy, [&] { inner_.CopyStrip(); });
@@ -75,16 +81,15 @@ class TimedPlatform final : public RecordingPlatform {
   void PaintIndicator(Indicator which, int x, int y, int w, int h) override {
     Timed(kPaint, [&] { inner_.PaintIndicator(which, x, y, w, h); });
   }
-  void DrawText(int x, int y, std::string_view text) override {
+  void PaintText(int x, int y, std::string_view text) override {
     ++texts_in_pass_;
-    Timed(kText, [&] { inner_.DrawText(x, y, text); });
+    Timed(kText, [&] { inner_.PaintText(x, y, text); });
   }
-  void SendChar(WindowHandle window, char code, std::uint32_t key_data) override {
-    inner_.SendChar(window, code, key_data);
-  }
+  void SendChar(WindowHandle window, char code) override { inner_.SendChar(window, code); }
   std::uint32_t TickCount() override {
     std::uint32_t tick = 0;
     Timed(kTick, [&] { tick = inner_.TickCount(); });
+    NoteTickRead();
     return tick;
   }
   void RepaintAll() override { inner_.RepaintAll(); }
@@ -102,6 +107,18 @@ class TimedPlatform final : public RecordingPlatform {
   int texts = 0;                       // most progress texts drawn in one pass
 
  private:
+  // A pass runs from taking the foreground window to the start of the wait after it.
+  void EndPass() {
+    if (pass_end_ > pass_start_) {
+      (texts_in_pass_ > 0 ? calibrating_ms : plain_ms).push_back(pass_end_ - pass_start_);
+      texts = std::max(texts, texts_in_pass_);
+    }
+    pass_start_ = pass_end_ = 0;
+  }
+  void NoteTickRead() {
+    if (pass_start_ > 0 && pass_end_ == 0 && tick_reads_in_pass_++ > 0) pass_end_ = Milliseconds();
+  }
+
   template <typename F>
   void Timed(Call call, F&& work) {
     const double start = Milliseconds();
@@ -112,6 +129,8 @@ class TimedPlatform final : public RecordingPlatform {
 
   RecordingPlatform& inner_;
   double pass_start_ = 0;
+  double pass_end_ = 0;
+  int tick_reads_in_pass_ = 0;
   int texts_in_pass_ = 0;
   double total_ms_[kCalls] = {};
   long counts_[kCalls] = {};

@@ -1,13 +1,18 @@
-"""kestrova-cli's subcommands on recording files (info, export, compact, distance), run as a user
-runs them: exit statuses, what they print and the files they write. KESTROVA_CLI names the program."""
+"""kestrova-cli run as a user or a script runs it: exit statuses, help and messages, what the
+subcommands on recording files print, and the files they write (safely, or not at all).
+KESTROVA_CLI names the program."""
 
 import json
 import os
+import resource
+import signal
+import stat
 import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 CLI = os.environ.get("KESTROVA_CLI", "kestrova-cli")
 STORE_SLOTS = 1_000_001
@@ -47,7 +52,9 @@ def expected_distances(slots, count, mph=True):
     return series
 
 
-class CliFileCommands(unittest.TestCase):
+class CliTestCase(unittest.TestCase):
+    """A private folder for the files of each test, and the program run in it."""
+
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
         self.addCleanup(self.dir.cleanup)
@@ -62,6 +69,9 @@ class CliFileCommands(unittest.TestCase):
 
     def run_cli(self, *args):
         return subprocess.run([CLI, *args], capture_output=True, text=True, timeout=60)
+
+
+class CliFileCommands(CliTestCase):
 
     def test_info_gives_count_duration_listing_ranges_and_distance_in_either_unit(self):
         rec = self.write("three.ksv", recording_bytes(3, THREE, full=True))
@@ -156,7 +166,13 @@ class CliFileCommands(unittest.TestCase):
                 out = self.run_cli(*command, rec)
                 self.assertEqual(out.returncode, 0, out.stderr)
                 self.assertIn("warning", out.stderr)
-        self.assertTrue(self.run_cli("info", rec).stdout.startswith("samples: 5\n"))
+        # info counts only the samples the file held and bases its figures on them.
+        info = self.run_cli("info", rec).stdout.splitlines()
+        self.assertEqual(info[0], "samples: 2 (the file announces 5 but ends early)")
+        self.assertEqual(info[1], "duration: 100 ms (first sample at 0 ms, last at 100 ms)")
+        self.assertEqual(f32(float(info[6].split()[1])), expected_distances(THREE, 2)[1])
+        info = json.loads(self.run_cli("info", rec, "--json").stdout)
+        self.assertEqual((info["count"], info["announced_count"], info["duration_ms"]), (2, 5, 100))
 
     def test_a_file_that_is_no_recording_gets_a_message_and_status_2(self):
         cases = {
@@ -193,6 +209,335 @@ class CliFileCommands(unittest.TestCase):
         out = self.run_cli("compact", rec, self.path("no/such/folder/out.ksv"))
         self.assertEqual(out.returncode, 2)
         self.assertIn("cannot write", out.stderr)
+
+
+
+COMMANDS = ("decode", "listing", "plot", "info", "export", "compact", "distance")
+
+
+def bmp_bytes(width, height, pixel=b"\0\0\0"):
+    """A bottom-up 24-bit BMP, every pixel the same."""
+    row = pixel * width + bytes(-3 * width % 4)
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(row) * height, 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(row) * height, 0, 0, 0, 0)
+    return header + info + row * height
+
+
+class CliCommandLine(CliTestCase):
+    """Help, version, messages and exit statuses that a script relies on."""
+
+    def test_every_subcommand_answers_help_with_its_options_and_an_example(self):
+        rec = self.write("three.ksv", recording_bytes(3, THREE))
+        for command in COMMANDS:
+            for args in ((command, "--help"), (command, rec, "-h")):
+                with self.subTest(args=args):
+                    out = self.run_cli(*args)
+                    self.assertEqual((out.returncode, out.stderr), (0, ""))
+                    self.assertTrue(out.stdout.startswith(f"usage: kestrova-cli {command} "))
+                    self.assertIn("--help", out.stdout)
+                    self.assertRegex(out.stdout, rf"examples?:\n  kestrova-cli {command} ")
+        plot_help = self.run_cli("plot", "--help").stdout
+        for option in ("--png OUT.png", "--time-scale N", "0 .. 200", "--y N", "0xBBGGRR"):
+            self.assertIn(option, plot_help)
+        self.assertIn("km/h", self.run_cli("info", "--help").stdout)
+        self.assertIn("exit status", self.run_cli("decode", "--help").stdout.lower())
+
+    def test_unknown_options_and_missing_values_are_named_on_stderr(self):
+        rec = self.write("three.ksv", recording_bytes(3, THREE))
+        cases = [
+            (("listing", rec, "--bogus"), "unknown option --bogus"),
+            (("plot", rec, "--bogus"), "unknown option --bogus"),
+            (("plot", rec, "--png"), "--png needs a value"),
+            (("plot", rec), "--png OUT.png is required"),
+            (("plot", rec, "--png", self.path("x.png"), "--y", "501"), "--y takes a whole number from 0 to 500"),
+            (("info", rec, "--kph=yes"), "--kph takes no value"),
+            (("info",), "missing REC.ksv"),
+            (("info", rec, rec), "too many operands"),
+            (("decode", "strip.bmp", "--shunts", "1,2,3"), "four whole numbers"),
+            (("frobnicate",), "unknown command 'frobnicate'"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                out = self.run_cli(*args)
+                self.assertEqual(out.returncode, 1)
+                self.assertIn(message, out.stderr)
+                self.assertEqual(out.stdout, "")
+        self.assertFalse(os.path.exists(self.path("x.png")))
+
+    def test_version_and_the_command_list(self):
+        out = self.run_cli("--version")
+        self.assertEqual(out.returncode, 0)
+        self.assertRegex(out.stdout, r"^kestrova-cli \d+\.\d+\.\d+\n$")
+        listing = self.run_cli("--help").stdout
+        for command in COMMANDS:
+            self.assertIn(f"kestrova-cli {command} ", listing)
+        self.assertEqual(self.run_cli().returncode, 1)
+
+    def test_an_unreadable_input_is_named_with_the_reason(self):
+        os.mkdir(self.path("folder.ksv"))
+        cases = [(self.path("missing.ksv"), "No such file or directory"),
+                 (self.path("folder.ksv"), "is a directory")]
+        for rec, reason in cases:
+            for command in (("info", rec), ("listing", rec), ("decode", rec),
+                            ("plot", rec, "--png", self.path("p.png"))):
+                with self.subTest(command=command[0], reason=reason):
+                    out = self.run_cli(*command)
+                    self.assertEqual(out.returncode, 2)
+                    self.assertIn(f"cannot read {rec}: {reason}", out.stderr)
+                    self.assertEqual(out.stdout, "")
+
+    def test_options_may_come_anywhere_and_double_dash_ends_them(self):
+        plain = self.write("three.ksv", recording_bytes(3, THREE))
+        dashed = self.write("-three.ksv", recording_bytes(3, THREE))
+        metres = self.run_cli("info", plain, "--kph").stdout
+        self.assertIn(" metres\n", metres)
+        self.assertEqual(self.run_cli("info", "--kph", plain).stdout, metres)
+        self.assertEqual(self.run_cli("info", "--kph", "--", dashed).stdout, metres)
+        csv = self.path("out.csv")
+        self.assertEqual(self.run_cli("export", "--csv=" + csv, "--", dashed).returncode, 0)
+        self.assertTrue(os.path.getsize(csv) > 0)
+
+    def test_decode_tells_a_script_when_not_every_readout_read(self):
+        black = self.write("black.bmp", bmp_bytes(640, 10))
+        out = self.run_cli("decode", black, "--json")
+        self.assertEqual(out.returncode, 3, out.stderr)
+        self.assertEqual(json.loads(out.stdout)["speed"], 9999)
+        out = self.run_cli("decode", black)
+        self.assertEqual(out.returncode, 3)
+        self.assertIn("not all four readouts read", out.stdout)
+        wrong = self.write("small.bmp", bmp_bytes(64, 10))
+        self.assertEqual(self.run_cli("decode", wrong).returncode, 2)
+
+
+def limit_file_size(limit):
+    """For subprocess: files may grow only to `limit` bytes; a write beyond fails (EFBIG)."""
+    def apply():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+    return apply
+
+
+class CliOutputs(CliTestCase):
+    """Every command that writes a file writes it safely: complete or not at all."""
+
+    def run_cli(self, *args, **kwargs):
+        return subprocess.run([CLI, *args], capture_output=True, timeout=60, **kwargs)
+
+    def writers(self, rec):
+        """(command name, arguments before the output, arguments after) of each writing command."""
+        return (("export", (rec, "--csv"), ()), ("plot", (rec, "--png"), ()),
+                ("compact", (rec,), ()))
+
+    def leftovers(self):
+        return sorted(n for n in os.listdir(self.dir.name) if n.endswith(".writing"))
+
+    def test_an_output_that_is_an_input_is_refused_and_the_input_kept(self):
+        data = recording_bytes(3, THREE)
+        rec = self.write("rec.ksv", data)
+        os.symlink(rec, self.path("link.ksv"))
+        os.link(rec, self.path("hard.ksv"))
+        for target in (rec, self.path("link.ksv"), self.path("hard.ksv")):
+            for name, before, after in self.writers(rec):
+                with self.subTest(command=name, target=os.path.basename(target)):
+                    out = self.run_cli(name, *before, target, *after)
+                    self.assertEqual(out.returncode, 2)
+                    self.assertIn(b"one of the inputs", out.stderr)
+                    with open(rec, "rb") as f:
+                        self.assertEqual(f.read(), data)
+        self.assertTrue(os.path.islink(self.path("link.ksv")))
+        self.assertEqual(self.leftovers(), [])
+
+    def test_a_symlink_stays_a_link_and_the_file_it_names_is_written(self):
+        rec = self.write("rec.ksv", recording_bytes(3, THREE))
+        for name, before, after in self.writers(rec):
+            with self.subTest(command=name):
+                real = self.write(f"real-{name}", b"old")
+                os.chmod(real, 0o600)
+                link = self.path(f"link-{name}")
+                os.symlink(real, link)
+                out = self.run_cli(name, *before, link, *after)
+                self.assertEqual(out.returncode, 0, out.stderr)
+                self.assertTrue(os.path.islink(link))
+                self.assertGreater(os.path.getsize(real), 3)
+                self.assertEqual(stat.S_IMODE(os.stat(real).st_mode), 0o600)
+        os.symlink(self.path("nowhere"), self.path("dangling"))
+        out = self.run_cli("export", rec, "--csv", self.path("dangling"))
+        self.assertEqual(out.returncode, 2)
+        self.assertIn(b"does not exist", out.stderr)
+        self.assertTrue(os.path.islink(self.path("dangling")))
+        self.assertEqual(self.leftovers(), [])
+
+    def test_device_files_are_written_in_place_and_never_replaced(self):
+        rec = self.write("rec.ksv", recording_bytes(3, THREE))
+        for name, before, after in self.writers(rec):
+            with self.subTest(command=name, target="/dev/null"):
+                out = self.run_cli(name, *before, "/dev/null", *after)
+                self.assertEqual(out.returncode, 0, out.stderr)
+                self.assertTrue(stat.S_ISCHR(os.stat("/dev/null").st_mode))
+            with self.subTest(command=name, target="/dev/full"):
+                out = self.run_cli(name, *before, "/dev/full", *after)
+                self.assertEqual(out.returncode, 2)
+                self.assertIn(b"cannot write /dev/full: No space left on device", out.stderr)
+                self.assertTrue(stat.S_ISCHR(os.stat("/dev/full").st_mode))
+        # A pipe is written in place too.
+        out = self.run_cli("export", rec, "--csv", "/dev/stdout")
+        self.assertEqual(out.returncode, 0, out.stderr)
+        self.assertTrue(out.stdout.startswith(b"time_ms,"))
+        self.assertEqual(out.stdout.count(b"\n"), 4)
+
+    def test_a_failed_write_leaves_the_old_file_and_no_temporary_file(self):
+        rec = self.write("rec.ksv", recording_bytes(3, THREE))
+        for name, before, after in self.writers(rec):
+            with self.subTest(command=name):
+                target = self.write(f"old-{name}", b"old contents")
+                out = self.run_cli(name, *before, target, *after,
+                                   preexec_fn=limit_file_size(100))
+                self.assertEqual(out.returncode, 2)
+                self.assertIn(f"cannot write {target}: File too large".encode(), out.stderr)
+                with open(target, "rb") as f:
+                    self.assertEqual(f.read(), b"old contents")
+                self.assertEqual(self.leftovers(), [])
+
+    def test_a_directory_or_a_missing_folder_is_refused_by_name(self):
+        rec = self.write("rec.ksv", recording_bytes(3, THREE))
+        os.mkdir(self.path("folder"))
+        for name, before, after in self.writers(rec):
+            for target, reason in ((self.path("folder"), b"is a directory"),
+                                   (self.path("no/such/out"), b"No such file or directory")):
+                with self.subTest(command=name, reason=reason):
+                    out = self.run_cli(name, *before, target, *after)
+                    self.assertEqual(out.returncode, 2)
+                    self.assertIn(b"cannot write " + target.encode() + b": " + reason, out.stderr)
+        self.assertTrue(os.path.isdir(self.path("folder")))
+        self.assertEqual(os.listdir(self.path("folder")), [])
+
+
+
+def read_png(path):
+    """(width, height, rows of (r, g, b) tuples) of an 8-bit RGB PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack_from(">I4s", data, pos)
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack_from(">IIBB", body)
+            assert (depth, colour) == (8, 2)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw, stride, rows, prev = zlib.decompress(idat), width * 3, [], bytes(width * 3)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b, c = prev[i], prev[i - 3] if i >= 3 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        prev = bytes(line)
+        rows.append([tuple(prev[x * 3:x * 3 + 3]) for x in range(width)])
+    return width, height, rows
+
+
+def rgb(bbggrr):
+    return (bbggrr & 255, (bbggrr >> 8) & 255, bbggrr >> 16)
+
+
+class CliPlotAndRange(CliTestCase):
+    """The pictures and ranges the window cannot give: --size, --fit, --annotate, --from/--to."""
+
+    TOP, BOTTOM = 48, 36  # the annotation's bands above and below the graph
+
+    def ride(self, count=600, step_ms=500):
+        slots = [(k * step_ms, 1.0 + (k % 40) / 20, -0.5, 0.3, 40.0 + k % 50) for k in range(count + 1)]
+        return self.write("ride.ksv", recording_bytes(count, slots))
+
+    def plot(self, rec, name, *options):
+        out = self.run_cli("plot", rec, "--png", self.path(name), *options)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        return out.stdout.splitlines(), read_png(self.path(name))
+
+    def test_the_default_picture_is_the_windows_with_or_without_the_new_options(self):
+        rec = self.ride()
+        _, (width, height, plain) = self.plot(rec, "plain.png")
+        self.assertEqual((width, height), (640, 480))
+        _, (_, _, sized) = self.plot(rec, "sized.png", "--size", "640x480")
+        self.assertEqual(sized, plain)
+        _, (width, height, annotated) = self.plot(rec, "annotated.png", "--annotate")
+        self.assertEqual((width, height), (640, 480 + self.TOP + self.BOTTOM))
+        self.assertEqual(annotated[self.TOP:self.TOP + 480], plain)
+
+    def test_size_gives_a_picture_of_that_size_and_a_wider_one_shows_more_time(self):
+        rec = self.ride()
+        captions, (width, height, _) = self.plot(rec, "wide.png", "--size", "1280x300")
+        self.assertEqual((width, height), (1280, 300))
+        self.assertEqual(captions[1], "Time Scale    Graph = 560.50 Seconds")  # twice 280.25
+        for bad in ("640", "63x480", "640x4097", "axb", "640x"):
+            with self.subTest(size=bad):
+                out = self.run_cli("plot", rec, "--png", self.path("x.png"), "--size", bad)
+                self.assertEqual(out.returncode, 1)
+                self.assertIn("--size takes WIDTHxHEIGHT", out.stderr)
+
+    def test_fit_puts_the_samples_from_the_position_to_the_last_across_the_width(self):
+        rec = self.ride(count=600, step_ms=500)  # samples at 0 .. 299.5 s
+        for position, span_s in ((0, 299.5), (200, 199.5)):
+            with self.subTest(position=position):
+                captions, (width, _, rows) = self.plot(rec, "fit.png", "--fit", "--position",
+                                                       str(position), "--show", "spd")
+                seconds = float(captions[1].split("=")[1].split()[0])
+                self.assertAlmostEqual(seconds, span_s, delta=0.01)
+                speed = rgb(0xA00000)
+                columns = {x for row in rows for x, pixel in enumerate(row) if pixel == speed}
+                self.assertIn(width - 1, columns)  # the last sample reaches the right edge
+        out = self.run_cli("plot", rec, "--png", self.path("x.png"), "--fit", "--time-scale", "3")
+        self.assertEqual(out.returncode, 1)
+
+    def test_annotate_adds_a_legend_of_the_shown_channels_and_a_time_axis(self):
+        rec = self.ride()
+        _, (_, height, rows) = self.plot(rec, "a.png", "--annotate", "--show", "vert,spd")
+        legend = {pixel for row in rows[:self.TOP] for pixel in row}
+        self.assertIn(rgb(0x000080), legend)  # vertical series
+        self.assertIn(rgb(0xA00000), legend)  # speed series
+        self.assertIn(rgb(0x0000FF), legend)  # vertical limit lines
+        self.assertNotIn(rgb(0x808000), legend)  # lateral is not shown
+        self.assertNotIn(rgb(0x00FF00), legend)
+        axis = rows[self.TOP + 480]
+        self.assertEqual(set(axis), {(0, 0, 0)})  # the axis line below the graph
+        ticks = [x for x, pixel in enumerate(rows[self.TOP + 480 + 3]) if pixel == (0, 0, 0)]
+        self.assertGreaterEqual(len(ticks), 3)
+        self.assertEqual(height, self.TOP + 480 + self.BOTTOM)
+
+    def test_export_from_to_keeps_only_the_samples_in_the_time_range(self):
+        rec = self.write("three.ksv", recording_bytes(3, THREE))
+        csv = self.path("range.csv")
+        cases = [((), [0, 100, 300]), (("--from", "100"), [100, 300]),
+                 (("--to", "100"), [0, 100]), (("--from", "1", "--to", "299"), [100]),
+                 (("--from", "301"), []), (("--from=-5", "--to=0"), [0])]
+        full = None
+        for args, times in cases:
+            with self.subTest(args=args):
+                out = self.run_cli("export", rec, "--csv", csv, *args)
+                self.assertEqual(out.returncode, 0, out.stderr)
+                with open(csv) as f:
+                    lines = f.read().splitlines()
+                self.assertEqual(lines[0], "time_ms,vertical_g,lateral_g,acceleration_g,speed,distance")
+                self.assertEqual([int(line.split(",")[0]) for line in lines[1:]], times)
+                full = full or {line.split(",")[0]: line for line in lines[1:]}
+                for line in lines[1:]:  # each row as in the full export, distance included
+                    self.assertEqual(line, full[line.split(",")[0]])
+        for args in (("--from", "300", "--to", "100"), ("--from", "1.5"), ("--to", "x")):
+            with self.subTest(args=args):
+                self.assertEqual(self.run_cli("export", rec, "--csv", csv, *args).returncode, 1)
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@ Paths come from the environment (set by tests/e2e/run.sh):
 """
 
 import json
+import math
 import os
 import re
 import shutil
@@ -26,13 +27,36 @@ RIDESIM_EXE = WIN64_BUILD / "tools" / "ridesim" / "ridesim.exe"
 KESTROVA_EXE = WIN64_BUILD / "src" / "ui" / "Kestrova.exe"
 SIM_TITLE = "Kestrova Demo Ride"
 MAIN_TITLE = "Kestrova"
-# Where Kestrova's window opens, and positions inside its client area (its layout).
-START_BUTTON = (8 + 28, 8 + 12)
-STOP_BUTTON = (72 + 28, 8 + 12)
-AUTO_CHANGE_CAR_BOX = (8 + 7, 70 + 8)
-AUTO_BRAKES_BOX = (8 + 7, 94 + 8)
+
+
+class Control:
+    """Win32 control ids of Kestrova's window, as its layout table numbers them. The probe gives
+    a control's place on the screen from its id, so that the tests copy no pixel positions."""
+    GRAPH = 103  # the graph image, 640 x 480
+    START = 108
+    STOP = 109
+    SAVE = 110
+    LOAD = 111
+    SHOW = 113
+    AUTO_CHANGE_CAR = 116
+    AUTO_BRAKES = 117
+    TIME_SCALE = 123
+    TIME_POSITION = 125
+    Y_POSITION = 127
+    VERT = 133
+
+
+# Names kept for the tests: click_in takes a control id as well as a point.
+START_BUTTON = Control.START
+STOP_BUTTON = Control.STOP
+SAVE_BUTTON = Control.SAVE
+LOAD_BUTTON = Control.LOAD
+AUTO_CHANGE_CAR_BOX = Control.AUTO_CHANGE_CAR
+AUTO_BRAKES_BOX = Control.AUTO_BRAKES
 # A point of the simulator that Kestrova's window (at 119,33) never covers.
 SIM_VISIBLE_POINT = (60, 300)
+# The simulator's window: 640 x 480 at 0,0.
+SIM_SIZE = (640, 480)
 
 
 class E2EError(AssertionError):
@@ -64,17 +88,21 @@ def build_probe(out_dir):
     source = REPO / "tests" / "e2e" / "probe_win32.cpp"
     if not exe.exists() or exe.stat().st_mtime < source.stat().st_mtime:
         subprocess.run(["x86_64-w64-mingw32-g++-posix", "-std=c++20", "-O2", "-Wall", "-Wextra",
-                        "-Werror", "-static", "-o", str(exe), str(source), "-luser32"], check=True)
+                        "-Wshadow", "-Wpedantic", "-Wold-style-cast", "-Wnon-virtual-dtor", "-Werror", "-static", "-o", str(exe), str(source), "-luser32"], check=True)
     return exe
 
 
 class Session:
     """The display, the prefix and the processes of one test run."""
 
-    def __init__(self):
-        self.dir = RUN_DIR / f"run-{os.getpid()}"
+    def __init__(self, run_dir=None, screen="1024x768", display=None, prefix=None):
+        """`screen` sizes the private display; `display` (":0") uses that one instead of a private
+        one; `prefix` is the Wine prefix (default: wineprefix in the run's folder)."""
+        self.dir = Path(run_dir) if run_dir else RUN_DIR / f"run-{os.getpid()}"
         self.dir.mkdir(parents=True, exist_ok=True)
-        self.display = None
+        self.screen = screen
+        self.display = display
+        self.prefix = Path(prefix) if prefix else self.dir / "wineprefix"
         self.xvfb = None
         self.processes = []
         self.env = None
@@ -82,15 +110,17 @@ class Session:
 
     # --- start and stop -------------------------------------------------------------------------
     def start(self):
-        self.display = _free_display()
-        self.xvfb = subprocess.Popen(["Xvfb", f":{self.display}", "-screen", "0", "1024x768x24",
-                                      "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
-        wait_for(lambda: Path(f"/tmp/.X11-unix/X{self.display}").exists() or self.xvfb.poll() is not None,
-                 20, "Xvfb to start")
-        if self.xvfb.poll() is not None:
-            raise E2EError("Xvfb did not start")
-        self.env = dict(os.environ, DISPLAY=f":{self.display}", WINEPREFIX=str(self.dir / "wineprefix"),
+        if self.display is None:
+            number = _free_display()
+            self.xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", f"{self.screen}x24",
+                                          "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+            wait_for(lambda: Path(f"/tmp/.X11-unix/X{number}").exists() or self.xvfb.poll() is not None,
+                     20, "Xvfb to start")
+            if self.xvfb.poll() is not None:
+                raise E2EError("Xvfb did not start")
+            self.display = f":{number}"
+        self.env = dict(os.environ, DISPLAY=self.display, WINEPREFIX=str(self.prefix),
                         WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
         subprocess.run(["wineboot", "-i"], env=self.env, check=True, timeout=300,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -142,6 +172,14 @@ class Session:
     def wait_window(self, title, timeout=60):
         wait_for(lambda: self.window_shown(title), timeout, f'the window "{title}"')
 
+    def window_rect(self, title):
+        """(x, y, width, height) of a top-level window on the screen, frame included."""
+        status, out = self.probe("rect", title)
+        if status != 0:
+            raise E2EError(f'no window "{title}" (status {status})')
+        x, y, width, height = map(int, out.split()[:4])
+        return x, y, width, height
+
     def client_origin(self, title):
         # A probe started while Wine is busy starting or ending another program has been seen to
         # fail now and then; a window that is really gone fails every time.
@@ -156,9 +194,28 @@ class Session:
     def click(self, x, y):
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=self.env, check=True)
 
-    def click_in(self, title, point):
+    def control_rect(self, title, control_id):
+        """The screen rectangle (x, y, width, height) of a child of that window by its id."""
+        status, out = self.probe("control", title, str(control_id))
+        if status != 0:
+            raise E2EError(f'no control {control_id} in "{title}" (status {status}): {out}'.strip())
+        x, y, width, height = map(int, out.split())
+        return x, y, width, height
+
+    def click_control(self, title, control_id, at=None, button=1):
+        """Clicks a control: at its centre, or at `at` (x, y) from its top-left corner."""
+        x, y, width, height = self.control_rect(title, control_id)
+        dx, dy = at if at is not None else (width // 2, height // 2)
+        subprocess.run(["xdotool", "mousemove", str(x + dx), str(y + dy), "click", str(button)],
+                       env=self.env, check=True)
+
+    def click_in(self, title, where):
+        """Clicks a control given by its id (at its centre), or a point of the client area."""
+        if isinstance(where, int):
+            self.click_control(title, where)
+            return
         ox, oy = self.client_origin(title)
-        self.click(ox + point[0], oy + point[1])
+        self.click(ox + where[0], oy + where[1])
 
     def keys(self, *names):
         """Presses keys together (e.g. "ctrl", "alt", "Insert") and lets them go."""
@@ -172,7 +229,7 @@ class Session:
     # --- the screen -----------------------------------------------------------------------------
     def screenshot(self, name, crop="1000x720+0+0"):
         path = self.dir / name
-        subprocess.run(["import", "-display", f":{self.display}", "-window", "root", "-crop", crop,
+        subprocess.run(["import", "-display", self.display, "-window", "root", "-crop", crop,
                         "+repage", str(path)], env=self.env, check=True)
         return path
 
@@ -191,6 +248,102 @@ class Session:
         return [tuple(data[i:i + 3]) for i in range(0, len(data), 3)]
 
 
+# --- recording a ride ---------------------------------------------------------------------------
+def start_recording(session):
+    """Start in Kestrova, then a click on the simulator, which makes it the foreground window:
+    Kestrova records the window in front."""
+    session.click_in(MAIN_TITLE, Control.START)
+    # The first passes calibrate on Kestrova's own window and list their failed search.
+    wait_for(lambda: (lambda r: r[0] == 0 and int(r[1] or 0) > 0)(session.probe("list-count", MAIN_TITLE)),
+             20, "the recording to start")
+    session.click(*SIM_VISIBLE_POINT)
+    wait_for(lambda: session.probe("foreground")[1].strip() == SIM_TITLE, 10,
+             "the simulator in the foreground")
+
+
+def stop_recording(session):
+    session.click_in(MAIN_TITLE, Control.STOP)
+
+
+def time_scale_position(seconds):
+    """The first Time Scale position whose graph shows `seconds` (and one more): the graph spans
+    0.64 * 1.5 ^ (position / 10) seconds over its 640 columns; positions run 0 .. 200."""
+    position = int(10 * math.log((seconds + 1) / 0.64) / math.log(1.5)) + 1
+    return max(0, min(position, 200))
+
+
+def show_whole_recording(session, seconds):
+    """Sets the Time Scale slider (its keys: Home, then Right) so the graph shows the whole of a
+    recording `seconds` long."""
+    position = time_scale_position(seconds)
+    session.click_control(MAIN_TITLE, Control.TIME_SCALE)
+    session.keys("Home")
+    subprocess.run(["xdotool", "key", "--repeat", str(position), "--delay", "15", "Right"],
+                   env=session.env, check=True)
+    wait_for(lambda: trackbar(session, Control.TIME_SCALE)[0] == position, 10,
+             f"the time scale at {position}")
+
+
+def trackbar(session, control_id):
+    """(position, minimum, maximum) of a track bar of Kestrova's window, by its control id."""
+    status, out = session.probe("trackbar-id", MAIN_TITLE, str(control_id))
+    if status != 0:
+        raise E2EError(f"the probe cannot read the track bar {control_id}")
+    position, minimum, maximum = map(int, out.split())
+    return position, minimum, maximum
+
+
+def place_beside_simulator(session):
+    """Moves Kestrova's window just right of the simulator's (640 x 480 at 0,0), so that neither
+    covers the other on a display wide enough for both."""
+    session.probe("move", MAIN_TITLE, str(SIM_SIZE[0]), "0")
+    wait_for(lambda: session.window_rect(MAIN_TITLE)[:2] == (SIM_SIZE[0], 0), 10,
+             "Kestrova's window beside the simulator")
+
+
+def open_both(session, ridesim_args=(), name="demo", kestrova=None, beside=False):
+    """Starts the simulator, then Kestrova (`kestrova`, default the built one) above it or, with
+    `beside`, beside it; returns the two processes (simulator, Kestrova)."""
+    sim = session.start_program(RIDESIM_EXE, *ridesim_args, name=f"ridesim_{name}")
+    main = None
+    try:
+        session.wait_window(SIM_TITLE)
+        main = session.start_program(kestrova or KESTROVA_EXE, name=f"kestrova_{name}")
+        session.wait_window(MAIN_TITLE, timeout=90)
+        if beside:
+            place_beside_simulator(session)
+    except BaseException:
+        for process in (main, sim):
+            if process is not None:
+                session.stop_program(process)
+        raise
+    return sim, main
+
+
+def record_demo_ride(session, seconds, ridesim_args=(), name="demo", kestrova=None, beside=False,
+                     during=None):
+    """Opens the simulator and Kestrova (see open_both), records `seconds` of the ride (Start, the
+    simulator to the front, Stop) and returns the two processes (simulator, Kestrova), both still
+    running; on failure it stops them. `during(session)` runs just before Stop, while the ride is
+    recorded."""
+    sim, main = open_both(session, ridesim_args, name, kestrova, beside)
+    try:
+        start_recording(session)
+        time.sleep(seconds)
+        if during is not None:
+            during(session)
+        stop_recording(session)
+        # The redraw after Stop sets the time-position slider's maximum to the sample count.
+        wait_for(lambda: trackbar(session, Control.TIME_POSITION)[2] > 0, 20,
+                 "the redraw after Stop")
+    except BaseException:
+        for process in (main, sim):
+            if process is not None:
+                session.stop_program(process)
+        raise
+    return sim, main
+
+
 def decode_strip(bmp, shunts=None):
     """Reads a strip BMP with kestrova-cli: {"vertical": v, "lateral": l, "acceleration": a,
     "speed": s}, None for a field it could not read. Without `shunts` it calibrates first and adds
@@ -198,7 +351,7 @@ def decode_strip(bmp, shunts=None):
     args = [str(CLI), "decode", str(bmp), "--json"]
     args += ["--shunts", ",".join(map(str, shunts))] if shunts else ["--calibrate"]
     done = subprocess.run(args, capture_output=True, text=True)
-    if done.returncode != 0:
+    if done.returncode not in (0, 3):  # 3: not every readout read, which the caller sees as None
         raise E2EError(f"kestrova-cli decode failed: {done.stderr.strip()}")
     result = json.loads(done.stdout)
     values = {name: (None if result[name] == 9999 else result[name])
@@ -230,8 +383,6 @@ def read_log(path):
 
 # --- settings in the registry and dialogs (files and settings tests) ----------------------------
 SETTINGS_KEY = r"HKCU\Software\Tarnwick\Kestrova"
-SAVE_BUTTON = (136 + 28, 8 + 12)
-LOAD_BUTTON = (200 + 28, 8 + 12)
 
 
 def reg(session, *args):

@@ -4,6 +4,9 @@
 //   probe find TITLE                 the window's handle, in hex
 //   probe rect TITLE                 screen x y width height, then client width height
 //   probe client-origin TITLE        screen position of the client area's top-left corner
+//   probe control TITLE ID           screen x y width height of the child (at any depth) whose
+//                                    Win32 control id is ID
+//   probe move TITLE X Y             moves the window's top-left corner to screen X Y
 //   probe foreground                 the title of the foreground window
 //   probe list-count TITLE           LB_GETCOUNT of the window's list box
 //   probe list-items TITLE           every line of that list box, one per output line
@@ -17,6 +20,7 @@
 //                                    same title)
 //   probe dialog-ok TITLE            presses that dialog's OK button
 //   probe trackbar TITLE INDEX       "position minimum maximum" of the INDEX-th (from 0) track bar
+//   probe trackbar-id TITLE ID       the same of the track bar whose control id is ID
 
 #include <windows.h>
 // clang-format off
@@ -60,6 +64,25 @@ BOOL CALLBACK VisitChild(HWND child, LPARAM param) {
 HWND FindChild(HWND parent, const std::string& class_name, const std::string& caption, int skip) {
   ChildSearch search{class_name, caption, skip, nullptr};
   EnumChildWindows(parent, &VisitChild, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+struct IdSearch {
+  int id = 0;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK VisitChildForId(HWND child, LPARAM param) {
+  auto* search = reinterpret_cast<IdSearch*>(param);
+  if (GetDlgCtrlID(child) != search->id) return TRUE;
+  search->found = child;
+  return FALSE;
+}
+
+// EnumChildWindows visits every descendant, so a control inside a panel is found too.
+HWND FindChildById(HWND parent, int id) {
+  IdSearch search{id, nullptr};
+  EnumChildWindows(parent, &VisitChildForId, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -125,6 +148,18 @@ int Run(const std::vector<std::string>& args) {
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
     std::printf("%ld %ld\n", origin.x, origin.y);
+  } else if (command == "control" && args.size() >= 3) {
+    HWND control = FindChildById(window, std::atoi(args[2].c_str()));
+    if (control == nullptr) return Fail("no control with that id");
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right - rect.left,
+                rect.bottom - rect.top);
+  } else if (command == "move" && args.size() >= 4) {
+    if (!SetWindowPos(window, nullptr, std::atoi(args[2].c_str()), std::atoi(args[3].c_str()), 0, 0,
+                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)) {
+      return Fail("SetWindowPos failed");
+    }
   } else if (command == "list-count" || command == "list-items") {
     HWND list = FindChild(window, "ListBox", "", 0);
     if (list == nullptr) return Fail("no list box");
@@ -150,8 +185,10 @@ int Run(const std::vector<std::string>& args) {
     HWND child = FindChild(window, args[2], "", std::atoi(args[3].c_str()));
     if (child == nullptr) return Fail("no such control");
     std::printf("%s\n", WindowText(child).c_str());
-  } else if (command == "trackbar" && args.size() >= 3) {
-    HWND bar = FindChild(window, TRACKBAR_CLASSA, "", std::atoi(args[2].c_str()));
+  } else if ((command == "trackbar" || command == "trackbar-id") && args.size() >= 3) {
+    const int number = std::atoi(args[2].c_str());
+    HWND bar = command == "trackbar" ? FindChild(window, TRACKBAR_CLASSA, "", number)
+                                     : FindChildById(window, number);
     if (bar == nullptr) return Fail("no such track bar");
     std::printf("%lld %lld %lld\n", static_cast<long long>(SendMessageA(bar, TBM_GETPOS, 0, 0)),
                 static_cast<long long>(SendMessageA(bar, TBM_GETRANGEMIN, 0, 0)),

@@ -11,8 +11,7 @@ import time
 import unittest
 
 import harness
-from harness import (LOAD_BUTTON, MAIN_TITLE, SAVE_BUTTON, SIM_TITLE, SIM_VISIBLE_POINT, START_BUTTON,
-                     STOP_BUTTON, answer_file_dialog, dialog_texts, wait_for)
+from harness import LOAD_BUTTON, MAIN_TITLE, SAVE_BUTTON, answer_file_dialog, dialog_texts, wait_for
 
 FULL_FILE_BYTES = 20_000_024
 ERROR_TITLE = "Kestrova"
@@ -108,20 +107,9 @@ class Files(unittest.TestCase):
                              self.cli(command, self.app / "ride0.ksv"))
 
     def test_a_recording_from_the_demo_ride_saves_and_loads_back(self):
-        sim = self.session.start_program(harness.RIDESIM_EXE, name="ridesim_files")
-        try:
-            self.session.wait_window(SIM_TITLE)
-            self.start_kestrova()  # above the simulator
-            self.session.click_in(MAIN_TITLE, START_BUTTON)
-            time.sleep(0.5)
-            self.session.click(*SIM_VISIBLE_POINT)  # the simulator becomes the foreground window
-            wait_for(lambda: self.session.probe("foreground")[1].strip() == SIM_TITLE, 10,
-                     "the simulator in the foreground")
-            time.sleep(3)
-            self.session.click_in(MAIN_TITLE, STOP_BUTTON)
-            time.sleep(1)
-        finally:
-            self.session.stop_program(sim)
+        sim, self.main = harness.record_demo_ride(self.session, 3, name="files",
+                                                  kestrova=self.app / "Kestrova.exe")
+        self.session.stop_program(sim)
         self.save_as("recorded")
         recorded = self.wait_file(self.app / "recorded.ksv")
         count = struct.unpack_from("<i", recorded)[0]

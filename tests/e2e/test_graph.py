@@ -10,14 +10,9 @@ import time
 import unittest
 
 import harness
-from harness import MAIN_TITLE, SIM_TITLE, SIM_VISIBLE_POINT, START_BUTTON, STOP_BUTTON, wait_for
+from harness import MAIN_TITLE, SIM_TITLE, Control, wait_for
 
-IMAGE1 = (200, 112)  # top-left corner of the graph image in the window's client area
 WIDTH, HEIGHT = 640, 480
-SHOW_BUTTON = (72 + 28, 40 + 12)
-SAVE_BUTTON = (136 + 28, 8 + 12)
-VERT_BOX = (496 + 7, 16 + 8)
-Y_POSITION_TRACK = (264, 85)  # TrackBar3: 223 x 25, range 0..500, page 10, at 320
 
 WHITE = (255, 255, 255)
 SILVER = (192, 192, 192)
@@ -49,23 +44,10 @@ class Graph(unittest.TestCase):
         session = cls.session = harness.SESSION
         harness.clear_settings(session)
         profile = harness.write_profile(session.dir / "graph_ride.csv", RIDE)
-        cls.sim = session.start_program(harness.RIDESIM_EXE, "--profile", profile, name="ridesim_graph")
-        session.wait_window(SIM_TITLE)
-        cls.main = session.start_program(harness.KESTROVA_EXE, name="kestrova_graph")
-        session.wait_window(MAIN_TITLE, timeout=90)
+        cls.sim, cls.main = harness.record_demo_ride(session, 4, ("--profile", profile), name="graph")
         # Edit1: the one edit that holds neither a limit number nor the user's address, empty
         # here ("Edit1", or a readout already when the pointer rests over the graph).
         cls.edit1 = cls.find_child("Edit", lambda text: text and not re.fullmatch(r"-?\d+", text))
-        # Record a few seconds: Start, the simulator to the front, Stop (which redraws the graph).
-        session.click_in(MAIN_TITLE, START_BUTTON)
-        time.sleep(0.5)
-        session.click(*SIM_VISIBLE_POINT)
-        wait_for(lambda: session.probe("foreground")[1].strip() == SIM_TITLE, 10,
-                 "the simulator in the foreground")
-        time.sleep(4)
-        session.click_in(MAIN_TITLE, STOP_BUTTON)
-        # The redraw after Stop sets the time-position slider's maximum to the sample count.
-        wait_for(lambda: cls.track_bar2()[1] > 0, 20, "the redraw after Stop")
         cls.label25 = cls.find_child("Static", lambda text: "Estimated Distance" in text)
 
     @classmethod
@@ -94,8 +76,9 @@ class Graph(unittest.TestCase):
 
     def graph(self, name):
         """Image1 as shown on the screen: a function (x, y) -> (r, g, b)."""
-        ox, oy = self.session.client_origin(MAIN_TITLE)
-        shot = self.session.screenshot(name, f"{WIDTH}x{HEIGHT}+{ox + IMAGE1[0]}+{oy + IMAGE1[1]}")
+        x, y, width, height = self.session.control_rect(MAIN_TITLE, Control.GRAPH)
+        self.assertEqual((width, height), (WIDTH, HEIGHT))
+        shot = self.session.screenshot(name, f"{WIDTH}x{HEIGHT}+{x}+{y}")
         data = subprocess.run(["convert", str(shot), "-depth", "8", "rgb:-"], capture_output=True,
                               check=True).stdout
         self.assertEqual(len(data), WIDTH * HEIGHT * 3)
@@ -112,9 +95,7 @@ class Graph(unittest.TestCase):
         wait_for(lambda: self.row_colours(self.graph(name), y) == {colour}, 20, what)
 
     def click_graph(self, x, y, button):
-        ox, oy = self.session.client_origin(MAIN_TITLE)
-        subprocess.run(["xdotool", "mousemove", str(ox + IMAGE1[0] + x), str(oy + IMAGE1[1] + y),
-                        "click", str(button)], env=self.session.env, check=True)
+        self.session.click_control(MAIN_TITLE, Control.GRAPH, at=(x, y), button=button)
 
     # --- tests, in the order a user works -------------------------------------------------------
     def test_1_picture_has_background_grid_zero_and_limit_lines_and_both_series(self):
@@ -140,41 +121,42 @@ class Graph(unittest.TestCase):
         self.assertEqual(px(2, 305), TEAL)
 
     def test_2_y_position_slider_moves_the_zero_line(self):
-        # A click on the track left of the thumb moves it down by a page of 10.
-        self.session.click_in(MAIN_TITLE, (Y_POSITION_TRACK[0] + 12, Y_POSITION_TRACK[1] + 12))
+        # A click on the track left of the thumb moves it down by a page of 10 (range 0 .. 500,
+        # at 320).
+        self.session.click_control(MAIN_TITLE, Control.Y_POSITION, at=(12, 12))
         self.wait_row("y310.png", 310, BLACK, "the zero line on row 310")
         px = self.graph("y310.png")
         self.assertEqual(self.row_colours(px, 320), {WHITE})
         self.assertEqual(self.row_colours(px, limit_row(310, 49)), {RED})
         # And back up, right of the thumb.
-        self.session.click_in(MAIN_TITLE, (Y_POSITION_TRACK[0] + 200, Y_POSITION_TRACK[1] + 12))
+        self.session.click_control(MAIN_TITLE, Control.Y_POSITION, at=(200, 12))
         self.wait_row("y320.png", 320, BLACK, "the zero line back on row 320")
 
     def test_3_vert_box_hides_the_vertical_series_and_its_limits(self):
-        self.session.click_in(MAIN_TITLE, VERT_BOX)
+        self.session.click_in(MAIN_TITLE, Control.VERT)
         self.wait_row("novert.png", 172, WHITE, "the upper vertical limit line to go")
         px = self.graph("novert.png")
         self.assertNotIn(MAROON, self.colours_near_start(px))
         self.assertIn(TEAL, self.colours_near_start(px))
         self.assertEqual(self.row_colours(px, 380), {SILVER}, "the grid under the lower limit")
-        self.session.click_in(MAIN_TITLE, VERT_BOX)
+        self.session.click_in(MAIN_TITLE, Control.VERT)
         self.wait_row("vert.png", 172, RED, "the vertical limit line back")
         self.assertIn(MAROON, self.colours_near_start(self.graph("vert.png")))
 
     def test_4_mouse_over_the_graph_reads_time_and_value(self):
         # Default scale (280.25 s over 640 columns): column 320 is 2 min 20 s after the first
         # sample; row 290 is 1 G above the zero line.
-        ox, oy = self.session.client_origin(MAIN_TITLE)
+        gx, gy, _, _ = self.session.control_rect(MAIN_TITLE, Control.GRAPH)
         for x, y, expected in ((320, 290, r" 0: 2:2\d   ,1[.,]0 "),
                                (10, 335, r" 0: 0: [4-7]   ,-0[.,]5 ")):
-            subprocess.run(["xdotool", "mousemove", str(ox + IMAGE1[0] + x),
-                            str(oy + IMAGE1[1] + y)], env=self.session.env, check=True)
+            subprocess.run(["xdotool", "mousemove", str(gx + x), str(gy + y)], env=self.session.env,
+                           check=True)
             wait_for(lambda: re.fullmatch(expected, self.text("Edit", self.edit1)), 10,
                      f"the readout at {x},{y}")
 
     def test_5_show_lists_every_sample_under_the_four_ranges(self):
         count = self.sample_count()
-        self.session.click_in(MAIN_TITLE, SHOW_BUTTON)
+        self.session.click_in(MAIN_TITLE, Control.SHOW)
         listed = wait_for(lambda: self.list_count() == count + 4 and count + 4, 20,
                           f"{count} samples and 4 range lines in the list")
         self.assertGreater(listed, 100, "a few seconds of samples")
@@ -198,14 +180,14 @@ class Graph(unittest.TestCase):
 
     def test_7_window_picture_equals_the_plot_of_the_saved_recording(self):
         # The time position back to the start: a page back by a click on its track, then Home.
-        self.session.click_in(MAIN_TITLE, (264 + 12, 47 + 12))
+        self.session.click_control(MAIN_TITLE, Control.TIME_POSITION, at=(12, 12))
         self.session.keys("Home")
         wait_for(lambda: self.track_bar2()[0] == 0, 10, "the time position at the start")
         wait_for(lambda: re.search(r" 0[.,]0 $", self.text("Static", self.label25)), 10,
                  "the redraw at the start")
         saved = self.session.dir / "graph_saved.ksv"
         saved.unlink(missing_ok=True)
-        self.session.click_in(MAIN_TITLE, SAVE_BUTTON)
+        self.session.click_in(MAIN_TITLE, Control.SAVE)
         harness.answer_file_dialog(self.session, "Save ZIveva File",
                                    "Z:" + str(saved).replace("/", "\\"))
         wait_for(lambda: saved.exists() and saved.stat().st_size == 20_000_024, 30,
@@ -228,12 +210,8 @@ class Graph(unittest.TestCase):
 
     @classmethod
     def track_bar2(cls):
-        """(position, maximum) of the time-position slider; track bars enumerate from the last
-        made: TrackBar3, TrackBar2, TrackBar1."""
-        status, out = cls.session.probe("trackbar", MAIN_TITLE, "1")
-        if status != 0:
-            raise harness.E2EError("the probe cannot read the track bar")
-        position, _, maximum = map(int, out.split())
+        """(position, maximum) of the time-position slider."""
+        position, _, maximum = harness.trackbar(cls.session, Control.TIME_POSITION)
         return position, maximum
 
     def sample_count(self):

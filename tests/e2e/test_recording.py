@@ -6,8 +6,8 @@ import time
 import unittest
 
 import harness
-from harness import (AUTO_BRAKES_BOX, AUTO_CHANGE_CAR_BOX, MAIN_TITLE, SIM_TITLE, SIM_VISIBLE_POINT,
-                     START_BUTTON, STOP_BUTTON, read_log, wait_for, write_profile)
+from harness import (AUTO_BRAKES_BOX, AUTO_CHANGE_CAR_BOX, MAIN_TITLE, SIM_TITLE, read_log, wait_for,
+                     write_profile)
 
 INDICATOR_RED = (255, 0, 0)
 INDICATOR_BACKGROUND = (8, 11, 16)
@@ -71,16 +71,10 @@ class Recording(unittest.TestCase):
         return int(count)
 
     def start_recording(self):
-        """Start, then a click on the simulator, which makes it the foreground window."""
-        self.session.click_in(MAIN_TITLE, START_BUTTON)
-        # Kestrova's own window is in front: every pass calibrates and lists a failed search.
-        wait_for(lambda: self.list_count() > 0, 20, "the recording to start")
-        self.session.click(*SIM_VISIBLE_POINT)
-        wait_for(lambda: self.session.probe("foreground")[1].strip() == SIM_TITLE, 10,
-                 "the simulator in the foreground")
+        harness.start_recording(self.session)
 
     def stop_recording(self):
-        self.session.click_in(MAIN_TITLE, STOP_BUTTON)
+        harness.stop_recording(self.session)
 
     def chars(self):
         return [c for _, c in read_log(self.log)]

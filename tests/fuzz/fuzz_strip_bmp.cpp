@@ -16,7 +16,7 @@ namespace {
 
 class NoOutput : public kestrova::CalibrationOutput {
  public:
-  void DrawText(int, int, std::string_view) override {}
+  void PaintText(int, int, std::string_view) override {}
   void AppendListLine(std::string) override {}
 };
 

@@ -4,23 +4,14 @@
 
 namespace kestrova {
 
-namespace {
-std::string Hex(Color color) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out = "0x";
-  for (int shift = 20; shift >= 0; shift -= 4) out.push_back(kDigits[(color >> shift) & 0xF]);
-  return out;
-}
-}  // namespace
-
 std::string DrawCall::ToString() const {
   switch (op) {
     case Op::kBrush:
-      return "brush " + Hex(color);
+      return "brush 0x" + HexText(color, 6);
     case Op::kFill:
       return FormatText("fill %d,%d,%d,%d", {a, b, c, d});
     case Op::kPen:
-      return "pen " + Hex(color);
+      return "pen 0x" + HexText(color, 6);
     case Op::kMoveTo:
       return FormatText("move %d,%d", {a, b});
     case Op::kLineTo:

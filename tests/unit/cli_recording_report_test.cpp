@@ -7,7 +7,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <sstream>
 
 #include "recording/store_ops.h"
 #include "recording_report.h"
@@ -46,6 +45,25 @@ TEST(FloatText, ReadsBackAsTheSameFloat) {
   }
   EXPECT_EQ(FloatText(0.1f), "0.1");
   EXPECT_EQ(FloatText(std::numeric_limits<float>::quiet_NaN()), "nan");
+}
+
+// Whole numbers and tenths take a shortcut; it must give exactly the shortest text.
+TEST(FloatText, WholeNumbersAndTenthsAreTheShortestText) {
+  const auto shortest = [](float value) {
+    char buf[64];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+  };
+  // Every tenth up to 10,000 and the last 10,000 on each side below the bound of 100,000.
+  for (int base : {-1'000'000, -100'000, 900'000}) {
+    for (int tenths = base; tenths <= base + 200'000 && tenths <= 1'000'000; ++tenths) {
+      for (const float value : {static_cast<float>(tenths / 10.0), tenths * 0.1f}) {
+        ASSERT_EQ(FloatText(value), shortest(value)) << tenths;
+      }
+    }
+  }
+  for (float value : {1e5f, 99999.9f, 123456.0f, 1e7f, 0.05f, 1e-7f, -0.0f, 0.0f}) {
+    EXPECT_EQ(FloatText(value), shortest(value)) << value;
+  }
 }
 
 class ReportTest : public ::testing::Test {
@@ -96,16 +114,16 @@ TEST_F(ReportTest, CsvAndDistanceLinesCoverTheirSlots) {
   Put(2, 3000, 7, 7, 7, 7);  // the pending slot: in the distance series, not in the CSV
   store_->count = 2;
   ComputeDistance(*store_, /*mph=*/false);
-  std::ostringstream csv, distances;
-  WriteSamplesCsv(csv, *store_);
-  WriteDistanceSeries(distances, *store_);
-  EXPECT_EQ(csv.str(),
+  std::string csv, distances;
+  WriteSamplesCsv(*store_, {}, [&](std::string_view text) { csv += text; });
+  WriteDistanceSeries(*store_, [&](std::string_view text) { distances += text; });
+  EXPECT_EQ(csv,
             "time_ms,vertical_g,lateral_g,acceleration_g,speed,distance\n"
             "0,1,2,3,36,0\n"
             "1000,0.5,-0.25,0,0," +
                 FloatText(store_->distance[1]) + "\n");
   EXPECT_EQ(ReadBack(FloatText(store_->distance[1])), 10.0f);  // 36 kph for one second
-  EXPECT_EQ(distances.str(),
+  EXPECT_EQ(distances,
             "0\n" + FloatText(store_->distance[1]) + "\n" + FloatText(store_->distance[2]) + "\n");
 }
 

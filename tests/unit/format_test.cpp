@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace kestrova {
 namespace {
@@ -39,6 +42,33 @@ TEST(FormatText, FollowsTheProgramsConventions) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatText(c.format, c.args), c.expected) << c.format;
+  }
+}
+
+// Short fixed formats take a shortcut; it must give exactly what the exact algorithm gives.
+TEST(FormatText, FixedDecimalsMatchTheExactConversion) {
+  const auto exact = [](double value, int precision) {
+    char buf[400];
+    return std::string(
+        buf, std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision).ptr);
+  };
+  std::vector<double> values = {0.125,       2.675, 1.005,  0.5,       1.5,         2.5,
+                                -0.5,        -0.0,  -0.004, 0.0049999, 999999.9995, 1e6,
+                                123456789.5, 1e9,   4.35,   0.045,     1e-7};
+  for (int tenths = -30'000; tenths <= 30'000; ++tenths) {
+    values.push_back(tenths * 0.1f);  // stored readouts, as floats
+    values.push_back(tenths / 1000.0);
+  }
+  std::uint32_t seed = 12345;
+  for (int k = 0; k < 20'000; ++k) {
+    seed = seed * 1664525u + 1013904223u;
+    values.push_back(static_cast<double>(seed) / (1 << (seed % 24)) - 1000);
+  }
+  for (double value : values) {
+    for (int precision = 0; precision <= 3; ++precision) {
+      const std::string format = "%." + std::to_string(precision) + "f";
+      ASSERT_EQ(FormatText(format, {value}), exact(value, precision)) << value;
+    }
   }
 }
 

@@ -15,7 +15,7 @@ namespace {
 // Records what calibration shows: the texts drawn at each row, in order, and every list line.
 class RecordingOutput : public CalibrationOutput {
  public:
-  void DrawText(int x, int y, std::string_view text) override {
+  void PaintText(int x, int y, std::string_view text) override {
     EXPECT_EQ(x, 0);
     drawn[y].emplace_back(text);
   }

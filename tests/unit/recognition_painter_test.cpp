@@ -14,7 +14,8 @@ namespace {
 
 // A 24-bit buffer of any size and row padding, with a sentinel colour around the painting.
 struct Buffer {
-  Buffer(int width, int height, int padding, std::uint32_t fill) : width(width), height(height) {
+  Buffer(int buffer_width, int buffer_height, int padding, std::uint32_t fill)
+      : width(buffer_width), height(buffer_height) {
     stride = width * 3 + padding;
     bytes.assign(static_cast<std::size_t>(stride * height), 0xA5);
     FillRect(Surface(), {0, 0, width, height}, fill);

@@ -1,13 +1,15 @@
 #pragma once
-// Fakes for driving RecordingLoop: a platform whose clock moves a few milliseconds per message
-// pump, a window with settable controls, and a reader whose readouts are scripted per pass.
+// Fakes for driving RecordingLoop: a platform with a clock of its own that moves while the loop
+// waits, a window with settable controls, and a reader whose readouts are scripted per pass.
 // Everything that reaches the outside world is logged in order, so a test can read the story of a
 // recording from one list of events.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,25 +23,54 @@ namespace kestrova::testing {
 
 inline constexpr WindowHandle kSimulatorWindow = 0x5150;
 
+// How the fake's tick count follows its clock: every millisecond (as under Wine), or 64 times a
+// second in steps of 15 or 16 ms (as on Windows).
+enum class FakeClock { kEveryMillisecond, kWindows };
+
 class FakeRecordingPlatform : public RecordingPlatform {
  public:
-  std::uint32_t now = 1000;       // the tick count
-  std::uint32_t ms_per_pump = 5;  // time passes while messages are pumped
-  int passes = 0;                 // TakeSurface calls so far: the number of the running pass
+  std::uint32_t now = 1000;  // the clock, in milliseconds
+  FakeClock clock = FakeClock::kEveryMillisecond;
+  std::uint32_t ms_per_pump = 0;  // time spent by the handlers a pump dispatches
+  // A message arrives this long after a wait begins (a timer), ending it early; kWaitForever: none.
+  std::uint32_t message_after_ms = 10;
+  int passes = 0;  // TakeSurface calls so far: the number of the running pass
   int pumps = 0;
-  std::function<void()> on_pump;  // the handlers dispatched by a pump
+  std::vector<std::uint32_t> waits;  // the timeout of every wait, in order
+  std::function<void()> on_pump;     // the handlers dispatched by a pump
   std::vector<std::string>* log = nullptr;
   bool surface_taken = false;
   int unbalanced_surface_calls = 0;
+  bool resolution_raised = false;
+  int unbalanced_resolution_calls = 0;
+  int passes_at_coarse_resolution = 0;
 
   void PumpMessages() override {
     ++pumps;
     if (on_pump) on_pump();
     now += ms_per_pump;
   }
+  bool WaitForMessages(std::uint32_t timeout_ms) override {
+    waits.push_back(timeout_ms);
+    const std::uint32_t slept = std::min(timeout_ms, message_after_ms);
+    if (slept == kWaitForever) throw std::logic_error("a wait that nothing can end");
+    now += slept;
+    return message_after_ms <= timeout_ms;
+  }
+  void RaiseTimerResolution() override {
+    if (resolution_raised) ++unbalanced_resolution_calls;
+    resolution_raised = true;
+  }
+  void RestoreTimerResolution() override {
+    if (!resolution_raised) ++unbalanced_resolution_calls;
+    resolution_raised = false;
+  }
   WindowHandle ForegroundWindow() override { return kSimulatorWindow; }
+  // The surface may be taken again while it is held (the same window stays in front); it must be
+  // given back by the end of a recording.
   bool TakeSurface(WindowHandle window) override {
-    if (surface_taken || window != kSimulatorWindow) ++unbalanced_surface_calls;
+    if (window != kSimulatorWindow) ++unbalanced_surface_calls;
+    if (!resolution_raised) ++passes_at_coarse_resolution;
     surface_taken = true;
     ++passes;
     return true;
@@ -55,15 +86,19 @@ class FakeRecordingPlatform : public RecordingPlatform {
     Log(std::string(kNames[static_cast<int>(which)]) + " " + std::to_string(x) + "," +
         std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h));
   }
-  void DrawText(int x, int y, std::string_view text) override {
+  void PaintText(int x, int y, std::string_view text) override {
     Log("text " + std::to_string(x) + "," + std::to_string(y) + " " + std::string(text));
   }
-  void SendChar(WindowHandle window, char code, std::uint32_t key_data) override {
-    const bool as_expected = window == kSimulatorWindow && key_data == 0x00190001 && surface_taken;
-    Log(std::string("send ") + code + (as_expected ? "" : " (wrong window, key data or surface)"));
+  void SendChar(WindowHandle window, char code) override {
+    const bool as_expected = window == kSimulatorWindow && surface_taken;
+    Log(std::string("send ") + code + (as_expected ? "" : " (wrong window or no surface)"));
     if (on_send) on_send(code);
   }
-  std::uint32_t TickCount() override { return now; }
+  std::uint32_t TickCount() override {
+    if (clock == FakeClock::kEveryMillisecond) return now;
+    // The last of Windows' boundaries, at k * 15.625 ms rounded down.
+    return static_cast<std::uint32_t>(std::uint64_t{now} * 64 / 1000 * 1000 / 64);
+  }
   void RepaintAll() override { Log("repaint"); }
 
   std::function<void(char)> on_send;
@@ -108,7 +143,7 @@ class ScriptedReader : public PassReader {
     calibrated_passes.push_back(platform->passes);
     positions.speed_x = 171;
     readouts = Readouts{kInvalidReading, kInvalidReading, kInvalidReading, kInvalidReading};
-    output.DrawText(0, 20, "Shunt1 = 171    ");
+    output.PaintText(0, 20, "Shunt1 = 171    ");
     output.AppendListLine("calibrated");
   }
   void Decode(const CaptureStrip& strip, const FieldPositions&, Readouts& readouts) override {
@@ -173,6 +208,7 @@ struct LoopRig : RecordingState<FakeRecordingPlatform> {
     reader.calibrated_passes.clear();
     platform.passes = 0;
     platform.pumps = 0;
+    platform.waits.clear();
     stop_after_passes = passes;
     loop.StartClick();
   }

@@ -80,7 +80,7 @@ TEST(RecordingLoopOnStrips, FindsTheFieldsThenRecordsWhatTheSimulatorShows) {
   EXPECT_EQ(rig.log[rig.log.size() - 1], "#3 redraw");
 
   ASSERT_EQ(rig.store->count, 2);
-  EXPECT_EQ(rig.store->slots[0].time, 20);
+  EXPECT_EQ(rig.store->slots[0].time, 15);  // the second pass, on Windows' next tick
   EXPECT_FLOAT_EQ(rig.store->slots[0].vertical, 1.2f);
   EXPECT_FLOAT_EQ(rig.store->slots[0].lateral, -0.4f);
   EXPECT_FLOAT_EQ(rig.store->slots[0].acceleration, 0.3f);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -30,8 +31,9 @@ TEST(RecordingLoop, StoresEveryValidPassWithItsTimeAndEndsWithStopProcessing) {
 
   EXPECT_FALSE(rig.flags.recording_active);
   ASSERT_EQ(rig.store->count, 3);
-  // Passes run 15 ms apart (a pump at the start, two in the wait), the first 5 ms after start.
-  const std::int32_t times[] = {5, 20, 50};
+  // The tick moves every millisecond: passes keep to Windows' 64 ticks a second, 15 or 16 ms
+  // apart, the first at the start.
+  const std::int32_t times[] = {0, 15, 46};
   const float verticals[] = {0.5f, 1.0f, 2.0f};
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(rig.store->slots[k].time, times[k]) << k;
@@ -46,6 +48,9 @@ TEST(RecordingLoop, StoresEveryValidPassWithItsTimeAndEndsWithStopProcessing) {
   EXPECT_EQ(rig.log[rig.log.size() - 2], "#4 repaint");
   EXPECT_EQ(rig.platform.unbalanced_surface_calls, 0);
   EXPECT_FALSE(rig.platform.surface_taken);
+  EXPECT_EQ(rig.platform.passes_at_coarse_resolution, 0);
+  EXPECT_FALSE(rig.platform.resolution_raised) << "restored at the end";
+  EXPECT_EQ(rig.platform.unbalanced_resolution_calls, 0);
 }
 
 TEST(RecordingLoop, OptimizeDataCompactsAtTheEnd) {
@@ -69,7 +74,7 @@ TEST(RecordingLoop, StoppedBeforeAnyValidPassLeavesTheLastPassInSlotZero) {
   rig.store->distance[0] = 12;
   rig.loop.StartClick();
   EXPECT_EQ(rig.store->count, 0);
-  EXPECT_EQ(rig.store->slots[0].time, 35);
+  EXPECT_EQ(rig.store->slots[0].time, 31);
   EXPECT_EQ(rig.store->slots[0].vertical, 1.0f);
   EXPECT_EQ(rig.store->slots[0].acceleration, kInvalidReading);
   EXPECT_EQ(rig.store->distance[0], 0.0f);  // the distance still ran
@@ -194,8 +199,9 @@ TEST(RecordingLoop, HoldStoresTheSampleFirstAndPausesAgainWhileStillOutside) {
   EXPECT_EQ(count_at_pause, 1);
   EXPECT_EQ(rig.Events("send P"), (Events{"#1 send P", "#1 send P", "#2 send P", "#2 send P"}));
   ASSERT_EQ(rig.store->count, 3);
-  // The hold (ten pumps of 5 ms) shows as a gap before the next sample.
-  EXPECT_EQ(rig.store->slots[1].time - rig.store->slots[0].time, 15 + 50);
+  // The hold (nine waits ended by a message 10 ms later) shows as a gap before the next sample,
+  // which is taken at once: it is overdue.
+  EXPECT_EQ(rig.store->slots[1].time - rig.store->slots[0].time, 90);
   EXPECT_EQ(rig.platform.unbalanced_surface_calls, 0);
 }
 
@@ -266,14 +272,15 @@ struct NextCarCase {
 };
 
 TEST(RecordingLoop, NextCarAfterTenSecondsOfStandstillOnce) {
-  // With 15 ms per pass, 10000 ms after pass n is reached at pass n + 667.
+  // Passes on Windows' 64 ticks a second: 10000 ms are exactly 640 of them, so with the first
+  // pass on a tick, more than 10000 ms after pass n is pass n + 641.
   const NextCarCase cases[] = {
       {"standing at start, tick above 10000", 20000, 0, 1 << 30, 3, {"#1 send C"}},
-      {"standing at start, tick near 0", 0, 0, 1 << 30, 700, {"#668 send C"}},
-      {"exactly 10000 ms is not yet", 9995, 0, 1 << 30, 2, {"#2 send C"}},
-      {"moving then standing", 50000, 3, 1 << 30, 700, {"#670 send C"}},
+      {"standing at start, tick near 0", 0, 0, 1 << 30, 700, {"#642 send C"}},
+      {"exactly 10000 ms is not yet", 9995, 0, 1 << 30, 3, {"#3 send C"}},
+      {"moving then standing", 50000, 3, 1 << 30, 700, {"#644 send C"}},
       {"unreadable speed is no movement", 50000, 3, 5, 700, {}},
-      {"the tick wraps during the standstill", 0xFFFFF000u, 3, 1 << 30, 700, {"#670 send C"}},
+      {"the tick wraps during the standstill", 0xFFFFF000u, 3, 1 << 30, 700, {"#644 send C"}},
   };
   LoopRig rig;
   rig.window.auto_change_car = true;
@@ -298,49 +305,100 @@ TEST(RecordingLoop, MovingAgainRearmsTheNextCar) {
   rig.stop_after_passes = 1400;
   rig.reader.script = [](int pass) { return Valid(0, 0, 0, pass == 1 || pass == 700 ? 5 : 0); };
   rig.loop.StartClick();
-  EXPECT_EQ(rig.Events("send C"), (Events{"#668 send C", "#1367 send C"}));
+  EXPECT_EQ(rig.Events("send C"), (Events{"#642 send C", "#1341 send C"}));
 }
 
-TEST(RecordingLoop, WaitsForTheTickToChangeBetweenPasses) {
+struct PaceCase {
+  const char* what;
+  testing::FakeClock clock;
+  std::uint32_t message_after_ms;
+  std::uint32_t longest_wait_ms;
+};
+
+// 64 passes within one second, on the instants at which Windows' tick count changes, whether the
+// tick count moves every millisecond (Wine: the passes are paced) or as on Windows (a pass at
+// every change); messages arriving in the waits are pumped and the waits go on.
+TEST(RecordingLoop, PassesFollowWindowsTicksOnEitherClock) {
+  using testing::FakeClock;
+  const PaceCase cases[] = {
+      {"every millisecond", FakeClock::kEveryMillisecond, kWaitForever, 16},
+      {"every millisecond, a message every 3 ms", FakeClock::kEveryMillisecond, 3, 16},
+      {"Windows' clock", FakeClock::kWindows, kWaitForever, 1},
+  };
+  for (const PaceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoopRig rig;
+    rig.platform.clock = c.clock;
+    rig.platform.message_after_ms = c.message_after_ms;
+    rig.on_pump = [](LoopRig& r) { EXPECT_TRUE(r.platform.resolution_raised); };
+    rig.Record(64);
+    ASSERT_EQ(rig.store->count, 64);
+    const std::int32_t first[] = {0, 15, 31, 46, 62, 78, 93, 109, 125};
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(rig.store->slots[k].time, first[k]) << k;
+    EXPECT_EQ(rig.store->slots[63].time, 984);
+    for (int k = 1; k < 64; ++k) {
+      const std::int32_t gap = rig.store->slots[k].time - rig.store->slots[k - 1].time;
+      EXPECT_TRUE(gap == 15 || gap == 16) << k << ": " << gap;
+    }
+    // Every wait ends by the time the next pass is due: nothing sleeps through a tick.
+    EXPECT_EQ(*std::max_element(rig.platform.waits.begin(), rig.platform.waits.end()),
+              c.longest_wait_ms);
+    EXPECT_FALSE(rig.platform.resolution_raised);
+  }
+}
+
+// Where the tick count moves every millisecond, one wait per pass, and no pump after a wait that
+// no message ended: nothing spins.
+TEST(RecordingLoop, BetweenPassesTheLoopSleepsUntilTheNextIsDue) {
   LoopRig rig;
-  rig.platform.ms_per_pump = 0;
-  rig.stop_after_passes = 3;
-  rig.on_pump = [](LoopRig& r) {
-    if (r.platform.pumps % 7 == 0) r.platform.now += 1;  // the tick moves now and then
+  rig.platform.message_after_ms = kWaitForever;
+  rig.Record(5);
+  // The first wait learns the clock from a step of 1 ms.
+  EXPECT_EQ(rig.platform.waits, (std::vector<std::uint32_t>{1, 14, 16, 15, 16}));
+  // A pump opens each pass, and another takes what came during it.
+  EXPECT_EQ(rig.platform.pumps, 5 + 5);
+}
+
+// A hold wakes only for messages: one pump each, however long the user takes.
+TEST(RecordingLoop, TheHoldSleepsUntilAMessageEndsIt) {
+  LoopRig rig;
+  rig.window.auto_brakes = true;
+  rig.platform.message_after_ms = 10;
+  rig.reader.script = [](int pass) { return pass == 1 ? Valid(5, 0, 0, 40) : Valid(1, 0, 0, 40); };
+  int hold_pumps = 0;
+  rig.on_pump = [&hold_pumps](LoopRig& r) {
+    if (r.flags.pause_hold && ++hold_pumps == 500) r.flags.pause_hold = false;  // after 5 s
   };
-  std::vector<int> pumps_at_pass;
-  rig.reader.script = [&](int) {
-    pumps_at_pass.push_back(rig.platform.pumps);
-    return Valid(1, 0, 0, 10);
-  };
-  rig.loop.StartClick();
-  ASSERT_EQ(rig.store->count, 3);
-  EXPECT_NE(rig.store->slots[0].time, rig.store->slots[1].time);
-  EXPECT_NE(rig.store->slots[1].time, rig.store->slots[2].time);
-  // Pumped twice per spin of the wait, and once at the start of each pass.
-  EXPECT_EQ(pumps_at_pass, (std::vector<int>{1, 8, 15}));
+  rig.Record(2);
+  EXPECT_EQ(rig.Events("send P"), (Events{"#1 send P", "#1 send P"}));
+  const auto forever =
+      std::count(rig.platform.waits.begin(), rig.platform.waits.end(), kWaitForever);
+  EXPECT_EQ(forever, 499);
+  EXPECT_EQ(rig.store->slots[1].time - rig.store->slots[0].time, 4990);
 }
 
 TEST(RecordingLoop, SampleTimesWrapWithTheTickCount) {
   LoopRig rig;
   rig.platform.now = 0xFFFFFFF0u;
   rig.Record(3);
-  EXPECT_EQ(rig.store->slots[2].time, 35);
+  // The second pass falls on Windows' next tick, 1 ms on; the third on the tick after the wrap.
+  EXPECT_EQ(rig.store->slots[1].time, 1);
+  EXPECT_EQ(rig.store->slots[2].time, 16);
 
   rig.platform.now = 0;  // a start tick 2^31 ms before the pass: the time wraps negative
   rig.on_pump = [](LoopRig& r) {
     if (r.platform.pumps == 1) r.platform.now = 0x80000000u;
   };
   rig.Record(1);
-  EXPECT_EQ(rig.store->slots[0].time, std::numeric_limits<std::int32_t>::min() + 5);
+  EXPECT_EQ(rig.store->slots[0].time, std::numeric_limits<std::int32_t>::min());
 }
 
 TEST(RecordingLoop, CarriesOnFromTheCountThatHandlersLeave) {
   LoopRig rig;
   rig.stop_after_passes = 6;
   rig.on_pump = [](LoopRig& r) {
-    if (r.platform.pumps == 4) r.store->count = 500;  // a load, in the pump opening pass 2
-    if (r.platform.pumps == 10) r.store->count = 1;   // Cut End, in the pump opening pass 4
+    if (r.platform.passes == 1 && r.store->count == 1) r.store->count = 500;  // a load
+    if (r.platform.passes == 3 && r.store->count == 502) r.store->count = 1;  // Cut End
   };
   rig.reader.script = [](int pass) { return Valid(static_cast<float>(pass), 0, 0, 10); };
   rig.loop.StartClick();
@@ -368,7 +426,7 @@ TEST(RecordingLoop, AFullStoreEndsTheRecordingWithEverySampleKept) {
   EXPECT_EQ(rig.store->slots[kMaxSamples].time, 1234);  // the pending slot is not written
   EXPECT_EQ(rig.log.back(), "#3 redraw");
   EXPECT_EQ(rig.store->distance[kMaxSamples - 1] - rig.store->distance[kMaxSamples - 2],
-            static_cast<float>(10 * double{0.0014666667f} * 15));
+            static_cast<float>(10 * double{0.0014666667f} * 16));
 }
 
 TEST(RecordingLoop, ACountOutOfRangeEndsTheRecordingWithoutAWrite) {
@@ -376,7 +434,7 @@ TEST(RecordingLoop, ACountOutOfRangeEndsTheRecordingWithoutAWrite) {
   for (std::int32_t bad : {kMaxSamples, kMaxSamples + 1, std::numeric_limits<std::int32_t>::max(),
                            -1, std::numeric_limits<std::int32_t>::min()}) {
     rig.on_pump = [bad](LoopRig& r) {
-      if (r.platform.pumps == 3) r.store->count = bad;  // set by some handler in pass 1's wait
+      if (r.platform.passes == 1) r.store->count = bad;  // set by some handler in pass 1's wait
     };
     rig.store->slots[kMaxSamples].time = 0;
     rig.Record(1 << 30);

@@ -1,12 +1,13 @@
 // The Win32 recording platform with windows that are no simulator: none, minimised, too small,
-// closed mid-pass, Kestrova's own; the message pump and WM_QUIT; the character messages
-// (Windows build only).
+// closed mid-pass, Kestrova's own; the surface kept across passes while the window in front stays;
+// the message pump, its waits and WM_QUIT; the character messages (Windows build only).
 
 #ifdef _WIN32
 #include "recording/recording_platform_win32.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "win32/offscreen_bitmap.h"
@@ -27,7 +28,7 @@ LRESULT CALLBACK RecordChars(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
 
 // Only windows that are captured need to be shown: under Wine without a window manager, each
 // shown window takes seconds to go away.
-HWND MakeWindow(int width, int height, HWND owner = nullptr, bool shown = true) {
+HWND MakeWindow(int width, int height, HWND owner = nullptr, bool shown = true, int left = 0) {
   static const bool registered = [] {
     WNDCLASSA wc{};
     wc.lpfnWndProc = &RecordChars;
@@ -37,28 +38,27 @@ HWND MakeWindow(int width, int height, HWND owner = nullptr, bool shown = true) 
     return RegisterClassA(&wc) != 0;
   }();
   EXPECT_TRUE(registered);
-  return CreateWindowExA(0, "KestrovaTestTarget", "target", WS_POPUP | (shown ? WS_VISIBLE : 0), 0,
-                         0, width, height, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
+  return CreateWindowExA(0, "KestrovaTestTarget", "target", WS_POPUP | (shown ? WS_VISIBLE : 0),
+                         left, 0, width, height, owner, nullptr, GetModuleHandleA(nullptr),
+                         nullptr);
 }
 
 class PlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    strip_dc_ = CreateCompatibleDC(nullptr);
-    strip_bitmap_ = CreateCompatibleBitmap(GetDC(nullptr), kStripWidth, kStripHeight);
-    SelectObject(strip_dc_, strip_bitmap_);
+    strip_dc_.reset(CreateCompatibleDC(nullptr));
+    strip_bitmap_.reset(
+        CreateCompatibleBitmap(win32::WindowDc::Client(nullptr).get(), kStripWidth, kStripHeight));
+    selected_.emplace(strip_dc_.get(), strip_bitmap_.get());
     own_ = MakeWindow(850, 645, nullptr, false);
-    surfaces_.strip_dc = strip_dc_;
+    surfaces_.strip_dc = strip_dc_.get();
     surfaces_.strip = CaptureStrip{fake_pixels_, 3 * kStripWidth};
     surfaces_.own_window = own_;
   }
-  void TearDown() override {
-    DestroyWindow(own_);
-    DeleteDC(strip_dc_);
-    DeleteObject(strip_bitmap_);
-  }
-  HDC strip_dc_ = nullptr;
-  HBITMAP strip_bitmap_ = nullptr;
+  void TearDown() override { DestroyWindow(own_); }
+  win32::UniqueBitmap strip_bitmap_;
+  win32::UniqueMemoryDc strip_dc_;
+  std::optional<win32::SelectedObject> selected_;  // the bitmap stays selected until the DC goes
   HWND own_ = nullptr;
   std::uint8_t fake_pixels_[3 * kStripWidth * kStripHeight] = {};
   RecordingPlatformWin32::Surfaces surfaces_;
@@ -89,7 +89,7 @@ TEST_F(PlatformTest, WindowsThatCannotBeReadGiveNoSurfaceAndAnUnreadableStrip) {
     EXPECT_EQ(StripPixel(platform.Strip(), 0, 0), kOutsideStrip);
     // Painting and text without a surface do nothing and do not fail.
     platform.PaintIndicator(Indicator::kRec, 0, 0, 19, 9);
-    platform.DrawText(0, 0, "calibrating");
+    platform.PaintText(0, 0, "calibrating");
     platform.ReleaseSurface();
   }
   for (HWND w : {minimised, tiny, flat, owned_dialog}) DestroyWindow(w);
@@ -134,6 +134,66 @@ TEST_F(PlatformTest, PaintedIndicatorIsCapturedFromTheWindow) {
   DestroyWindow(target);
 }
 
+// A surface is kept from pass to pass while the same window stays in front: the strip always
+// comes from the window in front, whichever it is now, and never from one minimised since.
+TEST_F(PlatformTest, TheStripComesFromTheWindowInFrontAsItChanges) {
+  win32::OffscreenBitmap strip(kStripWidth, kStripHeight);
+  surfaces_.strip_dc = strip.dc();
+  surfaces_.strip = strip.TopDownView();
+  HWND black = MakeWindow(640, 480);
+  HWND blue = MakeWindow(640, 480, nullptr, true, 640);  // beside it: both can be read
+  constexpr COLORREF kBlue = RGB(0, 0, 255);
+  win32::UniqueBrush brush(CreateSolidBrush(kBlue));
+  RecordingPlatformWin32 platform(surfaces_, flags_);
+  auto pixel_of = [&](HWND window) {
+    if (!platform.TakeSurface(reinterpret_cast<WindowHandle>(window))) return kOutsideStrip;
+    platform.CopyStrip();
+    return StripPixel(platform.Strip(), 5, 5);
+  };
+  UpdateWindow(black);
+  RECT whole{0, 0, 640, 480};
+  FillRect(win32::WindowDc::Whole(blue).get(), &whole, brush.get());
+
+  EXPECT_EQ(pixel_of(black), 0u);
+  EXPECT_EQ(pixel_of(black), 0u) << "kept for the next pass";
+  EXPECT_EQ(pixel_of(blue), kBlue) << "another window in front";
+  EXPECT_EQ(pixel_of(black), 0u) << "and back";
+  ShowWindow(black, SW_MINIMIZE);
+  EXPECT_EQ(pixel_of(black), kOutsideStrip) << "minimised while it was kept";
+  platform.ReleaseSurface();
+  DestroyWindow(black);
+  DestroyWindow(blue);
+}
+
+// A wait ends for a message however it comes: posted, already seen by a pump that left it in the
+// queue, or a timer; without one it lasts its timeout. The bounds are far from the times involved.
+TEST_F(PlatformTest, WaitsEndWhenAMessageComes) {
+  HWND target = MakeWindow(640, 480, nullptr, false);
+  RecordingPlatformWin32 platform(surfaces_, flags_);
+  bool message = false;
+  auto waited_ms = [&](std::uint32_t timeout_ms) {
+    const DWORD start = GetTickCount();
+    message = platform.WaitForMessages(timeout_ms);
+    return GetTickCount() - start;
+  };
+  PostMessageA(target, WM_CHAR, 'x', 1);
+  EXPECT_LT(waited_ms(20000), 5000u) << "posted";
+  EXPECT_TRUE(message);
+  MSG msg;
+  EXPECT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+  EXPECT_LT(waited_ms(20000), 5000u) << "seen and left in the queue";
+  EXPECT_TRUE(message);
+  platform.PumpMessages();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, nullptr);
+  EXPECT_LT(waited_ms(kWaitForever), 5000u) << "a timer";
+  EXPECT_TRUE(message);
+  KillTimer(nullptr, timer);
+  platform.PumpMessages();
+  EXPECT_GE(waited_ms(100), 90u) << "nothing comes";
+  EXPECT_FALSE(message);
+  DestroyWindow(target);
+}
+
 TEST_F(PlatformTest, WindowClosedBetweenCaptureAndPaintIsHarmless) {
   HWND target = MakeWindow(640, 480);
   RecordingPlatformWin32 platform(surfaces_, flags_);
@@ -141,8 +201,8 @@ TEST_F(PlatformTest, WindowClosedBetweenCaptureAndPaintIsHarmless) {
   platform.CopyStrip();
   DestroyWindow(target);
   platform.PaintIndicator(Indicator::kPause, 30, 0, 61, 9);
-  platform.DrawText(5, 5, "text");
-  platform.SendChar(reinterpret_cast<WindowHandle>(target), 'P', 0x00190001);
+  platform.PaintText(5, 5, "text");
+  platform.SendChar(reinterpret_cast<WindowHandle>(target), 'P');
   platform.ReleaseSurface();
   EXPECT_FALSE(platform.TakeSurface(reinterpret_cast<WindowHandle>(target)));
 }
@@ -151,8 +211,8 @@ TEST_F(PlatformTest, CharactersArriveWithTheirKeyData) {
   HWND target = MakeWindow(640, 480, nullptr, false);
   RecordingPlatformWin32 platform(surfaces_, flags_);
   g_chars.clear();
-  platform.SendChar(reinterpret_cast<WindowHandle>(target), 'P', 0x00190001);
-  platform.SendChar(reinterpret_cast<WindowHandle>(target), 'C', 0x00190001);
+  platform.SendChar(reinterpret_cast<WindowHandle>(target), 'P');
+  platform.SendChar(reinterpret_cast<WindowHandle>(target), 'C');
   ASSERT_EQ(g_chars.size(), 2u);
   EXPECT_EQ(g_chars[0].code, static_cast<WPARAM>('P'));
   EXPECT_EQ(g_chars[1].code, static_cast<WPARAM>('C'));

@@ -6,10 +6,12 @@ namespace kestrova::ridesim {
 namespace {
 
 TEST(RideArgs, ReadsEveryOption) {
-  const auto result = ParseRideArgs({"--log", "/tmp/keys.log", "--profile", "C:\\rides\\a.csv",
-                                     "--x", "-12", "--speed-scale", "2.5", "--start-standing"});
+  const auto result =
+      ParseRideArgs({"--log", "/tmp/keys.log", "--frames", "/tmp/frames.log", "--profile",
+                     "C:\\rides\\a.csv", "--x", "-12", "--speed-scale", "2.5", "--start-standing"});
   ASSERT_TRUE(result.ok()) << result.error;
   EXPECT_EQ(result.args.log_path, "Z:\\tmp\\keys.log");
+  EXPECT_EQ(result.args.frames_path, "Z:\\tmp\\frames.log");
   EXPECT_EQ(result.args.profile_path, "C:\\rides\\a.csv");
   EXPECT_EQ(result.args.shift_x, -12);
   EXPECT_DOUBLE_EQ(result.args.speed_scale, 2.5);
@@ -20,6 +22,7 @@ TEST(RideArgs, ReadsEveryOption) {
   EXPECT_EQ(defaults.args.shift_x, 0);
   EXPECT_DOUBLE_EQ(defaults.args.speed_scale, 1.0);
   EXPECT_TRUE(defaults.args.log_path.empty());
+  EXPECT_TRUE(defaults.args.frames_path.empty());
 }
 
 TEST(RideArgs, RejectsBadCommandLines) {
@@ -31,6 +34,7 @@ TEST(RideArgs, RejectsBadCommandLines) {
       {{"--fast"}, "unknown option"},
       {{"ride.csv"}, "unknown option"},
       {{"--log"}, "--log needs a value"},
+      {{"--frames", ""}, "--frames needs a value"},
       {{"--profile", ""}, "--profile needs a value"},
       {{"--x", "abc"}, "--x needs a whole number"},
       {{"--x", "12px"}, "--x needs a whole number"},

@@ -25,7 +25,7 @@ class Strip {
 
 class SilentOutput : public CalibrationOutput {
  public:
-  void DrawText(int, int, std::string_view) override {}
+  void PaintText(int, int, std::string_view) override {}
   void AppendListLine(std::string) override {}
 };
 

@@ -130,7 +130,7 @@ TEST_P(RegistryPort, ValueNamesLongerThanTheSystemAllowsAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Registries, RegistryPort, ::testing::ValuesIn(Registries()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 TEST(MemoryRegistry, KeyNamesLongerThanWindowsAllowsAreRefused) {
   // Windows refuses key names over 255 characters; Wine does not, so this is checked here only.

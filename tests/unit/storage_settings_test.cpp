@@ -12,6 +12,28 @@ namespace {
 
 constexpr std::string_view kSection = "Software\\Tarnwick\\Kestrova";
 
+// Settings like the window's: nine colours, six limits, three sliders and seven ticks, in the
+// window's order; `control` numbers them from 0 in that order.
+const std::vector<Setting>& WindowLikeSettings() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (int i = 1; i <= 9; ++i) out.push_back("Color" + std::to_string(i));
+    for (int i = 1; i <= 6; ++i) out.push_back("Position" + std::to_string(i));
+    for (int i = 1; i <= 3; ++i) out.push_back("TrackBar" + std::to_string(i));
+    for (int i = 1; i <= 7; ++i) out.push_back("Check" + std::to_string(i));
+    return out;
+  }();
+  static const std::vector<Setting> settings = [] {
+    std::vector<Setting> out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      out.push_back(
+          {names[i], i >= 18 ? SettingType::kBool : SettingType::kInteger, static_cast<int>(i)});
+    }
+    return out;
+  }();
+  return settings;
+}
+
 // The window's controls with their initial states; remembers every change made through the port.
 struct FakeControls : SettingsControls {
   std::string email;
@@ -27,27 +49,36 @@ struct FakeControls : SettingsControls {
     email = e;
     changes.push_back("Email");
   }
-  std::int32_t Color(int i) override { return colors.at(i - 1); }
-  void SetColor(int i, std::int32_t c) override {
-    colors.at(i - 1) = c;
-    changes.push_back("Color" + std::to_string(i));
+  std::int32_t Value(const Setting& setting) override {
+    const auto i = static_cast<std::size_t>(setting.control);
+    if (i < 9) return colors.at(i);
+    if (i < 15) return up_downs.at(i - 9);
+    if (i < 18) return track_bars.at(i - 15);
+    return checks.at(i - 18) ? 1 : 0;
   }
-  std::int16_t UpDownPosition(int i) override { return std::int16_t(up_downs.at(i - 1)); }
-  void SetUpDownPosition(int i, std::int32_t p) override {
-    up_downs.at(i - 1) = p;
-    changes.push_back("Position" + std::to_string(i));
-  }
-  std::int32_t TrackBarPosition(int i) override { return track_bars.at(i - 1); }
-  void SetTrackBarPosition(int i, std::int32_t p) override {
-    track_bars.at(i - 1) = p;
-    changes.push_back("TrackBar" + std::to_string(i));
-  }
-  bool Checked(int i) override { return checks.at(i - 1); }
-  void SetChecked(int i, bool c) override {
-    checks.at(i - 1) = c;
-    changes.push_back("Check" + std::to_string(i));
+  void SetValue(const Setting& setting, std::int32_t value) override {
+    const auto i = static_cast<std::size_t>(setting.control);
+    if (i < 9) {
+      colors.at(i) = value;
+    } else if (i < 15) {
+      up_downs.at(i - 9) = value;
+    } else if (i < 18) {
+      track_bars.at(i - 15) = value;
+    } else {
+      EXPECT_TRUE(value == 0 || value == 1) << setting.value_name << " is a tick";
+      checks.at(i - 18) = value != 0;
+    }
+    changes.push_back(std::string(setting.value_name));
   }
 };
+
+// The restore and the save over the window-like settings.
+std::optional<std::string> RestoreSettings(SettingsStore& store, SettingsControls& controls) {
+  return kestrova::RestoreSettings(store, WindowLikeSettings(), controls);
+}
+std::optional<std::string> SaveSettings(SettingsStore& store, SettingsControls& controls) {
+  return kestrova::SaveSettings(store, WindowLikeSettings(), controls);
+}
 
 class SavedSettings : public ::testing::Test {
  protected:

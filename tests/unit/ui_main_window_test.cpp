@@ -4,6 +4,7 @@
 
 #ifdef _WIN32
 #include <gtest/gtest.h>
+#include <richedit.h>
 
 #include <string>
 
@@ -51,22 +52,22 @@ TEST_F(MainWindowTest, WindowHasItsCaptionSizePlaceAndFixedFrame) {
   EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
 }
 
-TEST_F(MainWindowTest, EveryControlOfTheLayoutIsWhereTheLayoutPutsIt) {
+TEST_F(MainWindowTest, EveryControlOfTheTableIsWhereItsRowPutsIt) {
   for (const ControlRow& control : ControlTable()) {
-    SCOPED_TRACE(control.name);
+    SCOPED_TRACE(control.id);
     if (Windowless(control.kind)) continue;  // painted by its panel
     HWND hwnd = C(control.id);
     ASSERT_NE(hwnd, nullptr);
     EXPECT_EQ(GetDlgCtrlID(hwnd), control.id);
     EXPECT_EQ(GetParent(hwnd), control.parent == kNoControl ? form_.hwnd() : C(control.parent));
     const RECT r = PlaceOf(hwnd);
-    EXPECT_EQ(r.left, control.x);
-    EXPECT_EQ(r.top, control.y);
+    EXPECT_EQ(r.left, control.place.x);
+    EXPECT_EQ(r.top, control.place.y);
     const bool tick_box =
         control.kind == ControlKind::kCheckBox || control.kind == ControlKind::kRadioButton;
     if (tick_box) {
       // As laid out, or wider where the font needs it to show the whole caption.
-      EXPECT_GE(r.right - r.left, control.width) << control.caption;
+      EXPECT_GE(r.right - r.left, control.place.width) << control.caption;
       SIZE text{};
       HDC dc = GetDC(hwnd);
       HGDIOBJ old =
@@ -75,121 +76,93 @@ TEST_F(MainWindowTest, EveryControlOfTheLayoutIsWhereTheLayoutPutsIt) {
       SelectObject(dc, old);
       ReleaseDC(hwnd, dc);
       EXPECT_GT(r.right - r.left, text.cx + GetSystemMetrics(SM_CXMENUCHECK)) << control.caption;
-    } else if (control.width != 0) {
-      EXPECT_EQ(r.right - r.left, control.width);
+    } else if (control.place.width != 0) {
+      EXPECT_EQ(r.right - r.left, control.place.width);
     }
-    if (control.height != 0) {
-      EXPECT_EQ(r.bottom - r.top, control.height);
+    if (control.place.height != 0) {
+      EXPECT_EQ(r.bottom - r.top, control.place.height);
     }
     EXPECT_EQ((GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_VISIBLE) != 0, control.visible);
   }
 }
 
-TEST_F(MainWindowTest, ControlsKeepTheirClassesAndCaptions) {
-  struct Case {
-    int id;
-    const char* class_name;
-    const char* caption;
-  };
-  const Case cases[] = {
-      {kStartButton, "Button", "Start"},
-      {kStopButton, "Button", "Stop"},
-      {kSaveButton, "Button", "Save"},
-      {kLoadButton, "Button", "Load"},
-      {kHelpButton, "Button", "Help"},
-      {kShowButton, "Button", "Show"},
-      {kCutStartButton, "Button", "Cut Start"},
-      {kCutEndButton, "Button", "Cut End"},
-      {kAutoChangeCarBox, "Button", "Auto ChangeCar"},
-      {kAutoBrakesBox, "Button", "Auto Brakes"},
-      {kOptimizeDataBox, "Button", "Optimize Data"},
-      {kShowVerticalBox, "Button", "Vert"},
-      {kAbsLateralBox, "Button", "Abs Lat G Force"},
-      {kMphButton, "Button", "mph"},
-      {kKphButton, "Button", "kph"},
-      {kCursorReadout, "Edit", "Edit1"},
-      {kVerticalMinEdit, "Edit", "-20"},
-      {kTimeScaleCaption, "Static", "Time Scale"},
-      {kYPositionCaption, "Static", "Y Position"},
-      {kMaxHeading, "Static", "Max *10"},
-      {kBackgroundCaption, "Static", "Background"},
-      {kSideList, "ListBox", ""},
-      {kTimeScaleBar, "msctls_trackbar32", ""},
-      {kVerticalMaxUpDown, "msctls_updown32", ""},
-      {kGraphImage, "TImageCross", ""},
-      {kHelpPanel, "TPanel", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.caption);
-    EXPECT_EQ(_stricmp(ClassOf(C(c.id)).c_str(), c.class_name), 0) << ClassOf(C(c.id));
-    EXPECT_EQ(TextOf(C(c.id)), c.caption);
+// The Win32 class a control of each kind is made of.
+std::string ClassFor(const ControlRow& control) {
+  switch (control.kind) {
+    case ControlKind::kImage:
+      return control.cursor == Cursor::kCrosshair ? "TImageCross" : "TImage";
+    case ControlKind::kPanel:
+      return "TPanel";
+    case ControlKind::kLabel:
+      return "Static";
+    case ControlKind::kEdit:
+      return "Edit";
+    case ControlKind::kListBox:
+      return "ListBox";
+    case ControlKind::kTrackBar:
+      return TRACKBAR_CLASSA;
+    case ControlKind::kUpDown:
+      return UPDOWN_CLASSA;
+    case ControlKind::kRichText:
+      return RICHEDIT_CLASSA;
+    default:
+      return "Button";
   }
-  // The view-start caption: 29 blanks, drawn over the graph's corner.
-  EXPECT_EQ(TextOf(C(kViewStartCaption)), std::string(29, ' '));
 }
 
-TEST_F(MainWindowTest, TrackBarsUpDownsAndBoxesStartAsLaidOut) {
-  struct Track {
-    int id, low, high, position, page;
-  };
-  for (const Track t :
-       {Track{kTimeScaleBar, 0, 200, 150, 2}, Track{kTimePositionBar, 0, 100, 0, 10},
-        Track{kYPositionBar, 0, 500, 320, 10}}) {
-    HWND bar = C(t.id);
-    EXPECT_EQ(SendMessageA(bar, TBM_GETRANGEMIN, 0, 0), t.low);
-    EXPECT_EQ(SendMessageA(bar, TBM_GETRANGEMAX, 0, 0), t.high);
-    EXPECT_EQ(SendMessageA(bar, TBM_GETPOS, 0, 0), t.position);
-    EXPECT_EQ(SendMessageA(bar, TBM_GETPAGESIZE, 0, 0), t.page);
+TEST_F(MainWindowTest, EveryControlStartsWithTheClassCaptionAndStateOfItsRow) {
+  for (const ControlRow& control : ControlTable()) {
+    SCOPED_TRACE(control.id);
+    if (Windowless(control.kind)) continue;  // painted by its panel
+    HWND hwnd = C(control.id);
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_EQ(_stricmp(ClassOf(hwnd).c_str(), ClassFor(control).c_str()), 0) << ClassOf(hwnd);
+    switch (control.kind) {
+      case ControlKind::kLabel:
+      case ControlKind::kEdit:
+      case ControlKind::kButton:
+      case ControlKind::kOkButton:
+      case ControlKind::kDrawButton:
+        EXPECT_EQ(TextOf(hwnd), control.caption);
+        break;
+      case ControlKind::kCheckBox:
+      case ControlKind::kRadioButton:
+        EXPECT_EQ(TextOf(hwnd), control.caption);
+        EXPECT_EQ(form_.Checked(control.id), control.initial != 0);
+        break;
+      case ControlKind::kTrackBar:
+        EXPECT_EQ(SendMessageA(hwnd, TBM_GETRANGEMIN, 0, 0), control.range_min);
+        EXPECT_EQ(SendMessageA(hwnd, TBM_GETRANGEMAX, 0, 0), control.range_max);
+        EXPECT_EQ(SendMessageA(hwnd, TBM_GETPOS, 0, 0), control.initial);
+        EXPECT_EQ(SendMessageA(hwnd, TBM_GETPAGESIZE, 0, 0), control.page_step);
+        break;
+      case ControlKind::kUpDown: {
+        EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(hwnd, UDM_GETBUDDY, 0, 0)),
+                  C(control.partner));
+        int low = 0, high = 0;
+        SendMessageA(hwnd, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
+                     reinterpret_cast<LPARAM>(&high));
+        EXPECT_EQ(low, control.range_min);
+        EXPECT_EQ(high, control.range_max);
+        EXPECT_FALSE(GetWindowLongPtrA(hwnd, GWL_STYLE) & UDS_WRAP);
+        EXPECT_EQ(form_.UpDownPosition(control.id), control.initial);
+        EXPECT_EQ(TextOf(C(control.partner)), std::to_string(control.initial));
+        break;
+      }
+      case ControlKind::kColorButton:
+        ASSERT_NE(form_.ColorButton(control.id), nullptr);
+        EXPECT_EQ(form_.ColorButton(control.id)->Color(), static_cast<COLORREF>(control.initial));
+        EXPECT_EQ(form_.ColorButton(control.id)->hwnd(), hwnd);
+        EXPECT_TRUE(GetWindowLongPtrA(hwnd, GWL_STYLE) & BS_OWNERDRAW);
+        break;
+      default:
+        break;
+    }
   }
-  struct Limit {
-    int up_down, edit, position;
-    const char* text;
-  };
-  const Limit limits[] = {{kVerticalMaxUpDown, kVerticalMaxEdit, 49, "49"},
-                          {kVerticalMinUpDown, kVerticalMinEdit, -20, "-20"},
-                          {kLateralMaxUpDown, kLateralMaxEdit, 19, "19"},
-                          {kLateralMinUpDown, kLateralMinEdit, -19, "-19"},
-                          {kAccelerationMaxUpDown, kAccelerationMaxEdit, 20, "20"},
-                          {kAccelerationMinUpDown, kAccelerationMinEdit, -20, "-20"}};
-  for (int i = 0; i < 6; ++i) {
-    const Limit& l = limits[i];
-    HWND up_down = C(l.up_down);
-    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(up_down, UDM_GETBUDDY, 0, 0)), C(l.edit));
-    int low = 0, high = 0;
-    SendMessageA(up_down, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
-                 reinterpret_cast<LPARAM>(&high));
-    EXPECT_EQ(low, -100);
-    EXPECT_EQ(high, 100);
-    EXPECT_FALSE(GetWindowLongPtrA(up_down, GWL_STYLE) & UDS_WRAP);
-    EXPECT_EQ(TextOf(C(l.edit)), l.text);
-    EXPECT_EQ(form_.LimitPosition(i + 1), l.position);
-  }
-  struct Box {
-    int id;
-    bool checked;
-  };
-  for (const Box b :
-       {Box{kShowVerticalBox, true}, Box{kShowLateralBox, true}, Box{kShowAccelerationBox, false},
-        Box{kShowSpeedBox, false}, Box{kOptimizeDataBox, false}, Box{kAutoBrakesBox, false},
-        Box{kAutoChangeCarBox, false}, Box{kAbsLateralBox, false}, Box{kMphButton, true},
-        Box{kKphButton, false}}) {
-    EXPECT_EQ(form_.Checked(b.id), b.checked) << b.id;
-  }
-  struct Swatch {
-    int id;
-    COLORREF colour;
-  };
-  for (const Swatch s :
-       {Swatch{kVerticalColorButton, 0x000080}, Swatch{kLateralColorButton, 0x808000},
-        Swatch{kAccelerationColorButton, 0x008080}, Swatch{kVerticalLimitColorButton, 0x0000FF},
-        Swatch{kLateralLimitColorButton, 0x00FF00}, Swatch{kAccelerationLimitColorButton, 0x00FFFF},
-        Swatch{kSpeedColorButton, 0xA00000}, Swatch{kBackgroundColorButton, 0xFFFFFF},
-        Swatch{kGridLinesColorButton, 0xC0C0C0}}) {
-    ASSERT_NE(form_.ColorButton(s.id), nullptr);
-    EXPECT_EQ(form_.ColorButton(s.id)->Color(), s.colour) << s.id;
-    EXPECT_EQ(form_.ColorButton(s.id)->hwnd(), C(s.id));
-    EXPECT_TRUE(GetWindowLongPtrA(C(s.id), GWL_STYLE) & BS_OWNERDRAW);
-  }
+  // What the window shows before anything is drawn, whatever the table says.
+  EXPECT_EQ(TextOf(C(kViewStartCaption)), std::string(29, ' '));
+  EXPECT_EQ(TextOf(C(kCursorReadout)), "Edit1");
+  EXPECT_TRUE(form_.SpeedInMph());
 }
 
 TEST_F(MainWindowTest, SideListKeepsNoStringsAndShowsAppendedLines) {
@@ -300,7 +273,7 @@ TEST_F(MainWindowTest, EveryLabelShowsItsWholeTextAndEndsBeforeItsNeighbour) {
   form_.RedrawGraph();
   for (const ControlRow& label : ControlTable()) {
     if (label.kind != ControlKind::kLabel) continue;
-    SCOPED_TRACE(label.name);
+    SCOPED_TRACE(label.id);
     HWND hwnd = C(label.id);
     const std::string text = TextOf(hwnd);
     SIZE extent{};
@@ -313,11 +286,11 @@ TEST_F(MainWindowTest, EveryLabelShowsItsWholeTextAndEndsBeforeItsNeighbour) {
     EXPECT_GE(r.right - r.left, extent.cx) << text;
     EXPECT_EQ(GetWindowLongPtrA(hwnd, GWL_STYLE) & SS_TYPEMASK, SS_LEFTNOWORDWRAP);
     for (const ControlRow& other : ControlTable()) {
-      HWND neighbour = other.parent == label.parent && other.x > label.x ? C(other.id) : nullptr;
+      HWND neighbour = other.parent == label.parent && other.place.x > label.place.x ? C(other.id) : nullptr;
       if (neighbour == nullptr || !(GetWindowLongPtrA(neighbour, GWL_STYLE) & WS_VISIBLE)) continue;
       const RECT o = PlaceOf(neighbour);
       if (o.top >= r.bottom || o.bottom <= r.top) continue;
-      EXPECT_LT(label.x + extent.cx, other.x) << text << " runs into " << other.name;
+      EXPECT_LT(label.place.x + extent.cx, other.place.x) << text << " runs into " << other.id;
     }
   }
   EXPECT_NE(TextOf(C(kViewStartCaption)).find("12345.6"), std::string::npos);

@@ -1,27 +1,31 @@
 #pragma once
-// Subcommands of kestrova-cli register themselves here; each lives in a cmd_*.cpp of its own.
+// Subcommands of kestrova-cli register themselves here; each lives in a cmd_*.cpp of its own and
+// describes its syntax once (cli_args.h).
 
 #include <string>
 #include <vector>
 
+#include "cli_args.h"
+
 namespace kestrova::cli {
 
-// Exit statuses: 0 done, 1 usage error, 2 an input that cannot be used.
+// Exit statuses, the same for every subcommand.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitUsage = 1;
+inline constexpr int kExitUsage = 1;  // the command line is wrong
+// A file that cannot be used: an input unreadable or no recording or strip, an output refused or
+// not written.
 inline constexpr int kExitBadInput = 2;
+inline constexpr int kExitNotAllRead = 3;  // decode: not every readout of the strip read
 
 using CommandFn = int (*)(const std::vector<std::string>& args);
 
 struct Command {
-  const char* name;
-  const char* usage;    // one line: the arguments after the name
-  const char* summary;  // one line: what it does
-  CommandFn run;
+  const CommandSyntax* syntax;
+  CommandFn run;  // gets the words after the subcommand's name
 };
 
-// Registers a subcommand; call from a static initialiser: `static const bool kReg =
-// Register({...});`
+// Registers a subcommand; call from a static initialiser: `const bool kRegistered =
+// Register({&kSyntax, RunX});`
 bool Register(const Command& command);
 
 }  // namespace kestrova::cli

@@ -5,37 +5,53 @@
 #include <memory>
 
 #include "cli_command.h"
-#include "file_args.h"
 #include "load_recording.h"
+#include "output_file.h"
 #include "recording/store_ops.h"
 #include "storage/recording_file.h"
+#include "text/format.h"
 
 namespace kestrova::cli {
 namespace {
 
-constexpr const char* kUsage = "IN.ksv OUT.ksv";
+const CommandSyntax kSyntax = {
+    .name = "compact",
+    .operands = "IN.ksv OUT.ksv",
+    .min_operands = 2,
+    .max_operands = 2,
+    .summary =
+        "drop the samples inside runs of equal G readings (\"Optimize Data\") into a new "
+        "file",
+    .details =
+        "Writes OUT.ksv as a full recording file (20,000,024 bytes) as Save writes one, "
+        "and prints the sample counts before and after. OUT.ksv is replaced only once it "
+        "is completely written; it may not be IN.ksv.",
+    .examples = {"kestrova-cli compact ride.ksv ride-compact.ksv"},
+};
 
 int RunCompact(const std::vector<std::string>& args) {
-  FileArgs parsed;
-  if (!ParseCommandArgs("compact", kUsage, args, 2, {}, {}, parsed)) return kExitUsage;
+  ParsedArgs parsed;
+  if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
+  const std::string& in = parsed.operands[0];
   auto store = std::make_unique<SampleStore>();
-  if (int status = LoadRecordingForCli(parsed.files[0], *store); status != kExitOk) return status;
-  const std::int32_t before = store->count;
-  CompactSamples(*store);
-  const SaveResult saved = SaveRecordingFile(parsed.files[1], *store);
-  if (!saved.ok) {
-    std::fprintf(stderr, "kestrova-cli compact: cannot write %s: %s\n", parsed.files[1].c_str(),
-                 saved.error.c_str());
-    return kExitBadInput;
-  }
-  std::fprintf(stdout, "%d samples, %d after compaction\n", before, store->count);
-  return kExitOk;
+  std::int32_t before = 0;
+  const int status = WriteOutput(kSyntax.name, parsed.operands[1], {in}, [&](OutputFile& out) {
+    if (int loaded = LoadRecordingForCli(kSyntax.name, in, *store); loaded != kExitOk) {
+      return loaded;
+    }
+    before = store->count;
+    CompactSamples(*store);
+    ForEachRecordingChunk(*store, [&](std::span<const std::uint8_t> bytes) {
+      out.Write(bytes.data(), bytes.size());
+      return true;
+    });
+    return kExitOk;
+  });
+  if (status != kExitOk) return status;
+  return PrintToStdout(FormatText("%d samples, %d after compaction\n", {before, store->count}));
 }
 
-const bool kRegistered = Register(
-    {"compact", kUsage,
-     "drop the samples inside runs of equal G readings (\"Optimize Data\") into a new file",
-     RunCompact});
+const bool kRegistered = Register({&kSyntax, RunCompact});
 
 }  // namespace
 }  // namespace kestrova::cli

@@ -9,19 +9,51 @@
 #include <vector>
 
 #include "cli_command.h"
+#include "json_text.h"
+#include "load_recording.h"
+#include "output_file.h"
 #include "recognition/calibration.h"
 #include "recognition/decode.h"
 #include "recognition/strip_bmp.h"
+#include "recognition/strip_layout.h"
 #include "text/format.h"
 
 namespace kestrova::cli {
 namespace {
 
-constexpr const char* kUsage = "STRIP.bmp [--shunts S1,S2,S3,S4] [--calibrate] [--json]";
 // Far beyond any file a strip snapshot can be; stops a wrong argument from filling memory.
 constexpr std::streamoff kMaxFileBytes = 64 * 1024 * 1024;
 // Positions as far off the strip as anyone would type; larger ones are surely a mistake.
 constexpr long kMaxPosition = 100000;
+
+const CommandSyntax kSyntax = {
+    .name = "decode",
+    .operands = "STRIP.bmp",
+    .summary = "read the four readouts from a strip snapshot and explain each field",
+    .details =
+        "STRIP.bmp is a 640 x 10, 24-bit BMP of the top rows of the simulator's screen, for "
+        "example cropped from a screenshot with: convert shot.png -crop 640x10+0+0 +repage -type "
+        "TrueColor BMP3:strip.bmp\n"
+        "The fields are read where --shunts puts them, or where --calibrate finds them the way "
+        "a recording's first pass does. For each field decode says what it read and, when a "
+        "field does not read, which pixel stopped it.\n"
+        "Exit status 0 when all four readouts read (a recording would store the sample), 3 when "
+        "not, 2 when the file is no strip, 1 for a wrong command line.",
+    .options =
+        {
+            {"--shunts", "S1,S2,S3,S4",
+             "the strip columns where the speed, vertical, lateral and acceleration fields "
+             "start, four whole numbers (default 0,300,400,500, as a new installation has)"},
+            {"--calibrate", "",
+             "search for the fields first, as a recording's first pass does, and print the "
+             "calibration list; not with --shunts"},
+            {"--json", "",
+             "print one JSON object: the four readouts (9999 for one that did not read), the "
+             "speed trace and, with --calibrate, the positions found and the list"},
+        },
+    .examples = {"kestrova-cli decode strip.bmp --calibrate",
+                 "kestrova-cli decode strip.bmp --shunts 171,300,400,500 --json"},
+};
 
 struct Options {
   std::string path;
@@ -30,78 +62,46 @@ struct Options {
   bool json = false;
 };
 
-int UsageError(const std::string& why) {
-  std::fprintf(stderr, "kestrova-cli decode: %s\nusage: kestrova-cli decode %s\n", why.c_str(),
-               kUsage);
-  return kExitUsage;
-}
-
-std::optional<std::int32_t> ParsePosition(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  std::size_t used = 0;
-  long value = 0;
-  try {
-    value = std::stol(text, &used);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-  if (used != text.size() || value < -kMaxPosition || value > kMaxPosition) return std::nullopt;
-  return static_cast<std::int32_t>(value);
-}
-
-bool ParseShunts(const std::string& text, FieldPositions& positions) {
+bool ParseShunts(std::string_view text, FieldPositions& positions) {
   std::int32_t* targets[4] = {&positions.speed_x, &positions.vertical_x, &positions.lateral_x,
                               &positions.acceleration_x};
-  std::size_t start = 0;
+  const std::vector<std::string_view> parts = SplitCommas(text);
+  if (parts.size() != 4) return false;
   for (int i = 0; i < 4; ++i) {
-    const std::size_t comma = text.find(',', start);
-    if ((i < 3) != (comma != std::string::npos)) return false;
-    const auto value = ParsePosition(text.substr(start, comma - start));
+    const auto value = ParseInteger(parts[i], -kMaxPosition, kMaxPosition);
     if (!value) return false;
-    *targets[i] = *value;
-    start = comma + 1;
+    *targets[i] = static_cast<std::int32_t>(*value);
   }
   return true;
 }
 
-// Returns an exit status on a usage error, nullopt when the options are good.
+// Returns an exit status on a usage error or after the help, nullopt when the options are good.
 std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& options) {
-  bool shunts_given = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--calibrate") {
-      options.calibrate = true;
-    } else if (arg == "--json") {
-      options.json = true;
-    } else if (arg == "--shunts") {
-      if (i + 1 >= args.size())
-        return UsageError("--shunts needs four positions, e.g. 0,300,400,500");
-      if (!ParseShunts(args[++i], options.positions)) {
-        return UsageError(
-            "--shunts takes four whole numbers separated by commas, e.g. 0,300,400,500");
-      }
-      shunts_given = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return UsageError("unknown option " + arg);
-    } else if (options.path.empty()) {
-      options.path = arg;
-    } else {
-      return UsageError("more than one strip file given");
+  ParsedArgs parsed;
+  if (auto status = ParseArgs(kSyntax, args, parsed)) return status;
+  options.path = parsed.operands[0];
+  options.calibrate = parsed.Has("--calibrate");
+  options.json = parsed.Has("--json");
+  if (const std::string* shunts = parsed.Value("--shunts")) {
+    if (!ParseShunts(*shunts, options.positions)) {
+      return UsageError(kSyntax,
+                        "--shunts takes four whole numbers separated by commas, e.g. "
+                        "171,300,400,500");
     }
-  }
-  if (options.path.empty()) return UsageError("no strip file given");
-  if (shunts_given && options.calibrate) {
-    return UsageError("--calibrate searches for the positions itself; leave out --shunts");
+    if (options.calibrate) {
+      return UsageError(kSyntax,
+                        "--calibrate searches for the positions itself; leave out --shunts");
+    }
   }
   return std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    error = "cannot open " + path;
+  if (std::string why = WhyUnreadable(path); !why.empty()) {
+    error = "cannot read " + path + ": " + why;
     return std::nullopt;
   }
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   const std::streamoff size = in.tellg();
   if (size < 0 || size > kMaxFileBytes) {
     error = path + " is far too large for a strip snapshot";
@@ -118,36 +118,31 @@ std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path, std::
 
 class CollectingOutput : public CalibrationOutput {
  public:
-  void DrawText(int, int, std::string_view) override {}
+  void PaintText(int, int, std::string_view) override {}
   void AppendListLine(std::string line) override { lines.push_back(std::move(line)); }
   std::vector<std::string> lines;
 };
 
-std::string Hex(std::uint32_t colour) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string out = "0x";
-  for (int shift = 20; shift >= 0; shift -= 4) out.push_back(kDigits[(colour >> shift) & 0xF]);
-  return out;
-}
-
 std::string ColourText(std::uint32_t colour) {
   if (colour == kOutsideStrip) return "off the strip (reads as white)";
-  return FormatText("%s (red %d, green %d, blue %d)",
-                    {Hex(colour), colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF});
+  return FormatText(
+      "%s (red %d, green %d, blue %d)",
+      {"0x" + HexText(colour, 6), colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF});
 }
 
 // Why a digit cell holds no digit, or "" when it does.
 std::string CellProblem(const CaptureStrip& strip, int cell_x, int code,
                         bool (*lit)(const CaptureStrip&, int, int)) {
   if (GlyphChar(code) != 'x') return "";
-  if (code == kNoDigitCode && lit(strip, cell_x, 3)) {
-    return FormatText("digit cell at %d: its pixel (0,3) at column %d is lit, so it holds no digit",
-                      {cell_x, cell_x});
+  if (code == kNoDigitCode && lit(strip, cell_x + kCellEmptyColumn, kCellMarkerRow)) {
+    return FormatText(
+        "digit cell at %d: its pixel (%d,%d) at column %d is lit, so it holds no digit",
+        {cell_x, kCellEmptyColumn, kCellMarkerRow, cell_x + kCellEmptyColumn});
   }
   if (code == kNoDigitCode) {
     return FormatText(
-        "digit cell at %d: its pixel (5,3) at column %d is dark, so it holds no digit",
-        {cell_x, cell_x + 5});
+        "digit cell at %d: its pixel (%d,%d) at column %d is dark, so it holds no digit",
+        {cell_x, kCellPresentColumn, kCellMarkerRow, cell_x + kCellPresentColumn});
   }
   return FormatText("digit cell at %d: its sample pixels give code %d, which is no digit",
                     {cell_x, code});
@@ -155,7 +150,8 @@ std::string CellProblem(const CaptureStrip& strip, int cell_x, int code,
 
 std::string ExplainGField(const CaptureStrip& strip, int x) {
   const GFieldParts parts = ReadGField(strip, x);
-  const std::string probe = FormatText("probe (%d,3) %s", {x + 13, ColourText(parts.probe)});
+  const std::string probe =
+      FormatText("probe (%d,%d) %s", {x + kGProbeColumn, kGProbeRow, ColourText(parts.probe)});
   if (parts.mode == GColourMode::kNone) {
     return probe + ": neither red nor green reaches 128, so no field starts here";
   }
@@ -164,10 +160,10 @@ std::string ExplainGField(const CaptureStrip& strip, int x) {
   std::string out = probe + (green ? ": green mode" : ": red mode");
   out += FormatText(", text \"%s\"", {parts.Text()});
   if (!parts.point_lit) {
-    out += FormatText("; the decimal point pixel (%d,9) is dark", {x + 23});
+    out += FormatText("; the decimal point pixel (%d,%d) is dark", {x + kGPointColumn, kGPointRow});
   }
-  for (const auto& [cell_x, code] :
-       {std::pair{x + 8, parts.first_code}, std::pair{x + 32, parts.second_code}}) {
+  for (const auto& [cell_x, code] : {std::pair{x + kGFirstDigitColumn, parts.first_code},
+                                     std::pair{x + kGSecondDigitColumn, parts.second_code}}) {
     const std::string problem = CellProblem(strip, cell_x, code, lit);
     if (!problem.empty()) out += "; " + problem;
   }
@@ -180,7 +176,7 @@ std::string ExplainSpeedField(const CaptureStrip& strip, int x, const SpeedField
   const std::string_view text(field.text, 3);
   if (text == "   ") return out + "; all three cells are blank (no red byte reaches 81)";
   for (int cell = 0; cell < 3; ++cell) {
-    const int cell_x = x + cell * 12;
+    const int cell_x = x + kSpeedCellColumns[cell];
     const std::string problem = CellProblem(strip, cell_x, SpeedGlyph(strip, cell_x), SpeedLit);
     if (!problem.empty()) out += "; " + problem;
   }
@@ -190,30 +186,17 @@ std::string ExplainSpeedField(const CaptureStrip& strip, int x, const SpeedField
   return out;
 }
 
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out.push_back('\\');
-      out.push_back(c);
-    } else if (byte < 0x20) {
-      static const char kDigits[] = "0123456789abcdef";
-      out += "\\u00";
-      out.push_back(kDigits[byte >> 4]);
-      out.push_back(kDigits[byte & 0xF]);
-    } else {
-      out.push_back(c);
-    }
-  }
-  out.push_back('"');
-  return out;
-}
-
 // G readouts are tenths, the speed whole numbers; 9999 stands for unreadable, as in the program.
 std::string ReadingText(float value, bool whole) {
   if (value == kInvalidReading) return "9999";
   return FormatText(whole ? "%.0f" : "%.1f", {value});
+}
+
+// Prints `out`; the status tells a script whether a recording would have stored the sample.
+int Finish(const std::string& out, const Readouts& readouts) {
+  const int printed = PrintToStdout(out);
+  if (printed != kExitOk) return printed;
+  return readouts.AllValid() ? kExitOk : kExitNotAllRead;
 }
 
 int RunDecode(const std::vector<std::string>& args) {
@@ -259,8 +242,7 @@ int RunDecode(const std::vector<std::string>& args) {
       out += "]";
     }
     out += "}\n";
-    std::fputs(out.c_str(), stdout);
-    return kExitOk;
+    return Finish(out, readouts);
   }
 
   std::string out;
@@ -289,14 +271,10 @@ int RunDecode(const std::vector<std::string>& args) {
     out += "calibration list:\n";
     for (const std::string& line : calibration.lines) out += "  " + line + "\n";
   }
-  std::fputs(out.c_str(), stdout);
-  return kExitOk;
+  return Finish(out, readouts);
 }
 
-const bool kRegistered = Register({"decode", kUsage,
-                                   "reads the four readouts from a strip snapshot and explains "
-                                   "each field (--calibrate searches for the fields first)",
-                                   RunDecode});
+const bool kRegistered = Register({&kSyntax, RunDecode});
 
 }  // namespace
 }  // namespace kestrova::cli

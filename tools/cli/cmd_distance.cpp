@@ -1,36 +1,46 @@
 // kestrova-cli distance REC.ksv [--kph]: the distance series, entries 0 .. count, one per line.
 
-#include <cstdio>
 #include <memory>
-#include <sstream>
 
 #include "cli_command.h"
-#include "file_args.h"
 #include "load_recording.h"
+#include "output_file.h"
 #include "recording/store_ops.h"
 #include "recording_report.h"
+#include "unit_options.h"
 
 namespace kestrova::cli {
 namespace {
 
-constexpr const char* kUsage = "REC.ksv [--kph]";
+const CommandSyntax kSyntax = {
+    .name = "distance",
+    .operands = "REC.ksv",
+    .summary = "print the estimated distance at each slot 0 .. count, exact to the 32-bit float",
+    .details =
+        "One line per entry of the distance series, count + 1 lines: feet, or metres "
+        "with --kph. Each value reads back as exactly the float the program computes.",
+    .options = {kKphOption},
+    .examples = {"kestrova-cli distance ride.ksv | tail -n 1"},
+};
 
 int RunDistance(const std::vector<std::string>& args) {
-  FileArgs parsed;
-  if (!ParseCommandArgs("distance", kUsage, args, 1, {"--kph"}, {}, parsed)) return kExitUsage;
+  ParsedArgs parsed;
+  if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
   auto store = std::make_unique<SampleStore>();
-  if (int status = LoadRecordingForCli(parsed.files[0], *store); status != kExitOk) return status;
+  if (int status = LoadRecordingForCli(kSyntax.name, parsed.operands[0], *store);
+      status != kExitOk) {
+    return status;
+  }
   ComputeDistance(*store, !parsed.Has("--kph"));
-  std::ostringstream text;
-  WriteDistanceSeries(text, *store);
-  return PrintToStdout(text.str());
+  StdoutText out;
+  WriteDistanceSeries(*store, [&](std::string_view text) {
+    out.buffer() += text;
+    out.Written();
+  });
+  return out.Finish();
 }
 
-const bool kRegistered =
-    Register({"distance", kUsage,
-              "print the estimated distance at each slot 0 .. count (feet, or metres with --kph), "
-              "exact to the 32-bit float",
-              RunDistance});
+const bool kRegistered = Register({&kSyntax, RunDistance});
 
 }  // namespace
 }  // namespace kestrova::cli

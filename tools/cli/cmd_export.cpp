@@ -1,42 +1,64 @@
-// kestrova-cli export REC.ksv --csv OUT.csv [--kph]: the samples and their distances as CSV.
+// kestrova-cli export REC.ksv --csv OUT.csv [--kph] [--from MS] [--to MS]: the samples and their
+// distances as CSV.
 
-#include <cstdio>
-#include <fstream>
+#include <cstdint>
 #include <memory>
 
 #include "cli_command.h"
-#include "file_args.h"
 #include "load_recording.h"
+#include "output_file.h"
 #include "recording/store_ops.h"
 #include "recording_report.h"
+#include "unit_options.h"
 
 namespace kestrova::cli {
 namespace {
 
-constexpr const char* kUsage = "REC.ksv --csv OUT.csv [--kph]";
+const CommandSyntax kSyntax = {
+    .name = "export",
+    .operands = "REC.ksv",
+    .summary =
+        "write the samples as CSV: time_ms,vertical_g,lateral_g,acceleration_g,speed,"
+        "distance",
+    .details =
+        "One line per sample with each value as stored ('.' as the decimal separator) "
+        "and the estimated distance from the first sample, feet or metres (--kph). "
+        "OUT.csv is replaced only once it is completely written; it may not be REC.ksv.",
+    .options = {{"--csv", "OUT.csv", "the file to write", true},
+                kKphOption,
+                {"--from", "MS",
+                 "only samples from this time on, in milliseconds on the recording's clock (the "
+                 "time_ms column), inclusive"},
+                {"--to", "MS", "only samples up to this time, in milliseconds, inclusive"}},
+    .examples = {"kestrova-cli export ride.ksv --csv ride.csv",
+                 "kestrova-cli export ride.ksv --csv drop.csv --from 61000 --to 75000"},
+};
 
 int RunExport(const std::vector<std::string>& args) {
-  FileArgs parsed;
-  if (!ParseCommandArgs("export", kUsage, args, 1, {"--kph"}, {"--csv"}, parsed)) return kExitUsage;
-  auto store = std::make_unique<SampleStore>();
-  if (int status = LoadRecordingForCli(parsed.files[0], *store); status != kExitOk) return status;
-  ComputeDistance(*store, !parsed.Has("--kph"));
-  const std::string& csv_path = parsed.options.find("--csv")->second;
-  std::ofstream csv(csv_path, std::ios::binary | std::ios::trunc);
-  if (csv) WriteSamplesCsv(csv, *store);
-  csv.close();
-  if (!csv) {
-    std::fprintf(stderr, "kestrova-cli export: cannot write %s\n", csv_path.c_str());
-    return kExitBadInput;
+  ParsedArgs parsed;
+  if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
+  TimeRange range;
+  constexpr long long kMaxTime = INT32_MAX, kMinTime = INT32_MIN;
+  if (auto status = IntegerOption(kSyntax, parsed, "--from", kMinTime, kMaxTime, range.from_ms)) {
+    return *status;
   }
-  return kExitOk;
+  if (auto status = IntegerOption(kSyntax, parsed, "--to", kMinTime, kMaxTime, range.to_ms)) {
+    return *status;
+  }
+  if (range.from_ms > range.to_ms) return UsageError(kSyntax, "--from lies after --to");
+  const std::string& rec = parsed.operands[0];
+  return WriteOutput(kSyntax.name, *parsed.Value("--csv"), {rec}, [&](OutputFile& out) {
+    auto store = std::make_unique<SampleStore>();
+    if (int status = LoadRecordingForCli(kSyntax.name, rec, *store); status != kExitOk) {
+      return status;
+    }
+    ComputeDistance(*store, !parsed.Has("--kph"));
+    WriteSamplesCsv(*store, range, [&](std::string_view text) { out.Write(text); });
+    return kExitOk;
+  });
 }
 
-const bool kRegistered =
-    Register({"export", kUsage,
-              "write the samples as CSV: time_ms,vertical_g,lateral_g,acceleration_g,speed,"
-              "distance",
-              RunExport});
+const bool kRegistered = Register({&kSyntax, RunExport});
 
 }  // namespace
 }  // namespace kestrova::cli

@@ -1,36 +1,49 @@
 // kestrova-cli info REC.ksv [--kph] [--json]: count, duration, ranges and estimated distance.
 
-#include <cstdio>
 #include <memory>
 
 #include "cli_command.h"
-#include "file_args.h"
 #include "load_recording.h"
+#include "output_file.h"
 #include "recording/store_ops.h"
 #include "recording_report.h"
+#include "unit_options.h"
 
 namespace kestrova::cli {
 namespace {
 
-constexpr const char* kUsage = "REC.ksv [--kph] [--json]";
+const CommandSyntax kSyntax = {
+    .name = "info",
+    .operands = "REC.ksv",
+    .summary = "samples, duration, the ranges of the four channels and the estimated distance",
+    .details =
+        "Prints the number of samples, the time from the first to the last, the four range lines "
+        "of the listing and the estimated distance up to the last sample, in feet (metres with "
+        "--kph). A file that ends before the samples it announces is used as far as it goes: "
+        "info says how many it held and bases every figure on those.",
+    .options = {kKphOption, {"--json", "", "print the same facts as one JSON object"}},
+    .examples = {"kestrova-cli info ride.ksv", "kestrova-cli info ride.ksv --kph --json"},
+};
 
 int RunInfo(const std::vector<std::string>& args) {
-  FileArgs parsed;
-  if (!ParseCommandArgs("info", kUsage, args, 1, {"--kph", "--json"}, {}, parsed))
-    return kExitUsage;
+  ParsedArgs parsed;
+  if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
   auto store = std::make_unique<SampleStore>();
-  if (int status = LoadRecordingForCli(parsed.files[0], *store); status != kExitOk) return status;
+  LoadResult loaded;
+  if (int status = LoadRecordingForCli(kSyntax.name, parsed.operands[0], *store, &loaded);
+      status != kExitOk) {
+    return status;
+  }
+  // Every figure comes from the samples the file really held.
+  store->count = SamplesHeld(loaded);
   const bool mph = !parsed.Has("--kph");
   ComputeDistance(*store, mph);
-  const RecordingSummary summary = SummarizeRecording(*store, mph);
+  RecordingSummary summary = SummarizeRecording(*store, mph);
+  summary.announced_count = loaded.count;
   return PrintToStdout(parsed.Has("--json") ? SummaryJson(summary) : SummaryText(summary));
 }
 
-const bool kRegistered =
-    Register({"info", kUsage,
-              "samples, duration, the ranges of the four channels and the estimated distance "
-              "(feet, or metres with --kph)",
-              RunInfo});
+const bool kRegistered = Register({&kSyntax, RunInfo});
 
 }  // namespace
 }  // namespace kestrova::cli

@@ -1,6 +1,5 @@
 // kestrova-cli listing REC.ksv: the lines the "Show" button puts into the side list.
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,31 +7,45 @@
 #include "cli_command.h"
 #include "graph/listing.h"
 #include "load_recording.h"
+#include "output_file.h"
 
 namespace kestrova::cli {
 namespace {
 
+const CommandSyntax kSyntax = {
+    .name = "listing",
+    .operands = "REC.ksv",
+    .summary = "print the range lines and one line per sample, as \"Show\" lists them",
+    .details =
+        "The four range lines (vertical, lateral, acceleration, speed) and then one line "
+        "per sample, exactly as the window's list shows them.",
+    .examples = {"kestrova-cli listing ride.ksv | head -n 4"},
+};
+
 int RunListing(const std::vector<std::string>& args) {
-  if (args.size() != 1) {
-    std::fprintf(stderr, "usage: kestrova-cli listing REC.ksv\n");
-    return kExitUsage;
-  }
+  ParsedArgs parsed;
+  if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
   auto store = std::make_unique<SampleStore>();
-  if (int status = LoadRecordingForCli(args[0], *store); status != kExitOk) return status;
-  ListLines ebox;
-  ShowListing(*store, ebox);
-  std::string line;
-  for (std::size_t i = 0; i < ebox.size(); ++i) {
-    line = ebox.Line(i);
-    line.push_back('\n');
-    std::fwrite(line.data(), 1, line.size(), stdout);
+  if (int status = LoadRecordingForCli(kSyntax.name, parsed.operands[0], *store);
+      status != kExitOk) {
+    return status;
   }
-  return std::fflush(stdout) == 0 ? kExitOk : kExitBadInput;
+  // The lines ShowListing would give, written as they are made.
+  const ListLines::Ranges ranges = ComputeRanges(*store);
+  StdoutText out;
+  for (int channel = 0; channel < 4; ++channel) {
+    out.buffer() += RangeLine(ranges, channel);
+    out.buffer() += '\n';
+  }
+  for (std::int32_t k = 0; k < store->count; ++k) {
+    AppendSampleLine(out.buffer(), store->slots[k]);
+    out.buffer() += '\n';
+    out.Written();
+  }
+  return out.Finish();
 }
 
-const bool kRegistered =
-    Register({"listing", "REC.ksv",
-              "print the range lines and one line per sample, as \"Show\" lists them", RunListing});
+const bool kRegistered = Register({&kSyntax, RunListing});
 
 }  // namespace
 }  // namespace kestrova::cli

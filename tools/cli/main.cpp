@@ -1,11 +1,17 @@
 // kestrova-cli: Kestrova's command-line companion for strips and recordings.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "cli_command.h"
+#include "text/format.h"
+
+#ifndef KESTROVA_VERSION
+#define KESTROVA_VERSION "unknown"
+#endif
 
 namespace kestrova::cli {
 
@@ -19,25 +25,40 @@ bool Register(const Command& command) {
   return true;
 }
 
-static void PrintUsage(std::FILE* out) {
-  std::fprintf(out, "usage: kestrova-cli COMMAND [ARGS]\n\ncommands:\n");
-  for (const Command& c : Commands()) {
-    std::fprintf(out, "  %s %s\n      %s\n", c.name, c.usage, c.summary);
+static int PrintUsage(std::FILE* out) {
+  std::vector<Command> commands = Commands();
+  std::sort(commands.begin(), commands.end(),
+            [](const Command& a, const Command& b) { return a.syntax->name < b.syntax->name; });
+  std::string text =
+      "usage: kestrova-cli COMMAND [ARGS]    (kestrova-cli COMMAND --help for its options)\n"
+      "       kestrova-cli --version\n\ncommands:\n";
+  for (const Command& c : commands) {
+    AppendFormatted(text, "  %s\n      %s\n", {UsageLine(*c.syntax), c.syntax->summary});
   }
+  text +=
+      "\nexit status: 0 done; 1 a wrong command line; 2 a file that cannot be used (an input\n"
+      "unreadable or no recording, an output refused or not written); 3 decode: not every\n"
+      "readout read\n";
+  std::fwrite(text.data(), 1, text.size(), out);
+  return std::fflush(out) == 0 ? kExitOk : kExitBadInput;
 }
 
 }  // namespace kestrova::cli
 
 int main(int argc, char** argv) {
   using namespace kestrova::cli;
-  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-    PrintUsage(argc < 2 ? stderr : stdout);
-    return argc < 2 ? kExitUsage : kExitOk;
+  if (argc < 2) {
+    PrintUsage(stderr);
+    return kExitUsage;
+  }
+  const std::string first = argv[1];
+  if (first == "--help" || first == "-h") return PrintUsage(stdout);
+  if (first == "--version") {
+    std::printf("kestrova-cli %s\n", KESTROVA_VERSION);
+    return std::fflush(stdout) == 0 ? kExitOk : kExitBadInput;
   }
   for (const Command& c : Commands()) {
-    if (std::strcmp(argv[1], c.name) == 0) {
-      return c.run(std::vector<std::string>(argv + 2, argv + argc));
-    }
+    if (first == c.syntax->name) return c.run(std::vector<std::string>(argv + 2, argv + argc));
   }
   std::fprintf(stderr, "kestrova-cli: unknown command '%s'\n\n", argv[1]);
   PrintUsage(stderr);

@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "graph/listing.h"
+#include "json_text.h"
 #include "text/format.h"
 
 namespace kestrova::cli {
@@ -11,41 +13,53 @@ namespace {
 
 constexpr const char* kChannelNames[4] = {"vertical", "lateral", "acceleration", "speed"};
 
+}  // namespace
+
 const char* DistanceUnit(bool mph) {
   return mph ? "feet" : "metres";
 }
 
-// JSON has no NaN or infinity.
-std::string JsonNumber(float value) {
-  return std::isfinite(value) ? FloatText(value) : "null";
-}
+namespace {
 
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') {
-      out.push_back('\\');
-      out.push_back(c);
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      constexpr char kHex[] = "0123456789abcdef";
-      const auto byte = static_cast<unsigned char>(c);
-      out += "\\u00";
-      out.push_back(kHex[byte >> 4]);
-      out.push_back(kHex[byte & 15]);
-    } else {
-      out.push_back(c);
-    }
+// Most stored values are whole numbers or tenths, the readouts' own precision. Below 100,000 their
+// shortest text is the plain decimal ("40", "-1.5"), written here without the general search for
+// the shortest digits. False, with nothing written, for any other value (and for zeros, whose
+// sign the general path keeps).
+bool AppendTenths(std::string& out, float value) {
+  const double tenths = static_cast<double>(value) * 10;
+  if (!(std::fabs(tenths) < 1e6) || value == 0) return false;
+  const double rounded = std::nearbyint(tenths);
+  if (static_cast<float>(rounded / 10) != value) return false;
+  const long long magnitude = std::llabs(static_cast<long long>(rounded));
+  char buf[16];
+  char* end = buf;
+  if (value < 0) *end++ = '-';
+  end = std::to_chars(end, buf + sizeof buf, magnitude / 10).ptr;
+  if (magnitude % 10 != 0) {
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + magnitude % 10);
   }
-  return out + "\"";
+  out.append(buf, end);
+  return true;
 }
 
 }  // namespace
 
 std::string FloatText(float value) {
-  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+  std::string text;
+  AppendFloatText(text, value);
+  return text;
+}
+
+void AppendFloatText(std::string& out, float value) {
+  if (AppendTenths(out, value)) return;
+  if (std::isnan(value)) {
+    out += std::signbit(value) ? "-nan" : "nan";
+    return;
+  }
   char buf[64];
   const auto result = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, result.ptr);
+  out.append(buf, result.ptr);
 }
 
 RecordingSummary SummarizeRecording(const SampleStore& store, bool mph) {
@@ -69,6 +83,10 @@ RecordingSummary SummarizeRecording(const SampleStore& store, bool mph) {
 
 std::string SummaryText(const RecordingSummary& s) {
   std::string text = FormatText("samples: %d\n", {s.count});
+  if (s.announced_count > s.count) {
+    text = FormatText("samples: %d (the file announces %d but ends early)\n",
+                      {s.count, s.announced_count});
+  }
   text += FormatText("duration: %s ms (first sample at %d ms, last at %d ms)\n",
                      {std::to_string(s.duration_ms), s.first_time_ms, s.last_time_ms});
   for (const std::string& line : s.range_lines) text += line + "\n";
@@ -79,6 +97,9 @@ std::string SummaryText(const RecordingSummary& s) {
 std::string SummaryJson(const RecordingSummary& s) {
   std::string json = "{";
   json += FormatText("\"count\": %d, ", {s.count});
+  if (s.announced_count > s.count) {
+    json += FormatText("\"announced_count\": %d, ", {s.announced_count});
+  }
   json += "\"duration_ms\": " + std::to_string(s.duration_ms) + ", ";
   json += FormatText("\"first_time_ms\": %d, \"last_time_ms\": %d, ",
                      {s.first_time_ms, s.last_time_ms});
@@ -95,23 +116,43 @@ std::string SummaryJson(const RecordingSummary& s) {
   return json;
 }
 
-void WriteSamplesCsv(std::ostream& out, const SampleStore& store) {
-  out << "time_ms,vertical_g,lateral_g,acceleration_g,speed,distance\n";
-  std::string line;
+void WriteSamplesCsv(const SampleStore& store, const TimeRange& range,
+                     const std::function<void(std::string_view)>& sink) {
+  constexpr std::size_t kChunkBytes = 1 << 20;
+  std::string text = "time_ms,vertical_g,lateral_g,acceleration_g,speed,distance\n";
+  text.reserve(kChunkBytes + 256);
+  char number[16];
   for (std::int32_t k = 0; k < store.count; ++k) {
     const Sample& s = store.slots[k];
-    line = std::to_string(s.time);
+    if (!range.Contains(s.time)) continue;
+    text.append(number, std::to_chars(number, number + sizeof number, s.time).ptr);
     for (float value : {s.vertical, s.lateral, s.acceleration, s.speed, store.distance[k]}) {
-      line.push_back(',');
-      line += FloatText(value);
+      text.push_back(',');
+      AppendFloatText(text, value);
     }
-    line.push_back('\n');
-    out << line;
+    text.push_back('\n');
+    if (text.size() >= kChunkBytes) {
+      sink(text);
+      text.clear();
+    }
   }
+  sink(text);
 }
 
-void WriteDistanceSeries(std::ostream& out, const SampleStore& store) {
-  for (std::int32_t k = 0; k <= store.count; ++k) out << FloatText(store.distance[k]) << '\n';
+void WriteDistanceSeries(const SampleStore& store,
+                         const std::function<void(std::string_view)>& sink) {
+  constexpr std::size_t kChunkBytes = 1 << 20;
+  std::string text;
+  text.reserve(kChunkBytes + 64);
+  for (std::int32_t k = 0; k <= store.count; ++k) {
+    AppendFloatText(text, store.distance[k]);
+    text.push_back('\n');
+    if (text.size() >= kChunkBytes) {
+      sink(text);
+      text.clear();
+    }
+  }
+  sink(text);
 }
 
 }  // namespace kestrova::cli

@@ -4,8 +4,9 @@
 // The store's distance series must have been computed (ComputeDistance) for the unit given.
 
 #include <cstdint>
-#include <ostream>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "recording/sample_store.h"
 
@@ -13,13 +14,18 @@ namespace kestrova::cli {
 
 // The shortest text that reads back as the same 32-bit float ("0.1", "-2.5", "1e+30", "nan").
 std::string FloatText(float value);
+void AppendFloatText(std::string& out, float value);
+
+// The unit of the estimated distance: "feet" when speeds are mph, "metres" for kph.
+const char* DistanceUnit(bool mph);
 
 struct RecordingSummary {
-  std::int32_t count = 0;
-  std::int32_t first_time_ms = 0;  // of sample 0 (0 without samples)
-  std::int32_t last_time_ms = 0;   // of sample count - 1 (0 without samples)
-  std::int64_t duration_ms = 0;    // last_time_ms - first_time_ms
-  std::string range_lines[4];      // vertical, lateral, acceleration, speed, as "Show" lists them
+  std::int32_t count = 0;             // samples summarised
+  std::int32_t announced_count = -1;  // the count the file announced, when it held fewer (or -1)
+  std::int32_t first_time_ms = 0;     // of sample 0 (0 without samples)
+  std::int32_t last_time_ms = 0;      // of sample count - 1 (0 without samples)
+  std::int64_t duration_ms = 0;       // last_time_ms - first_time_ms
+  std::string range_lines[4];  // vertical, lateral, acceleration, speed, as "Show" lists them
   float low[4] = {};
   float high[4] = {};
   float distance = 0;  // from sample 0 to the last sample
@@ -30,11 +36,21 @@ RecordingSummary SummarizeRecording(const SampleStore& store, bool mph);
 std::string SummaryText(const RecordingSummary& summary);
 std::string SummaryJson(const RecordingSummary& summary);
 
-// The header `time_ms,vertical_g,lateral_g,acceleration_g,speed,distance`, then one line per
-// sample (slots 0 .. count - 1) with the values as stored and the sample's distance entry.
-void WriteSamplesCsv(std::ostream& out, const SampleStore& store);
+// A span of sample times, both ends included; the default takes every sample.
+struct TimeRange {
+  std::int64_t from_ms = INT64_MIN;
+  std::int64_t to_ms = INT64_MAX;
+  bool Contains(std::int32_t time) const { return time >= from_ms && time <= to_ms; }
+};
 
-// Distance series entries 0 .. count, one per line.
-void WriteDistanceSeries(std::ostream& out, const SampleStore& store);
+// The header `time_ms,vertical_g,lateral_g,acceleration_g,speed,distance`, then one line per
+// sample (slots 0 .. count - 1) whose time lies in `range`, with the values as stored and the
+// sample's distance entry, handed to `sink` in pieces.
+void WriteSamplesCsv(const SampleStore& store, const TimeRange& range,
+                     const std::function<void(std::string_view)>& sink);
+
+// Distance series entries 0 .. count, one per line, handed to `sink` in pieces.
+void WriteDistanceSeries(const SampleStore& store,
+                         const std::function<void(std::string_view)>& sink);
 
 }  // namespace kestrova::cli

@@ -36,7 +36,7 @@ RideArgsResult ParseRideArgs(const std::vector<std::string>& args) {
       result.args.start_standing = true;
       continue;
     }
-    if (option != "--log" && option != "--profile" && option != "--x" &&
+    if (option != "--log" && option != "--frames" && option != "--profile" && option != "--x" &&
         option != "--speed-scale") {
       return fail(FormatText("unknown option \"%s\"", {option}));
     }
@@ -45,6 +45,8 @@ RideArgsResult ParseRideArgs(const std::vector<std::string>& args) {
     if (value.empty()) return fail(FormatText("%s needs a value", {option}));
     if (option == "--log") {
       result.args.log_path = ToWindowsPath(value);
+    } else if (option == "--frames") {
+      result.args.frames_path = ToWindowsPath(value);
     } else if (option == "--profile") {
       result.args.profile_path = ToWindowsPath(value);
     } else if (option == "--x") {

@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "recognition/capture_strip.h"
+#include "recognition/strip_layout.h"
+
 namespace kestrova::ridesim {
 
 // Where the fields lie before any shift.
@@ -12,12 +15,13 @@ inline constexpr int kSpeedFieldX = 171;
 inline constexpr int kVerticalFieldX = 300;
 inline constexpr int kLateralFieldX = 400;
 inline constexpr int kAccelerationFieldX = 500;
-// Shifts that keep every field on the 640-pixel strip (a G field is 39 columns wide).
+// Shifts that keep every field on the strip.
 inline constexpr int kMinShift = -kSpeedFieldX;
-inline constexpr int kMaxShift = 640 - 39 - kAccelerationFieldX;
+inline constexpr int kMaxShift = kStripWidth - kGFieldWidth - kAccelerationFieldX;
 
 struct RideArgs {
   std::string log_path;         // --log FILE: "MS CHAR" per character, MS since the ride started
+  std::string frames_path;      // --frames FILE: "MS SPEED" per frame that changed the strip
   std::string profile_path;     // --profile FILE.csv: the ride to play instead of the built-in one
   int shift_x = 0;              // --x N: moves every field N columns to the right
   double speed_scale = 1.0;     // --speed-scale F: plays the ride F times as fast
@@ -31,7 +35,7 @@ struct RideArgsResult {
 };
 
 inline constexpr std::string_view kRideUsage =
-    "usage: ridesim [--log FILE] [--profile FILE.csv] [--x N] [--speed-scale F] "
+    "usage: ridesim [--log FILE] [--frames FILE] [--profile FILE.csv] [--x N] [--speed-scale F] "
     "[--start-standing]";
 
 RideArgsResult ParseRideArgs(const std::vector<std::string>& args);

@@ -72,8 +72,11 @@ std::optional<RideProfile> LoadProfile(const std::string& path, std::string& err
 
 class RideWindow final : public win32::WindowBase {
  public:
-  RideWindow(RidePlayer player, const RideArgs& args, std::FILE* log)
-      : player_(std::move(player)), layout_(ShiftedLayout(args.shift_x)), log_(log) {}
+  RideWindow(RidePlayer player, const RideArgs& args, std::FILE* log, std::FILE* frames)
+      : player_(std::move(player)),
+        layout_(ShiftedLayout(args.shift_x)),
+        log_(log),
+        frames_(frames) {}
 
   bool Create();
 
@@ -92,6 +95,7 @@ class RideWindow final : public win32::WindowBase {
   RidePlayer player_;
   HudLayout layout_;
   std::FILE* log_;
+  std::FILE* frames_;
   win32::OffscreenBitmap back_{kWidth, kHeight};
   win32::UniqueFont label_font_;
   win32::UniqueFont view_font_;
@@ -241,6 +245,13 @@ void RideWindow::OnTick() {
   const HudValues values = ToHud(player_.Current());
   const RepaintedFields fields = PaintHudChanges(Strip(), layout_, shown_, values);
   shown_ = values;
+  if (frames_ != nullptr && fields.count > 0) {
+    // Flushed frame by frame: the log must hold every frame shown even if the program is killed.
+    const std::string line = FormatText("%d %d\n", {static_cast<long long>(player_.RideTimeMs()),
+                                                    static_cast<long long>(values.speed)});
+    std::fputs(line.c_str(), frames_);
+    std::fflush(frames_);
+  }
   for (int i = 0; i < fields.count; ++i) {
     const PixelRect& r = fields.rects[i];
     ShowRect(RECT{r.x, r.y, r.x + r.width, r.y + r.height});
@@ -325,8 +336,17 @@ int Run() {
       return kExitBadLog;
     }
   }
+  std::FILE* frames = nullptr;
+  if (!args.frames_path.empty()) {
+    frames = std::fopen(args.frames_path.c_str(), "ab");
+    if (frames == nullptr) {
+      ReportError(FormatText("cannot open the frame log \"%s\"", {args.frames_path}));
+      if (log != nullptr) std::fclose(log);
+      return kExitBadLog;
+    }
+  }
   RideWindow window(RidePlayer(std::move(*profile), {args.speed_scale, args.start_standing}), args,
-                    log);
+                    log, frames);
   int status = kExitWindow;
   if (window.Create()) {
     MSG msg;
@@ -339,6 +359,7 @@ int Run() {
     ReportError("cannot create the window");
   }
   if (log != nullptr) std::fclose(log);
+  if (frames != nullptr) std::fclose(frames);
   return status;
 }
 

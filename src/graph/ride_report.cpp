@@ -1,0 +1,136 @@
+#include "graph/ride_report.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrova {
+namespace {
+
+// Follows runs of consecutive samples that meet a condition; the first of the longest runs wins.
+class StretchTracker {
+ public:
+  void Add(bool meets, std::int32_t slot, std::int32_t time_ms, std::int64_t interval_ms) {
+    if (!meets) {
+      Close();
+      return;
+    }
+    if (!in_run_) {
+      in_run_ = true;
+      ++out_.runs;
+      run_ms_ = 0;
+      run_start_ms_ = time_ms;
+      run_first_ = slot;
+    }
+    run_ms_ += interval_ms;
+    run_last_ = slot;
+    out_.total_ms += interval_ms;
+  }
+
+  // Ends the running run, if any; called after the last sample too.
+  void Close() {
+    if (!in_run_) return;
+    in_run_ = false;
+    if (out_.runs == 1 || run_ms_ > out_.longest_ms) {
+      out_.longest_ms = run_ms_;
+      out_.longest_start_ms = run_start_ms_;
+      out_.longest_first = run_first_;
+      out_.longest_last = run_last_;
+    }
+  }
+
+  const RideStretches& Result() const { return out_; }
+
+ private:
+  RideStretches out_;
+  bool in_run_ = false;
+  std::int64_t run_ms_ = 0;
+  std::int32_t run_start_ms_ = 0;
+  std::int32_t run_first_ = 0;
+  std::int32_t run_last_ = 0;
+};
+
+// Keeps the first sample that reaches the highest (or lowest) key.
+void TakePeak(RidePeak& peak, bool highest, float key, float reading, std::int32_t slot,
+              std::int32_t time_ms) {
+  if (peak.found && (highest ? !(key > peak.value) : !(key < peak.value))) return;
+  peak = RidePeak{true, key, reading, time_ms, slot};
+}
+
+bool Beyond(const RideLimit& limit, float value) {
+  return limit.upper ? value > limit.value : value < limit.value;
+}
+
+}  // namespace
+
+RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& options) {
+  RideReport report;
+  const std::int32_t count = store.CountInStore();
+  report.samples = count;
+  report.airtime_below = options.airtime_below;
+  for (int k = 0; k < kRideLimits; ++k) {
+    RideLimit& limit = report.limits[k];
+    limit.channel = static_cast<Channel>(k / 2);
+    limit.upper = k % 2 == 0;
+    limit.tenths = options.limit_tenths[k];
+    limit.value = static_cast<float>(limit.tenths / 10.0);  // as a recording's limits are read
+  }
+  if (count == 0) return report;
+
+  const Sample* slots = store.slots.get();
+  report.first_time_ms = slots[0].time;
+  report.last_time_ms = slots[count - 1].time;
+  if (std::isfinite(store.distance[count - 1])) {
+    report.distance_found = true;
+    report.distance = store.distance[count - 1];
+  }
+
+  StretchTracker airtime;
+  StretchTracker beyond[kRideLimits];
+  for (std::int32_t i = 0; i < count; ++i) {
+    const Sample& s = slots[i];
+    std::int64_t interval = 0;
+    if (i + 1 < count) {
+      interval = std::int64_t{slots[i + 1].time} - s.time;
+      if (interval < 0) {
+        ++report.backward_steps;
+        interval = 0;
+      }
+    }
+    report.duration_ms += interval;
+
+    const float values[4] = {s.vertical, s.lateral, s.acceleration, s.speed};
+    bool readable[4];
+    for (int c = 0; c < 4; ++c) {
+      readable[c] = std::isfinite(values[c]);
+      if (!readable[c]) ++report.unreadable[c];
+    }
+    if (readable[kVertical]) {
+      TakePeak(report.vertical_max, true, s.vertical, s.vertical, i, s.time);
+      TakePeak(report.vertical_min, false, s.vertical, s.vertical, i, s.time);
+    }
+    if (readable[kLateral]) {
+      TakePeak(report.lateral_max_abs, true, std::fabs(s.lateral), s.lateral, i, s.time);
+    }
+    if (readable[kAcceleration]) {
+      TakePeak(report.acceleration_max, true, s.acceleration, s.acceleration, i, s.time);
+      TakePeak(report.acceleration_min, false, s.acceleration, s.acceleration, i, s.time);
+    }
+    if (readable[kSpeed]) TakePeak(report.top_speed, true, s.speed, s.speed, i, s.time);
+
+    airtime.Add(IsAirtime(s.vertical, options.airtime_below), i, s.time, interval);
+    for (int k = 0; k < kRideLimits; ++k) {
+      const RideLimit& limit = report.limits[k];
+      const int c = limit.channel;
+      beyond[k].Add(readable[c] && Beyond(limit, values[c]), i, s.time, interval);
+    }
+  }
+  airtime.Close();
+  report.airtime = airtime.Result();
+  for (int k = 0; k < kRideLimits; ++k) {
+    beyond[k].Close();
+    report.limits[k].beyond = beyond[k].Result();
+  }
+  return report;
+}
+
+}  // namespace kestrova

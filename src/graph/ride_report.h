@@ -1,0 +1,91 @@
+#pragma once
+// The ride report: the figures a rider asks of a recording (duration, top speed, distance, the G
+// peaks, airtime, the time spent beyond each limit), each with the time it happened.
+//
+// The samples are slots 0 .. count - 1; the pending slot is no sample. A sample's reading holds
+// from its time until the next sample's time, so every duration is a sum of sample intervals and
+// the last sample lasts 0. An interval whose time goes backwards lasts 0 as well. A peak's time is
+// that of the first sample reaching it. A value that is not finite is unreadable: it is counted,
+// and takes part in no peak, no airtime and no limit.
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "graph/graph_render.h"
+#include "recording/sample_store.h"
+
+namespace kestrova {
+
+struct RidePeak {
+  bool found = false;        // false when no sample had a readable value
+  float value = 0;           // for the lateral peak the absolute value
+  float reading = 0;         // the value as stored (the lateral peak's sign is its side)
+  std::int32_t time_ms = 0;  // of the first sample that reaches the value
+  std::int32_t sample = 0;   // its slot
+};
+
+// Runs of consecutive samples that meet a condition (below the airtime threshold, beyond a limit).
+struct RideStretches {
+  std::int64_t total_ms = 0;  // the summed intervals of every sample in a run
+  std::int32_t runs = 0;
+  std::int64_t longest_ms = 0;        // the first of the longest runs
+  std::int32_t longest_start_ms = 0;  // time of its first sample
+  std::int32_t longest_first = 0;     // slot of its first sample
+  std::int32_t longest_last = 0;      // slot of its last sample
+};
+
+struct RideLimit {
+  Channel channel = kVertical;
+  bool upper = true;        // beyond means above the value, else below it
+  std::int16_t tenths = 0;  // as the window's up-down holds it
+  float value = 0;          // tenths / 10, the value a recording pauses beyond
+  RideStretches beyond;
+};
+
+inline constexpr int kRideLimits = 6;
+
+struct RideReportOptions {
+  float airtime_below = 0.0f;  // vertical G strictly below this is airtime
+  // Upper and lower limit of vertical, lateral, acceleration, in tenths of a G: the window's.
+  std::array<std::int16_t, kRideLimits> limit_tenths = DefaultLimitTenths();
+
+  static std::array<std::int16_t, kRideLimits> DefaultLimitTenths() {
+    std::array<std::int16_t, kRideLimits> tenths{};
+    for (int k = 0; k < kRideLimits; ++k) tenths[k] = kDefaultGraphInputs.limits[k];
+    return tenths;
+  }
+};
+
+struct RideReport {
+  std::int32_t samples = 0;
+  std::int32_t first_time_ms = 0;
+  std::int32_t last_time_ms = 0;
+  std::int64_t duration_ms = 0;     // the sum of every sample's interval
+  std::int32_t backward_steps = 0;  // intervals whose time goes backwards (counted as 0)
+  std::int32_t unreadable[4] = {};  // non-finite values, by Channel
+  bool distance_found = false;      // false without samples or when not finite
+  float distance = 0;               // the distance series up to the last sample
+  RidePeak top_speed;
+  RidePeak vertical_max, vertical_min;
+  RidePeak lateral_max_abs;
+  RidePeak acceleration_max, acceleration_min;
+  float airtime_below = 0;
+  RideStretches airtime;
+  std::array<RideLimit, kRideLimits> limits{};
+
+  std::int32_t UnreadableTotal() const {
+    return unreadable[0] + unreadable[1] + unreadable[2] + unreadable[3];
+  }
+};
+
+// Whether a vertical reading is airtime: readable and strictly below the threshold.
+inline bool IsAirtime(float vertical, float below) {
+  return std::isfinite(vertical) && vertical < below;
+}
+
+// One pass over the samples. The store's distance series must have been computed
+// (ComputeDistance) in the unit wanted.
+RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& options = {});
+
+}  // namespace kestrova

@@ -1,0 +1,121 @@
+#include "serial/serial_port_win32.h"
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+namespace kestrova {
+namespace {
+
+constexpr DWORD kQueueBytes = 8192;
+constexpr DWORD kReceiveAndSendEmpty = EV_RXCHAR | EV_TXEMPTY;
+constexpr DWORD kAbortBoth = PURGE_TXABORT | PURGE_RXABORT;
+// How long closing waits for a cancelled read to let go of its buffer.
+constexpr DWORD kCancelWaitMs = 1000;
+
+static_assert(sizeof(DCB) == 28, "the line-settings record is 28 bytes");
+
+BYTE ParityCode(Parity parity) {
+  switch (parity) {
+    case Parity::kOdd:
+      return ODDPARITY;
+    case Parity::kEven:
+      return EVENPARITY;
+    case Parity::kMark:
+      return MARKPARITY;
+    case Parity::kNone:
+      break;
+  }
+  return NOPARITY;
+}
+
+BYTE StopBitsCode(StopBits stop_bits) {
+  switch (stop_bits) {
+    case StopBits::kOneAndHalf:
+      return ONE5STOPBITS;
+    case StopBits::kTwo:
+      return TWOSTOPBITS;
+    case StopBits::kOne:
+      break;
+  }
+  return ONESTOPBIT;
+}
+
+}  // namespace
+
+SerialPort::~SerialPort() {
+  ClosePort();
+  if (read_event_ != nullptr) CloseHandle(read_event_);
+}
+
+DCB SerialPort::LineSettingsRecord(const LineSettings& settings) {
+  DCB record;
+  std::memset(&record, 0, sizeof record);
+  record.DCBlength = sizeof record;
+  record.BaudRate = static_cast<DWORD>(settings.baud_rate);
+  // The word of bit fields after BaudRate takes the flags whole.
+  std::memcpy(reinterpret_cast<unsigned char*>(&record) + offsetof(DCB, BaudRate) + sizeof(DWORD),
+              &settings.flags, sizeof settings.flags);
+  record.ByteSize = static_cast<BYTE>(settings.bits & 0xFF);
+  record.Parity = ParityCode(settings.parity);
+  record.StopBits = StopBitsCode(settings.stop_bits);
+  record.XonChar = settings.xon;
+  record.XoffChar = settings.xoff;
+  return record;
+}
+
+bool SerialPort::OpenPort() {
+  if (open_) ClosePort();
+  const std::string name = PortName(settings.com_port);
+  handle_ = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                        FILE_FLAG_OVERLAPPED, nullptr);
+  if (handle_ == INVALID_HANDLE_VALUE) return false;
+
+  DCB record = LineSettingsRecord(settings);
+  // A port that refuses its queue sizes or settings still counts as open; its time-outs stay as
+  // they are.
+  SetupComm(handle_, kQueueBytes, kQueueBytes);
+  SetCommState(handle_, &record);
+  if (read_event_ == nullptr) read_event_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  read_ = OVERLAPPED{};
+  read_.hEvent = read_event_;
+  SetCommMask(handle_, kReceiveAndSendEmpty);
+  read_pending_ = false;
+  open_ = true;
+  return true;
+}
+
+void SerialPort::EndOutstandingRead() {
+  if (!read_pending_) return;
+  // The read writes into this object: it must be over before the handle goes or the object dies.
+  CancelIo(handle_);
+  if (!HasOverlappedIoCompleted(&read_)) WaitForSingleObject(read_event_, kCancelWaitMs);
+  read_pending_ = false;
+}
+
+void SerialPort::ClosePort() {
+  if (open_) {
+    PurgeComm(handle_, kAbortBoth);  // also ends the outstanding read
+    EndOutstandingRead();
+    CloseHandle(handle_);
+  }
+  open_ = false;
+  handle_ = nullptr;
+}
+
+int SerialPort::ReadByte() {
+  if (!open_) return -1;
+  DWORD count = 0;
+  if (read_pending_) {
+    if (!GetOverlappedResult(handle_, &read_, &count, FALSE)) return -1;
+    read_pending_ = false;
+    // A read that a time-out of the port ended brought no byte: the old one must not come again.
+    return count == 1 ? received_ : -1;
+  }
+  if (ReadFile(handle_, &received_, 1, &count, &read_) && count == 1) return received_;
+  // Pending, or failed at once: either way nothing more comes through this read.
+  read_pending_ = true;
+  return -1;
+}
+
+}  // namespace kestrova

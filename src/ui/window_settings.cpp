@@ -1,0 +1,156 @@
+// The window's settings: which control each registry value belongs to, restored into the
+// controls at start-up and written from them at close.
+#include "ui/window_settings.h"
+
+#include <algorithm>
+
+#include "storage/registry_win32.h"
+#include "storage/settings.h"
+#include "ui/main_window.h"
+
+namespace kestrova::ui {
+
+namespace {
+
+using T = SettingType;
+
+// The registry value names, each beside the control that holds it, in the order of the restore
+// and the save.
+constexpr Setting kWindowSettings[] = {
+    {"Color1", T::kInteger, kVerticalColorButton},
+    {"Color2", T::kInteger, kLateralColorButton},
+    {"Color3", T::kInteger, kAccelerationColorButton},
+    {"Color4", T::kInteger, kVerticalLimitColorButton},
+    {"Color5", T::kInteger, kLateralLimitColorButton},
+    {"Color6", T::kInteger, kAccelerationLimitColorButton},
+    {"Color7", T::kInteger, kSpeedColorButton},
+    {"Color8", T::kInteger, kBackgroundColorButton},
+    {"Color9", T::kInteger, kGridLinesColorButton},
+    {"Position1", T::kInteger, kVerticalMaxUpDown},
+    {"Position2", T::kInteger, kVerticalMinUpDown},
+    {"Position3", T::kInteger, kLateralMaxUpDown},
+    {"Position4", T::kInteger, kLateralMinUpDown},
+    {"Position5", T::kInteger, kAccelerationMaxUpDown},
+    {"Position6", T::kInteger, kAccelerationMinUpDown},
+    {"TrackBar1", T::kInteger, kTimeScaleBar},
+    {"TrackBar2", T::kInteger, kTimePositionBar},
+    {"TrackBar3", T::kInteger, kYPositionBar},
+    {"Check1", T::kBool, kShowVerticalBox},
+    {"Check2", T::kBool, kShowLateralBox},
+    {"Check3", T::kBool, kShowAccelerationBox},
+    {"Check4", T::kBool, kOptimizeDataBox},
+    {"Check5", T::kBool, kAutoBrakesBox},
+    {"Check6", T::kBool, kShowSpeedBox},
+    {"Check7", T::kBool, kAutoChangeCarBox},
+};
+
+}  // namespace
+
+std::span<const Setting> WindowSettings() {
+  return kWindowSettings;
+}
+
+// The window's controls as the settings see them. A restored value that differs from the
+// control's own raises the control's event as a user change would: Win32 sends no notification
+// for positions and checks that the program sets, so the handler of the control's row runs here.
+class WindowSettingsControls final : public SettingsControls {
+ public:
+  explicit WindowSettingsControls(MainWindow& window) : window_(window) {}
+
+  std::string UserEmail() override { return window_.user_email_; }
+  void SetUserEmail(const std::string& email) override {
+    if (email == window_.user_email_) return;
+    window_.user_email_ = email;
+    SetWindowTextA(window_.Control(kUserEmailEdit), email.c_str());
+    // A change of the address is written at once; a failure ends the restore like a read's.
+    window_.Settings().WriteString(kSettingsKey, kEmailValueName, email);
+  }
+
+  std::int32_t Value(const Setting& setting) override {
+    const ControlRow* row = FindControl(setting.control);
+    HWND control = window_.Control(setting.control);
+    switch (row == nullptr ? ControlKind::kLabel : row->kind) {
+      case ControlKind::kColorButton:
+        return static_cast<std::int32_t>(window_.ColorButton(setting.control)->Color());
+      case ControlKind::kUpDown:
+        return window_.UpDownPosition(setting.control);
+      case ControlKind::kTrackBar:
+        return static_cast<std::int32_t>(SendMessageA(control, TBM_GETPOS, 0, 0));
+      case ControlKind::kCheckBox:
+        return window_.Checked(setting.control) ? 1 : 0;
+      default:
+        return 0;
+    }
+  }
+
+  void SetValue(const Setting& setting, std::int32_t value) override {
+    const ControlRow* row = FindControl(setting.control);
+    HWND control = window_.Control(setting.control);
+    if (row == nullptr) return;
+    switch (row->kind) {
+      case ControlKind::kColorButton:
+        // A colour raises no event.
+        window_.ColorButton(setting.control)->SetColor(static_cast<COLORREF>(value));
+        return;
+      case ControlKind::kUpDown: {
+        int low = 0, high = 0;
+        SendMessageA(control, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
+                     reinterpret_cast<LPARAM>(&high));
+        value = std::clamp(value, std::min(low, high), std::max(low, high));
+        if (value == Value(setting)) return;
+        // The partner edit shows the new position; its text change is the event.
+        SendMessageA(control, UDM_SETPOS32, 0, value);
+        window_.RaiseEventOf(row->partner);
+        return;
+      }
+      case ControlKind::kTrackBar: {
+        const std::int32_t before = Value(setting);
+        SendMessageA(control, TBM_SETPOS, TRUE, value);  // kept inside the bar's range
+        const std::int32_t after = Value(setting);
+        if (after == before) return;
+        window_.track_positions_[setting.control] = after;
+        window_.RaiseEventOf(setting.control);
+        return;
+      }
+      case ControlKind::kCheckBox:
+        if ((value != 0) == window_.Checked(setting.control)) return;
+        SendMessageA(control, BM_SETCHECK, value != 0 ? BST_CHECKED : 0, 0);
+        window_.RaiseEventOf(setting.control);
+        return;
+      default:
+        return;
+    }
+  }
+
+ private:
+  MainWindow& window_;
+};
+
+SettingsStore& MainWindow::Settings() {
+  if (!settings_) {
+    registry_ = std::make_unique<Win32Registry>();
+    settings_ = std::make_unique<SettingsStore>(*registry_);
+    settings_->SetBaseKey(std::string(kSettingsBaseKey));
+  }
+  return *settings_;
+}
+
+void MainWindow::SetUserEmail(const std::string& email) {
+  if (email == user_email_) return;
+  user_email_ = email;
+  if (auto error = WriteEmailSetting(Settings(), user_email_)) ReportError(*error);
+}
+
+void MainWindow::RestoreSettingsIntoControls() {
+  WindowSettingsControls controls(*this);
+  if (auto error = RestoreSettings(Settings(), kWindowSettings, controls)) ReportError(*error);
+}
+
+void MainWindow::SaveSettingsFromControls() {
+  // The window closes after the message all the same: the settings are not worth a window that
+  // cannot be closed.
+  WindowSettingsControls controls(*this);
+  if (auto error = SaveSettings(Settings(), kWindowSettings, controls)) ReportError(*error);
+}
+
+}  // namespace kestrova::ui

@@ -1,0 +1,15 @@
+#pragma once
+// The system's own words for an error code, as a user reads them in a message.
+
+#include <string>
+
+#include "win32/win32_api.h"
+
+namespace kestrova::win32 {
+
+// FormatMessage's text without its line break; "System error N." when it has none.
+std::wstring SystemMessage(DWORD error);
+// The same in the program's 8-bit character set, for texts built with the A calls.
+std::string SystemReason(DWORD error);
+
+}  // namespace kestrova::win32

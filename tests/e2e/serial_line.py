@@ -1,0 +1,45 @@
+"""A serial line for the end-to-end tests: a socat pseudo-terminal pair whose near end is COM2 of
+the session's Wine prefix, and whose far end the test writes the remote's bytes into."""
+
+import os
+import subprocess
+from pathlib import Path
+
+from harness import wait_for
+
+
+def com_link(session, number):
+    return Path(session.env["WINEPREFIX"]) / "dosdevices" / f"com{number}"
+
+
+def unmap_com(session, number):
+    link = com_link(session, number)
+    if link.is_symlink() or link.exists():
+        link.unlink()
+
+
+class SerialLine:
+    def __init__(self, session, number=2):
+        self.session = session
+        self.number = number
+        self.near = session.dir / f"com{number}-near"
+        self.far = session.dir / f"com{number}-far"
+        for path in (self.near, self.far):
+            if path.is_symlink():
+                path.unlink()
+        self.socat = subprocess.Popen(
+            ["socat", f"pty,raw,echo=0,link={self.near}", f"pty,raw,echo=0,link={self.far}"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: self.near.exists() and self.far.exists(), 10, "the pty pair")
+        unmap_com(session, number)
+        os.symlink(os.path.realpath(self.near), com_link(session, number))
+
+    def send(self, data):
+        with open(self.far, "wb", buffering=0) as f:
+            f.write(bytes(data))
+
+    def close(self):
+        unmap_com(self.session, self.number)
+        if self.socat.poll() is None:
+            self.socat.terminate()
+            self.socat.wait(timeout=10)

@@ -1,0 +1,180 @@
+// kestrova-cli's one argument parser and the texts its JSON output is built from.
+
+#include "cli_args.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_command.h"
+#include "json_text.h"
+#include "text/format.h"
+
+namespace kestrova::cli {
+namespace {
+
+const CommandSyntax kSyntax = {
+    .name = "try",
+    .operands = "IN [MORE]",
+    .min_operands = 1,
+    .max_operands = 2,
+    .summary = "a command to parse",
+    .options = {{"--out", "FILE", "where to write", true},
+                {"--count", "N", "how many, 0 .. 9"},
+                {"--fast", "", "a switch"}},
+    .examples = {"kestrova-cli try in --out f"},
+};
+
+struct Parsed {
+  std::optional<int> status;
+  ParsedArgs args;
+};
+
+Parsed Parse(const std::vector<std::string>& words) {
+  Parsed parsed;
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  parsed.status = ParseArgs(kSyntax, words, parsed.args);
+  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  return parsed;
+}
+
+TEST(CliArgs, OptionsMayComeAnywhereInEitherForm) {
+  const struct {
+    std::vector<std::string> words;
+    std::vector<std::string> operands;
+    std::string out;
+    bool fast;
+  } cases[] = {
+      {{"a", "--out", "f"}, {"a"}, "f", false},
+      {{"--out", "f", "a", "b", "--fast"}, {"a", "b"}, "f", true},
+      {{"--out=f=g", "a"}, {"a"}, "f=g", false},
+      {{"--out", "f", "--out", "g", "a"}, {"a"}, "g", false},  // the last value counts
+      {{"--out", "--fast", "a"}, {"a"}, "--fast", false},      // a value may look like an option
+      {{"--out", "f", "--", "--fast", "-"}, {"--fast", "-"}, "f", false},
+      {{"-", "--out", ""}, {"-"}, "", false},
+  };
+  for (const auto& c : cases) {
+    const Parsed parsed = Parse(c.words);
+    ASSERT_FALSE(parsed.status) << c.words[0];
+    EXPECT_EQ(parsed.args.operands, c.operands);
+    ASSERT_NE(parsed.args.Value("--out"), nullptr);
+    EXPECT_EQ(*parsed.args.Value("--out"), c.out);
+    EXPECT_EQ(parsed.args.Has("--fast"), c.fast);
+    EXPECT_FALSE(parsed.args.Has("--count"));
+  }
+}
+
+TEST(CliArgs, FaultsAreUsageErrorsThatNameTheirCause) {
+  const struct {
+    std::vector<std::string> words;
+    std::string message;
+  } cases[] = {
+      {{"a", "--bogus", "x"}, "try: unknown option --bogus\n"},
+      {{"a", "-x"}, "try: unknown option -x\n"},
+      {{"a", "--out"}, "try: --out needs a value: --out FILE\n"},
+      {{"a"}, "try: --out FILE is required\n"},
+      {{"--out", "f"}, "try: missing IN [MORE]\n"},
+      {{"a", "b", "c", "--out", "f"}, "try: too many operands: c (expected IN [MORE])\n"},
+      {{"a", "--out", "f", "--fast=1"}, "try: --fast takes no value\n"},
+  };
+  for (const auto& c : cases) {
+    ParsedArgs args;
+    testing::internal::CaptureStderr();
+    const std::optional<int> status = ParseArgs(kSyntax, c.words, args);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, kExitUsage) << c.message;
+    EXPECT_EQ(err, "kestrova-cli " + c.message +
+                       "usage: kestrova-cli try IN [MORE] --out FILE [OPTIONS]\n"
+                       "(kestrova-cli try --help tells more)\n");
+  }
+}
+
+TEST(CliArgs, HelpAnywhereBeforeDoubleDashPrintsEveryOptionAndStops) {
+  const struct {
+    std::vector<std::string> words;
+    int status;
+  } cases[] = {{{"--help"}, kExitOk},
+               {{"-h", "--out"}, kExitOk},
+               {{"a", "--bogus", "-h"}, kExitUsage}};  // the unknown option comes first
+  for (const auto& c : cases) {
+    ParsedArgs args;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const std::optional<int> status = ParseArgs(kSyntax, c.words, args);
+    const std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(out, c.status == kExitOk ? HelpText(kSyntax) : "");
+  }
+  const std::string help = HelpText(kSyntax);
+  for (const char* part : {"usage: kestrova-cli try IN [MORE] --out FILE [OPTIONS]\n",
+                           "  --out FILE              (required) where to write\n",
+                           "  --count N               how many, 0 .. 9\n", "  --help  ",
+                           "example:\n  kestrova-cli try in --out f\n"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part << "\n" << help;
+  }
+  // After "--" it is a file name.
+  EXPECT_FALSE(Parse({"--out", "f", "--", "--help"}).status);
+}
+
+TEST(CliArgs, IntegersAreWholeAndInRange) {
+  const struct {
+    const char* text;
+    std::optional<long long> value;
+  } cases[] = {{"0", 0},
+               {"+7", 7},
+               {"-3", -3},
+               {"9", 9},
+               {"10", std::nullopt},
+               {"-4", std::nullopt},
+               {"", std::nullopt},
+               {"1.5", std::nullopt},
+               {" 1", std::nullopt},
+               {"1x", std::nullopt},
+               {"0x1", std::nullopt},
+               {"99999999999999999999", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(ParseInteger(c.text, -3, 9), c.value) << c.text;
+
+  Parsed parsed = Parse({"a", "--out", "f", "--count", "12"});
+  int count = 5;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(IntegerOption(kSyntax, parsed.args, "--count", 0, 9, count), kExitUsage);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "--count takes a whole number from 0 to 9, not '12'"),
+            std::string::npos);
+  EXPECT_EQ(count, 5);
+  parsed = Parse({"a", "--out", "f", "--count", "3"});
+  EXPECT_FALSE(IntegerOption(kSyntax, parsed.args, "--count", 0, 9, count));
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(SplitCommas("a,,b"), (std::vector<std::string_view>{"a", "", "b"}));
+  EXPECT_EQ(SplitCommas(""), (std::vector<std::string_view>{""}));
+}
+
+TEST(JsonText, StringsAreEscapedAndNumbersReadBack) {
+  const struct {
+    std::string text, json;
+  } cases[] = {{"", "\"\""},
+               {"Shunt1=171", "\"Shunt1=171\""},
+               {"say \"hi\" \\ bye", "\"say \\\"hi\\\" \\\\ bye\""},
+               {std::string("a\nb\x1f\x7f", 5), "\"a\\u000Ab\\u001F\x7f\""},
+               {"caf\xc3\xa9", "\"caf\xc3\xa9\""}};
+  for (const auto& c : cases) EXPECT_EQ(JsonString(c.text), c.json);
+  EXPECT_EQ(JsonNumber(0.1f), "0.1");
+  EXPECT_EQ(JsonNumber(-2.5f), "-2.5");
+  EXPECT_EQ(JsonNumber(std::numeric_limits<float>::quiet_NaN()), "null");
+  EXPECT_EQ(JsonNumber(-std::numeric_limits<float>::infinity()), "null");
+}
+
+TEST(HexText, GivesTheLowDigitsUpperCase) {
+  EXPECT_EQ(HexText(0x0000E0, 6), "0000E0");
+  EXPECT_EQ(HexText(0xFFFFFF, 6), "FFFFFF");
+  EXPECT_EQ(HexText(0xABCDEF12, 4), "EF12");
+  EXPECT_EQ(HexText(0x1F, 4), "001F");
+  EXPECT_EQ(HexText(0xDEADBEEF, 8), "DEADBEEF");
+}
+
+}  // namespace
+}  // namespace kestrova::cli

@@ -1,0 +1,94 @@
+// The control table and the window's settings table hold together: every control a row names
+// exists, and every registry value name belongs to one control of the kind that can hold it
+// (Windows build only: the rows name the window's handlers).
+
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "ui/control_table.h"
+#include "ui/window_settings.h"
+
+namespace kestrova::ui {
+namespace {
+
+TEST(ControlTable, EveryRowNamesControlsThatExistAndFitIt) {
+  std::map<int, const ControlRow*> created;  // the rows above the one at hand
+  std::set<int> partners;
+  std::map<int, int> ticked_in_group;
+  for (const ControlRow& row : ControlTable()) {
+    SCOPED_TRACE(row.id);
+    EXPECT_FALSE(created.contains(row.id)) << "one row per id";
+    if (row.parent != kNoControl) {
+      ASSERT_TRUE(created.contains(row.parent)) << "a parent is created before its children";
+      EXPECT_EQ(created[row.parent]->kind, ControlKind::kPanel);
+    }
+    if (row.kind == ControlKind::kUpDown) {
+      ASSERT_TRUE(created.contains(row.partner)) << "an up-down's edit is created before it";
+      EXPECT_EQ(created[row.partner]->kind, ControlKind::kEdit);
+      EXPECT_TRUE(partners.insert(row.partner).second) << "one up-down per edit";
+      EXPECT_EQ(created[row.partner]->caption, std::to_string(row.initial))
+          << "the edit starts with the up-down's position";
+    } else {
+      EXPECT_EQ(row.partner, kNoControl);
+    }
+    if (row.kind == ControlKind::kRadioButton) {
+      EXPECT_NE(row.radio_group, 0);
+      ticked_in_group[row.radio_group] += row.initial != 0;
+    } else {
+      EXPECT_EQ(row.radio_group, 0);
+    }
+    if (row.picture != 0 || row.cursor != Cursor::kArrow) {
+      EXPECT_EQ(row.kind, ControlKind::kImage);
+    }
+    if (row.bevel != Bevel::kNone) {
+      EXPECT_EQ(row.kind, ControlKind::kPanel);
+    }
+    EXPECT_EQ(FindControl(row.id), &row);
+    created[row.id] = &row;
+  }
+  for (const auto& [group, ticked] : ticked_in_group) EXPECT_EQ(ticked, 1) << "group " << group;
+
+  struct Order {
+    const char* what;
+    std::span<const ControlId> ids;
+    ControlKind kind;
+  };
+  for (const Order& order : {Order{"limits", kLimitUpDowns, ControlKind::kUpDown},
+                             Order{"colours", kGraphColorButtons, ControlKind::kColorButton}}) {
+    std::set<int> seen;
+    for (ControlId id : order.ids) {
+      ASSERT_NE(FindControl(id), nullptr) << order.what << " " << id;
+      EXPECT_EQ(FindControl(id)->kind, order.kind) << order.what << " " << id;
+      EXPECT_TRUE(seen.insert(id).second) << order.what << " " << id;
+    }
+  }
+  std::set<int> pictures;
+  for (const ControlRow& row : ControlTable()) pictures.insert(row.picture);
+  for (int picture : kIndicatorPictures) EXPECT_TRUE(pictures.contains(picture)) << picture;
+}
+
+TEST(ControlTable, EverySettingBelongsToOneControlThatCanHoldIt) {
+  std::set<std::string> names;
+  std::set<int> controls;
+  for (const Setting& setting : WindowSettings()) {
+    SCOPED_TRACE(std::string(setting.value_name));
+    EXPECT_TRUE(names.insert(std::string(setting.value_name)).second) << "a value name once";
+    EXPECT_TRUE(controls.insert(setting.control).second) << "a control keeps one value";
+    const ControlRow* row = FindControl(setting.control);
+    ASSERT_NE(row, nullptr);
+    const bool tick = row->kind == ControlKind::kCheckBox;
+    const bool number = row->kind == ControlKind::kColorButton ||
+                        row->kind == ControlKind::kUpDown || row->kind == ControlKind::kTrackBar;
+    EXPECT_TRUE(tick || number) << "kind " << static_cast<int>(row->kind);
+    EXPECT_EQ(setting.type, tick ? SettingType::kBool : SettingType::kInteger);
+  }
+  EXPECT_FALSE(names.contains(std::string(kEmailValueName)));
+}
+
+}  // namespace
+}  // namespace kestrova::ui
+#endif
