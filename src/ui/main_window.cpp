@@ -324,7 +324,9 @@ int MainWindow::LabelRoom(const ControlRow& label) const {
   const int bottom = label.place.y + kFontPixelHeight + 2;
   int room = std::numeric_limits<int>::max();
   for (const ControlRow& other : ControlTable()) {
-    if (other.parent != label.parent || other.place.x <= label.place.x || Windowless(other.kind)) continue;
+    if (other.parent != label.parent || other.place.x <= label.place.x || Windowless(other.kind)) {
+      continue;
+    }
     HWND window = Control(other.id);
     if (window == nullptr || !(GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE)) continue;
     RECT place{};

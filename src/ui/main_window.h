@@ -161,7 +161,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
 
   std::unique_ptr<RecorderState> state_;
   win32::UniqueFont font_;
-  std::map<int, HWND> controls_;  // by control id
+  std::map<int, HWND> controls_;                    // by control id
   std::map<LONG, win32::UniqueFont> narrow_fonts_;  // the window's font, narrower characters
   std::vector<std::unique_ptr<win32::WindowBase>> own_children_;
   std::map<int, std::unique_ptr<ColorButtonControl>> color_buttons_;  // by control id

@@ -286,7 +286,8 @@ TEST_F(MainWindowTest, EveryLabelShowsItsWholeTextAndEndsBeforeItsNeighbour) {
     EXPECT_GE(r.right - r.left, extent.cx) << text;
     EXPECT_EQ(GetWindowLongPtrA(hwnd, GWL_STYLE) & SS_TYPEMASK, SS_LEFTNOWORDWRAP);
     for (const ControlRow& other : ControlTable()) {
-      HWND neighbour = other.parent == label.parent && other.place.x > label.place.x ? C(other.id) : nullptr;
+      HWND neighbour =
+          other.parent == label.parent && other.place.x > label.place.x ? C(other.id) : nullptr;
       if (neighbour == nullptr || !(GetWindowLongPtrA(neighbour, GWL_STYLE) & WS_VISIBLE)) continue;
       const RECT o = PlaceOf(neighbour);
       if (o.top >= r.bottom || o.bottom <= r.top) continue;
