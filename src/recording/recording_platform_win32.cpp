@@ -2,6 +2,8 @@
 
 #include <timeapi.h>
 
+#include "win32/dialog_keys.h"
+
 namespace kestrova {
 namespace {
 
@@ -49,6 +51,7 @@ void RecordingPlatformWin32::PumpMessages() {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return;
     }
+    if (win32::HandleDialogKeys(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

@@ -50,6 +50,7 @@ void PanelWindow::Paint() {
     InflateRect(&frame, -3, -3);  // the outer bevel, then a border of 2
     DrawEdge(dc, &frame, BDR_SUNKENINNER, BF_RECT);
   }
+  if (drawing_) drawing_(dc);
   EndPaint(hwnd(), &ps);
 }
 

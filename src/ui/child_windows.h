@@ -16,11 +16,14 @@ class PanelWindow final : public win32::WindowBase {
   // `bevel_lowered`: raised outer bevel, 2-pixel border, lowered inner bevel.
   bool Create(HWND parent, int id, int x, int y, int width, int height, bool visible,
               bool bevel_lowered);
+  // Paints what lies on the panel without a window of its own, after the bevel.
+  void SetDrawing(std::function<void(HDC)> drawing) { drawing_ = std::move(drawing); }
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   void Paint();
   bool bevel_lowered_ = false;
+  std::function<void(HDC)> drawing_;
 };
 
 class ImageWindow final : public win32::WindowBase {

@@ -19,6 +19,8 @@ constexpr std::int32_t Colour(int index) {
 constexpr Place Above(int x, int y) {
   return {x, y, 0, 0};  // a label sized to its text
 }
+// Colours of the help panel's title (0x00BBGGRR).
+constexpr std::int32_t kBlack = 0x000000, kBlue = 0xFF0000, kWhite = 0xFFFFFF;
 
 // Each limit: an edit that shows the value and its up-down beside it.
 constexpr ControlRow LimitEdit(ControlId id, int x, int y, const char* caption) {
@@ -86,6 +88,16 @@ constexpr ControlRow Slider(ControlId id, int y, std::int32_t initial, std::int3
           .range_max = max,
           .page_step = page_step,
           .handler = &W::RedrawGraph};
+}
+constexpr ControlRow HelpRow(ControlId id, ControlKind kind, Place place, const char* caption,
+                             std::int32_t initial = 0, EventHandler handler = nullptr) {
+  return {.id = id,
+          .kind = kind,
+          .parent = kHelpPanel,
+          .place = place,
+          .caption = caption,
+          .initial = initial,
+          .handler = handler};
 }
 
 const ControlRow kControls[] = {
@@ -204,6 +216,24 @@ const ControlRow kControls[] = {
     TopLabel(kGridLinesCaption, Above(744, 68), "Lines"),
     ColourButton(kBackgroundColorButton, 712, 88, 7),
     TopLabel(kBackgroundCaption, Above(744, 92), "Background"),
+    // The help panel: the title as white text with a blue shadow on a black band, the pages'
+    // view, the page buttons, OK, and the contact button with the user's own address beside it.
+    HelpRow(kHelpTitleBand, K::kShape, {16, 8, 794, 97}, "", kBlack),
+    HelpRow(kHelpTitleShadow, K::kTitleText, {32, 8, 762, 57}, "Kestrova", kBlue),
+    HelpRow(kHelpSubtitleShadow, K::kTitleText, {32, 52, 762, 57}, "By Tarnwick", kBlue),
+    HelpRow(kHelpSubtitle, K::kTitleText, {30, 50, 762, 57}, "By Tarnwick", kWhite),
+    HelpRow(kHelpTitle, K::kTitleText, {30, 6, 762, 57}, "Kestrova", kWhite),
+    HelpRow(kContactButton, K::kDrawButton, {288, 536, 329, 38}, "Tarnwick", 0,
+            &W::OpenContactLink),
+    HelpRow(kPageCaption, K::kLabel, Above(115, 539), "Page"),
+    HelpRow(kHelpOkButton, K::kOkButton, {744, 552, 75, 25}, "OK", 0, &W::HideHelp),
+    HelpRow(kHelpView, K::kRichText, {6, 113, 819, 421}, ""),
+    HelpRow(kPage1Button, K::kButton, {144, 536, 15, 17}, "1", 0, &W::ShowHelpPage<1>),
+    HelpRow(kPage2Button, K::kButton, {160, 536, 15, 17}, "2", 0, &W::ShowHelpPage<2>),
+    HelpRow(kPage3Button, K::kButton, {176, 536, 15, 17}, "3", 0, &W::ShowHelpPage<3>),
+    HelpRow(kPage4Button, K::kButton, {192, 536, 15, 17}, "4", 0, &W::ShowHelpPage<4>),
+    HelpRow(kUserEmailCaption, K::kLabel, Above(624, 536), "Your e-mail:"),
+    HelpRow(kUserEmailEdit, K::kEdit, {624, 552, 113, 21}, "", 0, &W::OnUserEmailEdited),
 };
 
 }  // namespace

@@ -79,6 +79,22 @@ enum ControlId : int {
   kGridLinesCaption = 160,
   kBackgroundColorButton = 161,
   kBackgroundCaption = 162,
+  // The help panel.
+  kHelpTitleBand = 163,
+  kHelpTitleShadow = 164,
+  kHelpSubtitleShadow = 165,
+  kHelpSubtitle = 166,
+  kHelpTitle = 167,
+  kContactButton = 168,
+  kPageCaption = 169,
+  kHelpOkButton = 170,
+  kHelpView = 171,
+  kPage1Button = 172,
+  kPage2Button = 173,
+  kPage3Button = 174,
+  kPage4Button = 175,
+  kUserEmailCaption = 176,
+  kUserEmailEdit = 177,
 };
 
 enum class ControlKind {
@@ -93,7 +109,18 @@ enum class ControlKind {
   kTrackBar,     // horizontal track bar
   kUpDown,       // up-down that shows its position in its partner edit
   kColorButton,  // owner-drawn BUTTON with a colour swatch; a click opens the colour dialog
+  kShape,        // no window: a rectangle its panel paints, filled and outlined in `initial`
+  kTitleText,    // no window: text its panel paints without a background, in the title font,
+                 // centred across and down its box, in the colour `initial`
+  kDrawButton,   // DrawnButton in the contact font
+  kOkButton,     // push BUTTON with a check-mark glyph beside its caption
+  kRichText,     // the help pages' read-only RichEdit view
 };
+
+// Kinds that are painted by their panel and have no window of their own.
+inline bool Windowless(ControlKind kind) {
+  return kind == ControlKind::kShape || kind == ControlKind::kTitleText;
+}
 
 // What a control's event runs: a click, a text change, a moved position, or a colour chosen on
 // a colour button.

@@ -1,6 +1,7 @@
 // Kestrova.exe: initialise, create the main window, run the message loop until the window closes.
 
 #include "ui/main_window.h"
+#include "win32/dialog_keys.h"
 #include "win32/win32_api.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
@@ -15,6 +16,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
 
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (kestrova::win32::HandleDialogKeys(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

@@ -1,9 +1,12 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
+#include "ui/check_mark_glyph.h"
+#include "ui/help_view.h"
 #include "ui/resource_ids.h"
 #include "ui/rider_remote.h"
 #include "win32/win32_api.h"
@@ -101,6 +104,7 @@ bool MainWindow::Create() {
     return false;
   }
   font_.reset(CreateWindowFont());
+  CreateHelpFonts();
   if (!CreateControls()) return false;
   OnCreated();
   events_enabled_ = true;
@@ -122,25 +126,38 @@ bool MainWindow::CreateControls() {
   for (const ControlRow& control : ControlTable()) {
     if (!CreateControl(control)) return false;
   }
+  // Once every control stands, each label knows the room up to its neighbour on the right.
+  for (const ControlRow& control : ControlTable()) {
+    if (control.kind == ControlKind::kLabel) SetLabelCaption(control.id, control.caption);
+  }
+  for (const ControlRow& control : ControlTable()) {
+    if (control.kind == ControlKind::kTrackBar) GiveWayToCaption(control);
+  }
   return true;
 }
 
 bool MainWindow::CreateControl(const ControlRow& control) {
+  if (Windowless(control.kind)) return true;  // painted by its panel
   HWND parent = control.parent == kNoControl ? hwnd() : Control(control.parent);
-  const bool own_class = control.kind == ControlKind::kPanel ||
-                         control.kind == ControlKind::kImage ||
-                         control.kind == ControlKind::kColorButton;
+  const bool own_class =
+      control.kind == ControlKind::kPanel || control.kind == ControlKind::kImage ||
+      control.kind == ControlKind::kColorButton || control.kind == ControlKind::kDrawButton ||
+      control.kind == ControlKind::kRichText;
   HWND created =
       own_class ? CreateOwnControl(control, parent) : CreateWindowControl(control, parent);
   if (created == nullptr) return false;
   controls_[control.id] = created;
-  SendMessageA(created, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-  // A later control lies above an earlier one.
-  SetWindowPos(created, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // The contact button has its own font; the help pages bring theirs.
+  HFONT font = control.kind == ControlKind::kDrawButton ? contact_font_.get()
+               : control.kind == ControlKind::kRichText ? nullptr
+                                                        : font_.get();
+  if (font != nullptr) SendMessageA(created, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  PlaceInZOrder(control, created);
   return true;
 }
 
-// The controls of the program's own classes: panels, images and colour buttons.
+// The controls of the program's own classes: panels, images, colour buttons, the contact button
+// and the help pages' view.
 HWND MainWindow::CreateOwnControl(const ControlRow& control, HWND parent) {
   const Place& at = control.place;
   switch (control.kind) {
@@ -149,6 +166,7 @@ HWND MainWindow::CreateOwnControl(const ControlRow& control, HWND parent) {
       const bool made = panel->Create(parent, control.id, at.x, at.y, at.width, at.height,
                                       control.visible, control.bevel == Bevel::kLoweredInner);
       HWND created = made ? panel->hwnd() : nullptr;
+      if (control.id == kHelpPanel) panel->SetDrawing([this](HDC dc) { PaintHelpPanel(dc); });
       own_children_.push_back(std::move(panel));
       return created;
     }
@@ -170,6 +188,13 @@ HWND MainWindow::CreateOwnControl(const ControlRow& control, HWND parent) {
       color_buttons_[control.id] = std::move(button);
       return created;
     }
+    case ControlKind::kDrawButton:
+      return contact_button_.Create(parent, control.id, at.x, at.y, at.width, at.height,
+                                    control.caption)
+                 ? contact_button_.hwnd()
+                 : nullptr;
+    case ControlKind::kRichText:
+      return CreateHelpView(parent, control.id, at.x, at.y, at.width, at.height);
     default:
       return nullptr;
   }
@@ -190,8 +215,9 @@ HWND MainWindow::CreateWindowControl(const ControlRow& control, HWND parent) {
   const WPARAM check = control.initial ? BST_CHECKED : 0;
   switch (control.kind) {
     case ControlKind::kLabel: {
+      // One line: a label sized to its text never wraps its last word out of sight.
       const SIZE size = TextSize(font_.get(), control.caption);
-      return make(0, "STATIC", SS_LEFT | SS_NOPREFIX, at.width ? at.width : size.cx,
+      return make(0, "STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, at.width ? at.width : size.cx,
                   at.height ? at.height : size.cy);
     }
     case ControlKind::kEdit:
@@ -200,6 +226,9 @@ HWND MainWindow::CreateWindowControl(const ControlRow& control, HWND parent) {
       return make(WS_EX_CLIENTEDGE, "LISTBOX", WS_TABSTOP | SideList::kStyle, at.width, at.height);
     case ControlKind::kButton:
       return make(0, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON, at.width, at.height);
+    case ControlKind::kOkButton:
+      return set(make(0, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON, at.width, at.height), BM_SETIMAGE,
+                 IMAGE_BITMAP, reinterpret_cast<LPARAM>(ok_glyph_.get()));
     case ControlKind::kCheckBox:
       // A group mark keeps a check box out of the radio buttons' group.
       return set(make(0, "BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX,
@@ -235,6 +264,123 @@ HWND MainWindow::CreateWindowControl(const ControlRow& control, HWND parent) {
     default:
       return nullptr;
   }
+}
+
+void MainWindow::PlaceInZOrder(const ControlRow& control, HWND created) {
+  // The keyboard goes from control to control in the order of the table, as in a dialog, where
+  // the first control is the top one; and where a control overlaps earlier ones it lies above
+  // them, directly above the first. Two controls that both take the keyboard keep the table's
+  // order, which is also what makes mph and kph (one pixel over each other) one radio group.
+  auto takes_keys = [](HWND window) {
+    return (GetWindowLongPtrA(window, GWL_STYLE) & WS_TABSTOP) ||
+           (SendMessageA(window, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON);
+  };
+  RECT place{};
+  GetWindowRect(created, &place);
+  HWND insert_after = HWND_BOTTOM;
+  for (const ControlRow& earlier : ControlTable()) {
+    if (earlier.id == control.id) break;
+    HWND sibling = earlier.parent == control.parent ? Control(earlier.id) : nullptr;
+    RECT other{}, common{};
+    if (sibling == nullptr || !GetWindowRect(sibling, &other) ||
+        !IntersectRect(&common, &place, &other) || (takes_keys(created) && takes_keys(sibling))) {
+      continue;
+    }
+    HWND above = GetWindow(sibling, GW_HWNDPREV);
+    insert_after = above != nullptr ? above : HWND_TOP;
+    break;
+  }
+  SetWindowPos(created, insert_after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void MainWindow::GiveWayToCaption(const ControlRow& bar) {
+  // A track bar's caption overlaps its top rows; the bar gives them up, so that its focus
+  // rectangle does not cut through the caption's text.
+  HWND bar_window = Control(bar.id);
+  RECT bar_place{};
+  GetWindowRect(bar_window, &bar_place);
+  int covered = 0;
+  for (const ControlRow& label : ControlTable()) {
+    HWND label_window = label.kind == ControlKind::kLabel && label.parent == bar.parent
+                            ? Control(label.id)
+                            : nullptr;
+    RECT place{}, common{};
+    if (label_window == nullptr || !GetWindowRect(label_window, &place) ||
+        !IntersectRect(&common, &place, &bar_place) || place.top >= bar_place.top) {
+      continue;
+    }
+    covered = std::max<int>(covered, common.bottom - bar_place.top);
+  }
+  if (covered == 0) return;
+  SetWindowRgn(
+      bar_window,
+      CreateRectRgn(0, covered, bar_place.right - bar_place.left, bar_place.bottom - bar_place.top),
+      FALSE);  // the window owns the region from now on
+}
+
+int MainWindow::LabelRoom(const ControlRow& label) const {
+  // Up to the nearest visible control to its right on the same row of the same panel.
+  const int top = label.place.y;
+  const int bottom = label.place.y + kFontPixelHeight + 2;
+  int room = std::numeric_limits<int>::max();
+  for (const ControlRow& other : ControlTable()) {
+    if (other.parent != label.parent || other.place.x <= label.place.x || Windowless(other.kind)) {
+      continue;
+    }
+    HWND window = Control(other.id);
+    if (window == nullptr || !(GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE)) continue;
+    RECT place{};
+    GetWindowRect(window, &place);
+    const int other_bottom = other.place.y + static_cast<int>(place.bottom - place.top);
+    if (other.place.y >= bottom || other_bottom <= top) continue;
+    room = std::min(room, other.place.x - label.place.x);
+  }
+  return room;
+}
+
+HFONT MainWindow::NarrowFontFor(const std::string& caption, int width) {
+  // The window's face and height, its characters narrowed until the caption fits.
+  LOGFONTA face{};
+  GetObjectA(font_.get(), sizeof face, &face);
+  TEXTMETRICA metrics{};
+  {
+    win32::WindowDc screen = win32::WindowDc::Client(nullptr);
+    win32::SelectedObject selected(screen.get(), font_.get());
+    GetTextMetricsA(screen.get(), &metrics);
+  }
+  for (LONG character_width = metrics.tmAveCharWidth - 1; character_width > 1; --character_width) {
+    win32::UniqueFont& font = narrow_fonts_[character_width];
+    if (!font) {
+      face.lfWidth = character_width;
+      font.reset(CreateFontIndirectA(&face));
+    }
+    if (font && TextSize(font.get(), caption.c_str()).cx <= width) return font.get();
+  }
+  return font_.get();
+}
+
+void MainWindow::SetLabelCaption(int id, const std::string& caption) {
+  // Sized to its text, as the window's labels are: a shorter caption leaves no old text behind,
+  // a longer one is not cut off; where the substitute of the window's font is wider than the
+  // room up to the next control, the characters are narrowed rather than run into it.
+  const ControlRow* row = FindControl(id);
+  HWND label = Control(id);
+  if (row == nullptr || label == nullptr) return;
+  constexpr int kGap = 3;
+  HFONT font = font_.get();
+  SIZE size = TextSize(font, caption.c_str());
+  const int room = LabelRoom(*row);
+  if (room != std::numeric_limits<int>::max() && size.cx > room - kGap) {
+    font = NarrowFontFor(caption, room - kGap);
+    size = TextSize(font, caption.c_str());
+  }
+  SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SetWindowTextA(label, caption.c_str());
+  if (row->place.width == 0) {
+    SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  InvalidateRect(label, nullptr, TRUE);
 }
 
 void MainWindow::LoadIndicatorPictures() {
@@ -286,6 +432,15 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return OnCtlColor(reinterpret_cast<HDC>(wparam));
     case WM_TIMER:
       if (wparam == kPollTimer && events_enabled_) OnPollTimer();
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(hwnd(), focus)) last_focus_ = focus;
+      }
+      break;  // the default focuses the window itself, which hands the focus on below
+    case WM_SETFOCUS:
+      FocusControl();
       return 0;
     case WM_CLOSE:
       OnClose();
@@ -364,6 +519,16 @@ LRESULT MainWindow::OnCtlColor(HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+void MainWindow::FocusControl() {
+  // Back to the control that had the focus, or the first one of the keyboard's order.
+  HWND target = last_focus_;
+  if (target == nullptr || !IsChild(hwnd(), target) || !IsWindowVisible(target) ||
+      !IsWindowEnabled(target)) {
+    target = GetNextDlgTabItem(hwnd(), nullptr, FALSE);
+  }
+  if (target != nullptr) SetFocus(target);
 }
 
 void MainWindow::OnClose() {

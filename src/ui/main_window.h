@@ -76,6 +76,14 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   void LoadRecording();
   void CutEnd();
   void ShowHelp();
+  void HideHelp();
+  template <int page>
+  void ShowHelpPage() {  // the page's button: "1" .. "4"
+    ShowHelpPageNamed(std::to_string(page));
+  }
+  void ShowHelpPageNamed(const std::string& page);
+  void OpenContactLink();
+  void OnUserEmailEdited();  // the edit's text is the user's address from now on
   void OnPollTimer();
   void OnGraphMouseDown(UINT message, WPARAM keys, int x, int y);
   void OnGraphMouseMove(WPARAM keys, int x, int y);
@@ -100,7 +108,16 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   bool CreateControl(const ControlRow& control);
   HWND CreateWindowControl(const ControlRow& control, HWND parent);
   HWND CreateOwnControl(const ControlRow& control, HWND parent);
+  void PlaceInZOrder(const ControlRow& control, HWND created);
+  // Labels: the caption, sized to the text in the window's font (main_window.cpp).
+  void SetLabelCaption(int id, const std::string& caption);
+  int LabelRoom(const ControlRow& label) const;
+  void GiveWayToCaption(const ControlRow& bar);
+  HFONT NarrowFontFor(const std::string& caption, int width);
   void LoadIndicatorPictures();
+  // Help panel (main_window_help.cpp): its windowless title, and its fonts and glyph.
+  void PaintHelpPanel(HDC dc);
+  void CreateHelpFonts();
   // Graph view (main_window_graph.cpp): the controls' values the redraw reads, and the view state
   // the last redraw left for the cursor readout and the navigation.
   GraphInputs ReadGraphInputs();
@@ -140,13 +157,19 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   LRESULT OnCtlColor(HDC dc);
   void OnClose();
   void OnDestroy();
+  void FocusControl();
 
   std::unique_ptr<RecorderState> state_;
   win32::UniqueFont font_;
-  std::map<int, HWND> controls_;  // by control id
+  std::map<int, HWND> controls_;                    // by control id
+  std::map<LONG, win32::UniqueFont> narrow_fonts_;  // the window's font, narrower characters
   std::vector<std::unique_ptr<win32::WindowBase>> own_children_;
   std::map<int, std::unique_ptr<ColorButtonControl>> color_buttons_;  // by control id
   std::map<int, ImageWindow*> images_;                                // by control id
+  DrawnButton contact_button_;
+  win32::UniqueFont title_font_;    // the help panel's title
+  win32::UniqueFont contact_font_;  // the contact button's caption
+  win32::UniqueBitmap ok_glyph_;
   ImageWindow* graph_image_ = nullptr;
   SideList side_list_;
   std::unique_ptr<win32::OffscreenBitmap> graph_canvas_;
@@ -163,6 +186,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   std::map<int, int> track_positions_;           // by id: last seen, to raise changes only
   std::map<int, std::int16_t> limit_positions_;  // by id: last readable up-down positions
   COLORREF custom_colours_[16] = {};             // the colour dialog's custom colours
+  HWND last_focus_ = nullptr;  // the control that had the focus when the window was left
   bool events_enabled_ = false;
   bool loop_running_ = false;
   bool close_requested_ = false;

@@ -21,9 +21,17 @@ void MainWindow::SaveRecording() {
 void MainWindow::LoadRecording() {
   // A file that cannot be read leaves the store as it was, and the distances and the graph
   // follow all the same; only a cancelled dialog does nothing.
-  if (!LoadRecordingCommand(hwnd(), state_->store)) return;
+  LoadNotice notice;
+  if (!LoadRecordingCommand(hwnd(), state_->store, notice)) return;
   ComputeDistance(state_->store, SpeedInMph());
   RedrawGraph();
+  if (notice.text.empty()) return;
+  if (report_error_) {
+    report_error_(std::string(notice.text.begin(), notice.text.end()));  // tests read ASCII
+  } else {
+    MessageBoxW(hwnd(), notice.text.c_str(), L"Kestrova",
+                MB_OK | (notice.warning ? MB_ICONWARNING : MB_ICONERROR));
+  }
 }
 
 }  // namespace kestrova::ui

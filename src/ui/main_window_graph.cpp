@@ -19,18 +19,6 @@ int TrackPosition(HWND track_bar) {
   return static_cast<int>(SendMessageA(track_bar, TBM_GETPOS, 0, 0));
 }
 
-// A label sized to its text, as the window's labels are: a shorter caption leaves no old text
-// behind, a longer one is not cut off.
-void SetLabelCaption(HWND label, const std::string& caption) {
-  SetWindowTextA(label, caption.c_str());
-  win32::WindowDc dc = win32::WindowDc::Client(label);
-  win32::SelectedObject font(dc.get(),
-                             reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
-  SIZE size{};
-  GetTextExtentPoint32A(dc.get(), caption.data(), static_cast<int>(caption.size()), &size);
-  SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 MouseButton ButtonOf(UINT message) {
   switch (message) {
     case WM_RBUTTONDOWN:
@@ -75,8 +63,8 @@ void MainWindow::RedrawGraph() {
     result = RenderGraph(state_->store, ReadGraphInputs(), canvas, graph_view_, style);
   }
   GdiFlush();
-  SetLabelCaption(Control(kViewStartCaption), result.view_start_caption);
-  SetLabelCaption(Control(kTimeScaleCaption), result.time_span_caption);
+  SetLabelCaption(kViewStartCaption, result.view_start_caption);
+  SetLabelCaption(kTimeScaleCaption, result.time_span_caption);
 
   HWND track_bar2 = Control(kTimePositionBar);
   const int old_position = TrackPosition(track_bar2);

@@ -3,6 +3,7 @@
 
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
+#include "ui/help_view.h"
 #include "ui/main_window.h"
 #include "ui/rider_remote.h"
 #include "win32/win32_api.h"
@@ -47,7 +48,7 @@ void MainWindow::OnCreated() {
   remote_window.report_error = [this](const std::string& message) { ReportError(message); };
   remote_ = std::make_unique<RiderRemote>(state_->flags, std::move(remote_window));
 
-  // Help page 1 goes into the help panel here once the panel has its pages.
+  LoadHelpPage(Control(kHelpView), "PAGE1");
   RestoreSettingsIntoControls();
 }
 

@@ -66,10 +66,27 @@ bool SaveRecordingCommand(HWND owner, const SampleStore& store) {
   return false;
 }
 
-bool LoadRecordingCommand(HWND owner, SampleStore& store) {
+bool LoadRecordingCommand(HWND owner, SampleStore& store, LoadNotice& notice) {
+  notice = LoadNotice{};
   const std::wstring path = AskForFile(owner, /*save=*/false);
   if (path.empty()) return false;
-  LoadRecordingFileWin32(path, store);  // silent whatever happened, as the window has always been
+  const LoadResult result = LoadRecordingFileWin32(path, store);
+  const DWORD open_error = GetLastError();
+  if (result.outcome == LoadOutcome::kLoaded) return true;
+  const std::string described = DescribeLoad(result);
+  std::wstring what(described.begin(), described.end());  // ASCII
+  if (result.outcome == LoadOutcome::kCannotOpen && open_error != ERROR_SUCCESS) {
+    what = win32::SystemMessage(open_error);
+  }
+  if (CountTaken(result.outcome)) {
+    // The user sees at once that the ride is not complete, not a blend with the last one.
+    notice.warning = true;
+    notice.text = L"The recording file\n" + path + L"\nis shorter than it says:\n\n" + what + L".";
+  } else {
+    // Nothing was loaded: the user must not take the ride still shown for the file chosen.
+    notice.text = L"Kestrova could not load\n" + path + L"\n\n" + what +
+                  L"\n\nThe recording shown before is unchanged.";
+  }
   return true;
 }
 

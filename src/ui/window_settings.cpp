@@ -61,6 +61,7 @@ class WindowSettingsControls final : public SettingsControls {
   void SetUserEmail(const std::string& email) override {
     if (email == window_.user_email_) return;
     window_.user_email_ = email;
+    SetWindowTextA(window_.Control(kUserEmailEdit), email.c_str());
     // A change of the address is written at once; a failure ends the restore like a read's.
     window_.Settings().WriteString(kSettingsKey, kEmailValueName, email);
   }

@@ -167,3 +167,31 @@ class Files(unittest.TestCase):
         # The window goes on working: the same recording saves elsewhere.
         self.save_as("ride4")
         self.assertEqual(self.wait_file(self.app / "ride4.ksv"), recording_bytes(3, RIDE))
+
+    def answer_box(self, name):
+        """The texts of Kestrova's message box, closed with OK, as one string."""
+        wait_for(lambda: dialog_texts(self.session, ERROR_TITLE), 30, "the message box")
+        texts = "\n".join(dialog_texts(self.session, ERROR_TITLE))
+        self.session.screenshot(name)
+        self.session.probe("dialog-ok", ERROR_TITLE)
+        wait_for(lambda: dialog_texts(self.session, ERROR_TITLE) is None, 20, "the box to close")
+        return texts
+
+    def test_a_file_that_is_no_recording_is_refused_and_a_short_one_is_read_with_a_warning(self):
+        (self.app / "ride0.ksv").write_bytes(recording_bytes(3, RIDE))
+        (self.app / "bad.ksv").write_bytes(b"\x01\x00\x00")
+        (self.app / "short.ksv").write_bytes(recording_bytes(5, RIDE[:2])[:4 + 2 * 20])
+        self.load("ride0")
+        self.load("bad.ksv")
+        texts = self.answer_box("load_error_box.png")
+        self.assertIn("bad.ksv", texts)
+        self.assertIn("shorter than the 4-byte count", texts)
+        self.save_as("after_bad")  # the ride loaded before is still there, whole
+        self.assertEqual(self.wait_file(self.app / "after_bad.ksv"), recording_bytes(3, RIDE))
+
+        self.load("short.ksv")
+        texts = self.answer_box("load_warning_box.png")
+        self.assertIn("short.ksv", texts)
+        self.assertIn("holds only 2 of the 5 samples", texts)
+        self.save_as("after_short")  # what the file lacked is zero, not the earlier ride
+        self.assertEqual(self.wait_file(self.app / "after_short.ksv"), recording_bytes(5, RIDE[:2]))

@@ -45,9 +45,9 @@ class Graph(unittest.TestCase):
         harness.clear_settings(session)
         profile = harness.write_profile(session.dir / "graph_ride.csv", RIDE)
         cls.sim, cls.main = harness.record_demo_ride(session, 4, ("--profile", profile), name="graph")
-        # Edit1: the one edit that holds no limit number ("Edit1", or a readout already when the
-        # pointer rests over the graph).
-        cls.edit1 = cls.find_child("Edit", lambda text: not re.fullmatch(r"-?\d+", text))
+        # Edit1: the one edit that holds neither a limit number nor the user's address, empty
+        # here ("Edit1", or a readout already when the pointer rests over the graph).
+        cls.edit1 = cls.find_child("Edit", lambda text: text and not re.fullmatch(r"-?\d+", text))
         cls.label25 = cls.find_child("Static", lambda text: "Estimated Distance" in text)
 
     @classmethod

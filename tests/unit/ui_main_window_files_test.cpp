@@ -163,6 +163,7 @@ TEST_F(MainWindowFilesTest, StoredValuesReachTheControlsWithinTheirRangesAndRais
   CreateForm();
   EXPECT_TRUE(errors_.empty());
   EXPECT_EQ(form_->UserEmail(), "rider@example.org");
+  EXPECT_EQ(TextOf(C(kUserEmailEdit)), "rider@example.org");
   EXPECT_EQ(ColorOf(kVerticalColorButton), COLORREF(255));
   EXPECT_EQ(ColorOf(kLateralColorButton), COLORREF(8421376));
   EXPECT_EQ(ColorOf(kAccelerationColorButton), COLORREF(32896));
@@ -237,6 +238,10 @@ TEST_F(MainWindowFilesTest, ChangedAddressIsWrittenAtOnceAndClearingItWritesEmpt
   CreateForm();
   form_->SetUserEmail("new@example.org");
   EXPECT_EQ(Stored("Email").text, "new@example.org");
+  // Every change of the help panel's edit is a change of the address.
+  SetWindowTextA(C(kUserEmailEdit), "typed@example.org");
+  EXPECT_EQ(form_->UserEmail(), "typed@example.org");
+  EXPECT_EQ(Stored("Email").text, "typed@example.org");
   form_->SetUserEmail("");
   const StoredValue cleared = Stored("Email");
   EXPECT_TRUE(cleared.present);
@@ -330,23 +335,50 @@ TEST_F(MainWindowFileButtonsTest, SaveAppendsTheExtensionAndLoadBringsTheRecordi
   for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(store.distance[k], metres[k]) << k;
 }
 
-TEST_F(MainWindowFileButtonsTest, LoadOfAFileThatIsNoRecordingKeepsTheStoreButStillRedraws) {
+// Writes `count` and then `records` whole records of zeros.
+void WriteRecordingFile(const std::filesystem::path& path, std::int32_t count, int records) {
+  FILE* f = _wfopen(path.c_str(), L"wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(&count, sizeof count, 1, f);
+  const char record[20] = {};
+  for (int i = 0; i < records; ++i) fwrite(record, sizeof record, 1, f);
+  fclose(f);
+}
+
+TEST_F(MainWindowFileButtonsTest, LoadOfAFileThatIsNoRecordingKeepsTheStoreAndSaysWhy) {
   SampleStore& store = form_->state().store;
   store.count = 2;
   store.slots[1] = Sample{50, 1, 1, 1, 36};
   const auto bad = dir_ / L"bad.ksv";
-  {
-    const std::int32_t count = -3;
-    FILE* f = _wfopen(bad.c_str(), L"wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(&count, sizeof count, 1, f);
-    fclose(f);
-  }
+  WriteRecordingFile(bad, -3, 0);
   ClickAndAnswer(kLoadButton, "Load ZIveva File", bad.wstring());
   EXPECT_EQ(store.count, 2);
   EXPECT_EQ(store.slots[1].time, 50);
   EXPECT_FALSE(GraphNeverDrawn(form_->GraphCanvas()));
-  EXPECT_TRUE(errors_.empty());
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("bad.ksv"), std::string::npos) << errors_[0];
+  EXPECT_NE(errors_[0].find("sample count -3 lies outside"), std::string::npos) << errors_[0];
+  EXPECT_NE(errors_[0].find("unchanged"), std::string::npos) << errors_[0];
+
+  ClickAndAnswer(kLoadButton, "Load ZIveva File", (dir_ / L"absent.ksv").wstring());
+  EXPECT_EQ(store.count, 2);
+  ASSERT_EQ(errors_.size(), 2u);
+  EXPECT_NE(errors_[1].find("absent.ksv"), std::string::npos) << errors_[1];
+}
+
+TEST_F(MainWindowFileButtonsTest, LoadOfAShortFileWarnsAndItsMissingSamplesReadAsZero) {
+  SampleStore& store = form_->state().store;
+  for (int k = 0; k < 8; ++k) store.slots[k] = Sample{100 * k, 9, 9, 9, 90};  // an earlier ride
+  store.count = 7;
+  const auto short_file = dir_ / L"short.ksv";
+  WriteRecordingFile(short_file, 5, 2);
+  ClickAndAnswer(kLoadButton, "Load ZIveva File", short_file.wstring());
+  EXPECT_EQ(store.count, 5);
+  for (int k = 0; k <= 5; ++k) EXPECT_EQ(store.slots[k].vertical, 0.0f) << k;
+  EXPECT_EQ(store.slots[6].vertical, 9.0f);  // beyond the recording: as before
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("short.ksv"), std::string::npos) << errors_[0];
+  EXPECT_NE(errors_[0].find("holds only 2 of the 5 samples"), std::string::npos) << errors_[0];
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 
 #ifdef _WIN32
 #include <gtest/gtest.h>
+#include <richedit.h>
 
 #include <string>
 
 #include "ui/main_window.h"
 #include "ui_test_support.h"
+#include "win32/dialog_keys.h"
 
 namespace kestrova::ui {
 namespace {
@@ -53,6 +55,7 @@ TEST_F(MainWindowTest, WindowHasItsCaptionSizePlaceAndFixedFrame) {
 TEST_F(MainWindowTest, EveryControlOfTheTableIsWhereItsRowPutsIt) {
   for (const ControlRow& control : ControlTable()) {
     SCOPED_TRACE(control.id);
+    if (Windowless(control.kind)) continue;  // painted by its panel
     HWND hwnd = C(control.id);
     ASSERT_NE(hwnd, nullptr);
     EXPECT_EQ(GetDlgCtrlID(hwnd), control.id);
@@ -100,6 +103,8 @@ std::string ClassFor(const ControlRow& control) {
       return TRACKBAR_CLASSA;
     case ControlKind::kUpDown:
       return UPDOWN_CLASSA;
+    case ControlKind::kRichText:
+      return RICHEDIT_CLASSA;
     default:
       return "Button";
   }
@@ -108,6 +113,7 @@ std::string ClassFor(const ControlRow& control) {
 TEST_F(MainWindowTest, EveryControlStartsWithTheClassCaptionAndStateOfItsRow) {
   for (const ControlRow& control : ControlTable()) {
     SCOPED_TRACE(control.id);
+    if (Windowless(control.kind)) continue;  // painted by its panel
     HWND hwnd = C(control.id);
     ASSERT_NE(hwnd, nullptr);
     EXPECT_EQ(_stricmp(ClassOf(hwnd).c_str(), ClassFor(control).c_str()), 0) << ClassOf(hwnd);
@@ -115,6 +121,8 @@ TEST_F(MainWindowTest, EveryControlStartsWithTheClassCaptionAndStateOfItsRow) {
       case ControlKind::kLabel:
       case ControlKind::kEdit:
       case ControlKind::kButton:
+      case ControlKind::kOkButton:
+      case ControlKind::kDrawButton:
         EXPECT_EQ(TextOf(hwnd), control.caption);
         break;
       case ControlKind::kCheckBox:
@@ -256,6 +264,87 @@ void CALLBACK StopFromTimer(HWND hwnd, UINT, UINT_PTR id, DWORD) {
   KillTimer(hwnd, id);
   alive_at_stop = IsWindow(recording_form->hwnd()) != FALSE;
   recording_form->StopRecording();
+}
+
+// Whatever font stands in for the window's, a label shows its whole text on one line and its
+// text ends before the next control on its right; the graph's captions too, however long.
+TEST_F(MainWindowTest, EveryLabelShowsItsWholeTextAndEndsBeforeItsNeighbour) {
+  form_.state().store.distance[0] = 12345.6f;
+  form_.RedrawGraph();
+  for (const ControlRow& label : ControlTable()) {
+    if (label.kind != ControlKind::kLabel) continue;
+    SCOPED_TRACE(label.id);
+    HWND hwnd = C(label.id);
+    const std::string text = TextOf(hwnd);
+    SIZE extent{};
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(hwnd, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    const RECT r = PlaceOf(hwnd);
+    EXPECT_GE(r.right - r.left, extent.cx) << text;
+    EXPECT_EQ(GetWindowLongPtrA(hwnd, GWL_STYLE) & SS_TYPEMASK, SS_LEFTNOWORDWRAP);
+    for (const ControlRow& other : ControlTable()) {
+      HWND neighbour =
+          other.parent == label.parent && other.place.x > label.place.x ? C(other.id) : nullptr;
+      if (neighbour == nullptr || !(GetWindowLongPtrA(neighbour, GWL_STYLE) & WS_VISIBLE)) continue;
+      const RECT o = PlaceOf(neighbour);
+      if (o.top >= r.bottom || o.bottom <= r.top) continue;
+      EXPECT_LT(label.place.x + extent.cx, other.place.x) << text << " runs into " << other.id;
+    }
+  }
+  EXPECT_NE(TextOf(C(kViewStartCaption)).find("12345.6"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, TabAndArrowKeysMoveBetweenTheControlsAsInADialog) {
+  ShowWindow(form_.hwnd(), SW_SHOW);
+  auto press = [](UINT key) {
+    MSG msg{GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
+    EXPECT_TRUE(win32::HandleDialogKeys(msg));
+  };
+  SetFocus(C(kStartButton));
+  press(VK_TAB);  // in the order of the table
+  EXPECT_EQ(GetFocus(), C(kStopButton));
+  SetFocus(C(kMphButton));
+  press(VK_RIGHT);  // mph and kph are one group
+  EXPECT_EQ(GetFocus(), C(kKphButton));
+  EXPECT_TRUE(form_.Checked(kKphButton));
+  EXPECT_FALSE(form_.Checked(kMphButton));
+  press(VK_LEFT);
+  EXPECT_EQ(GetFocus(), C(kMphButton));
+  EXPECT_TRUE(form_.Checked(kMphButton));
+  MSG mouse{C(kStartButton), WM_MOUSEMOVE, 0, 0, 0, {}};
+  EXPECT_FALSE(win32::HandleDialogKeys(mouse));  // the loop dispatches everything else itself
+}
+
+TEST_F(MainWindowTest, HelpShowsThePanelOnTopAndItReopensOnThePageLastLoaded) {
+  HWND panel = C(kHelpPanel);
+  HWND view = C(kHelpView);
+  EXPECT_FALSE(GetWindowLongPtrA(panel, GWL_STYLE) & WS_VISIBLE);
+  EXPECT_NE(TextOf(view).find("Welcome to Kestrova"), std::string::npos);  // loaded at start-up
+  SendMessageA(C(kHelpButton), BM_CLICK, 0, 0);
+  EXPECT_TRUE(GetWindowLongPtrA(panel, GWL_STYLE) & WS_VISIBLE);
+  EXPECT_EQ(GetWindow(form_.hwnd(), GW_CHILD), panel);  // above every other control
+  struct Case {
+    int button;
+    const char* heading;
+  };
+  const Case pages[] = {{kPage2Button, "Buttons, tick boxes and track bars"},
+                        {kPage4Button, "Keys while the simulator has the focus"},
+                        {kPage1Button, "Welcome to Kestrova"},
+                        {kPage3Button, "Display controls"},
+                        {kPage3Button, "Display controls"}};  // the page on show, again
+  for (const Case& page : pages) {
+    SendMessageA(C(page.button), BM_CLICK, 0, 0);
+    const std::string text = TextOf(view);
+    EXPECT_EQ(text.find(page.heading), 0u) << text.substr(0, 40);
+  }
+  SendMessageA(C(kHelpOkButton), BM_CLICK, 0, 0);
+  EXPECT_FALSE(GetWindowLongPtrA(panel, GWL_STYLE) & WS_VISIBLE);
+  SendMessageA(C(kHelpButton), BM_CLICK, 0, 0);
+  EXPECT_TRUE(GetWindowLongPtrA(panel, GWL_STYLE) & WS_VISIBLE);
+  EXPECT_EQ(TextOf(view).find("Display controls"), 0u);
 }
 
 TEST_F(MainWindowTest, CloseDuringRecordingWaitsForStopThenCloses) {
