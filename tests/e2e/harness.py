@@ -313,11 +313,16 @@ def open_both(session, ridesim_args=(), name="demo", kestrova=None, beside=False
         if beside:
             place_beside_simulator(session)
     except BaseException:
-        for process in (main, sim):
-            if process is not None:
-                session.stop_program(process)
+        stop_programs(session, main, sim)
         raise
     return sim, main
+
+
+def stop_programs(session, *processes):
+    """Stops each process that was started (None stands for one that was not)."""
+    for process in processes:
+        if process is not None:
+            session.stop_program(process)
 
 
 def record_demo_ride(session, seconds, ridesim_args=(), name="demo", kestrova=None, beside=False,
@@ -337,9 +342,7 @@ def record_demo_ride(session, seconds, ridesim_args=(), name="demo", kestrova=No
         wait_for(lambda: trackbar(session, Control.TIME_POSITION)[2] > 0, 20,
                  "the redraw after Stop")
     except BaseException:
-        for process in (main, sim):
-            if process is not None:
-                session.stop_program(process)
+        stop_programs(session, main, sim)
         raise
     return sim, main
 
