@@ -42,14 +42,16 @@ void RiderCommands::RemoteCode(int code) {
   if (code == kRemoteStop) Run(RiderAction::kStop);
 }
 
+bool HotKeyChordHeld(KeyState& keys) {
+  return keys.IsDown(kKeyControl) && keys.IsDown(kKeyAlt);
+}
+
 void PollHotKeys(KeyState& keys, RiderCommands& commands) {
-  // Ctrl and Alt are asked again with every key: after a recording that an earlier key ran, a
-  // letter typed into the simulator on its own must not act.
-  auto chord_held = [&keys](int key) {
-    return keys.IsDown(kKeyControl) && keys.IsDown(kKeyAlt) && keys.IsDown(key);
-  };
   for (const HotKey& hot_key : kHotKeys) {
-    if (chord_held(hot_key.key)) commands.Run(hot_key.action);
+    // Ctrl and Alt are asked again with every key: after a recording that an earlier key ran, a
+    // letter typed into the simulator on its own must not act. Without them no later key can act.
+    if (!HotKeyChordHeld(keys)) return;
+    if (keys.IsDown(hot_key.key)) commands.Run(hot_key.action);
   }
 }
 

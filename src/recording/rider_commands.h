@@ -74,6 +74,10 @@ class KeyState {
   virtual bool IsDown(int key) = 0;
 };
 
+// Whether Ctrl and Alt are both held: every hot key needs them, so a poll made while they are not
+// does nothing.
+bool HotKeyChordHeld(KeyState& keys);
+
 // One poll of the hot keys, from a timer: every key of the table held with Ctrl and Alt acts, in
 // table order, each tested at the moment its turn comes. Keys are polled, not queued: a chord
 // held down acts at every poll, one pressed and released between two polls is missed. A start

@@ -48,7 +48,8 @@ SerialMouseWin32::SerialMouseWin32(const LineSettings& settings)
   };
   mouse_ = std::make_unique<SerialMouse>(port_, clock_, *window_);
   port_.settings = settings;
-  port_.OpenPort();
+  // A port that did not open has nothing to scan: its timer would only wake the program.
+  if (!port_.OpenPort()) mouse_->SetEnabled(false);
 }
 
 SerialMouseWin32::~SerialMouseWin32() {

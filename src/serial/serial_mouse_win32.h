@@ -14,8 +14,8 @@ namespace kestrova {
 
 class SerialMouseWin32 {
  public:
-  // Opens the port with `settings` (a port that cannot be opened reads nothing, silently) and
-  // arms the timer; throws TimerUnavailable when there is no timer to arm.
+  // Arms the timer and opens the port with `settings`; throws TimerUnavailable when there is no
+  // timer to arm. A port that cannot be opened reads nothing, silently, and stops the timer.
   explicit SerialMouseWin32(const LineSettings& settings = RemoteLineSettings());
   ~SerialMouseWin32();
   SerialMouseWin32(const SerialMouseWin32&) = delete;

@@ -108,7 +108,8 @@ bool MainWindow::Create() {
   if (!CreateControls()) return false;
   OnCreated();
   events_enabled_ = true;
-  SetTimer(hwnd(), kPollTimer, kPollIntervalMs, nullptr);
+  hot_key_watch_ = std::make_unique<HotKeyWatch>(hwnd(), kHotKeyPollMessage, kPollIntervalMs);
+  if (!hot_key_watch_->running()) SetTimer(hwnd(), kPollTimer, kPollIntervalMs, nullptr);
   return true;
 }
 
@@ -433,6 +434,10 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER:
       if (wparam == kPollTimer && events_enabled_) OnPollTimer();
       return 0;
+    case kHotKeyPollMessage:
+      if (hot_key_watch_) hot_key_watch_->PollTaken();
+      if (events_enabled_) OnPollTimer();
+      return 0;
     case WM_ACTIVATE:
       if (LOWORD(wparam) == WA_INACTIVE) {
         HWND focus = GetFocus();
@@ -543,6 +548,7 @@ void MainWindow::OnClose() {
 
 void MainWindow::OnDestroy() {
   events_enabled_ = false;
+  hot_key_watch_.reset();
   KillTimer(hwnd(), kPollTimer);
   if (!destroying_) PostQuitMessage(0);
 }

@@ -13,6 +13,7 @@
 
 #include "graph/graph_render.h"
 #include "recognition/readouts.h"
+#include "recording/hot_key_watch_win32.h"
 #include "recording/recording_ports.h"
 #include "recording/sample_store.h"
 #include "storage/registry.h"
@@ -47,8 +48,11 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
  public:
   static constexpr const char* kClassName = "TForm1";
   static constexpr const char* kCaption = "Kestrova";
+  // The hot keys are polled every kPollIntervalMs while Ctrl and Alt are held, at the request
+  // of a watching thread, or from a window timer where no thread can be had.
   static constexpr UINT_PTR kPollTimer = 1;
   static constexpr UINT kPollIntervalMs = 10;
+  static constexpr UINT kHotKeyPollMessage = WM_APP + 1;
 
   MainWindow();
   ~MainWindow() override;
@@ -183,6 +187,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   std::unique_ptr<RecordingPlatformWin32> platform_;
   std::unique_ptr<RecordingLoop> loop_;
   std::unique_ptr<RiderRemote> remote_;          // hot keys, serial remote, snapshots
+  std::unique_ptr<HotKeyWatch> hot_key_watch_;   // asks for the hot-key polls
   std::map<int, int> track_positions_;           // by id: last seen, to raise changes only
   std::map<int, std::int16_t> limit_positions_;  // by id: last readable up-down positions
   COLORREF custom_colours_[16] = {};             // the colour dialog's custom colours

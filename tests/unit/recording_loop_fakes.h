@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "recording/pass_reader.h"
@@ -104,7 +105,13 @@ class FakeRecordingPlatform : public RecordingPlatform {
   std::function<void(char)> on_send;
 
   void Log(const std::string& event) {
-    if (log) log->push_back("#" + std::to_string(passes) + " " + event);
+    if (!log) return;
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "#" + std::string.
+    std::string line = "#";
+    line += std::to_string(passes);
+    line += ' ';
+    line += event;
+    log->push_back(std::move(line));
   }
 
  private:

@@ -105,6 +105,25 @@ TEST(HotKeys, AChordHeldActsAtEveryPollAndAMissedOneNever) {
   EXPECT_EQ(controls.log, (Events{"snapshot", "snapshot", "snapshot"}));
 }
 
+// The poll runs 100 times a second: while the chord is not held it asks for Ctrl alone.
+TEST(HotKeys, APollWithoutTheChordAsksOnlyForCtrl) {
+  class CountingKeys final : public KeyState {
+   public:
+    std::vector<int> asked;
+    bool IsDown(int key) override {
+      asked.push_back(key);
+      return key == kKeyAlt || key == kInsert;
+    }
+  } keys;
+  RunFlags flags;
+  LoggingControls controls;
+  RiderCommands commands(flags, controls);
+  PollHotKeys(keys, commands);
+  EXPECT_EQ(keys.asked, (std::vector<int>{kKeyControl}));
+  EXPECT_FALSE(HotKeyChordHeld(keys));
+  EXPECT_TRUE(controls.log.empty());
+}
+
 TEST(RemoteCodes, SeventeenStartsEighteenStopsOthersDoNothing) {
   const struct {
     int code;
