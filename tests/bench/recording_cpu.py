@@ -189,6 +189,24 @@ def classify_misses(samples, frames, missed, offset):
     return misses
 
 
+def passes_per_frame(samples, frames, shown, offset):
+    """How many frames had 0, 1, 2 or more passes while they were shown, by the aligned clocks."""
+    at_ride = [s[0] + offset for s in samples]
+    in_view = set(shown)
+    counts = {"0": 0, "1": 0, "2+": 0}
+    for f, d in frames:
+        if f in in_view and d is not None:
+            n = bisect.bisect_left(at_ride, f + d) - bisect.bisect_left(at_ride, f)
+            counts[str(min(n, 2)) + ("+" if n >= 2 else "")] += 1
+    return counts
+
+
+def miss_bursts(missed, apart_ms=100):
+    """The ride times at which runs of misses begin, a run ending where the next miss is more than
+    `apart_ms` away."""
+    return [f for i, f in enumerate(missed) if i == 0 or f - missed[i - 1] > apart_ms]
+
+
 def bin_of(value, low, high):
     """`value` in one of the bins "<=low", low + 1 .. high - 1, ">=high"."""
     return f"<={low}" if value <= low else f">={high}" if value >= high else str(value)
@@ -401,7 +419,7 @@ def report_recording(results):
             f"median {statistics.median(steps):g}, max {max(steps)}" if steps else "-")
         frame_s = (shown[-1] - shown[0]) / 1000 if len(shown) > 1 else 0
         rows["frames shown while recording"].append(
-            f"{len(shown)} ({len(shown) / frame_s:.1f}/s)" if frame_s else str(len(shown)))
+            f"{len(shown)} ({(len(shown) - 1) / frame_s:.1f}/s)" if frame_s else str(len(shown)))
         rows["frames present"].append(str(len(present)))
         rows["frames missed"].append(str(len(missed)))
         rows["share of frames"].append(f"{100 * len(present) / len(shown):.2f} %" if shown else "-")
@@ -449,6 +467,22 @@ def report_misses(name, samples, frames):
                    if bin_of(d, *frame_bins) == fb and bin_of(g, *gap_bins) == gb)
                for gb in all_gaps]
         print(f"  {fb:>16}" + "".join(f"{c:7}" for c in row))
+    per_frame = passes_per_frame(samples, frames, shown, offset)
+    print("  frames by the passes that came while they were shown: "
+          + ", ".join(f"{n}: {c}" for n, c in per_frame.items()))
+    bursts = miss_bursts(missed)
+    if len(bursts) > 1:
+        between = statistics.median(b - a for a, b in zip(bursts, bursts[1:]))
+        span_s = (times[-1] - times[0]) / 1000
+        frame_s = (shown[-1] - shown[0]) / 1000
+        rates = (len(samples) - 1) / span_s, (len(shown) - 1) / frame_s
+        # Passes a little faster than frames slide across them, and reach a frame's edge once
+        # a beat period.
+        beat = (f"{1000 / (rates[0] - rates[1]):.0f} ms" if rates[1] < rates[0] < 2 * rates[1]
+                else "none, not one pass a frame")
+        print(f"  misses come in {len(bursts)} bursts (misses less than 100 ms apart), median"
+              f" {between:g} ms from one burst to the next; the beat of {rates[0]:.1f} passes and"
+              f" {rates[1]:.1f} frames a second: {beat}")
     # A pass at the very moment of a change reads either frame: the alignment's spread.
     edge = [min(into, d - into) for d, _, into in misses if into is not None]
     print(f"  misses where the pass after the frame's start came while it was still shown, yet read"
