@@ -174,8 +174,7 @@ def alignment_spread(samples, frames, offset):
 
 def classify_misses(samples, frames, missed, offset):
     """For each missed frame: (how long it was shown, the gap between the passes before and after
-    its start, how long after its start the pass after it came if that was while it was still
-    shown, else None)."""
+    its start, how far into the frame each pass that came while it was shown came)."""
     duration = {f: d for f, d in frames}
     at_ride = [s[0] + offset for s in samples]
     misses = []
@@ -184,8 +183,8 @@ def classify_misses(samples, frames, missed, offset):
         if after == 0 or after == len(samples) or duration[f] is None:
             continue
         gap = samples[after][0] - samples[after - 1][0]
-        into = at_ride[after] - f
-        misses.append((duration[f], gap, into if into < duration[f] else None))
+        end = bisect.bisect_left(at_ride, f + duration[f])
+        misses.append((duration[f], gap, [at - f for at in at_ride[after:end]]))
     return misses
 
 
@@ -483,11 +482,15 @@ def report_misses(name, samples, frames):
         print(f"  misses come in {len(bursts)} bursts (misses less than 100 ms apart), median"
               f" {between:g} ms from one burst to the next; the beat of {rates[0]:.1f} passes and"
               f" {rates[1]:.1f} frames a second: {beat}")
-    # A pass at the very moment of a change reads either frame: the alignment's spread.
-    edge = [min(into, d - into) for d, _, into in misses if into is not None]
-    print(f"  misses where the pass after the frame's start came while it was still shown, yet read"
-          f" another frame: {len(edge)}" + (f" (each at most {max(edge)} ms from the frame's start"
-                                            " or end)" if edge else ""))
+    # A pass at the very moment of a change reads either frame (the alignment's spread); passes
+    # all through a frame that read another mean the frame never reached the screen for them.
+    none = sum(1 for _, _, within in misses if not within)
+    few = [w for _, _, w in misses if 1 <= len(w) <= 2]
+    many = sum(1 for _, _, within in misses if len(within) > 2)
+    deepest = max((min(i, d - i) for d, _, w in misses if 1 <= len(w) <= 2 for i in w), default=0)
+    print(f"  misses by the passes that came while the frame was shown: none {none}; 1 or 2"
+          f" {len(few)} (at most {deepest} ms from its start or end); 3 or more {many} (the frame"
+          " did not reach the screen while they looked)")
 
 
 def main():
