@@ -196,7 +196,7 @@ def passes_per_frame(samples, frames, shown, offset):
     for f, d in frames:
         if f in in_view and d is not None:
             n = bisect.bisect_left(at_ride, f + d) - bisect.bisect_left(at_ride, f)
-            counts[str(min(n, 2)) + ("+" if n >= 2 else "")] += 1
+            counts["2+" if n >= 2 else str(n)] += 1
     return counts
 
 
@@ -431,28 +431,37 @@ def report_recording(results):
         print(f"  {label:34}" + "".join(f"{c:>40}" for c in cells))
 
 
+FRAME_BINS, GAP_BINS = (14, 17), (15, 18)  # ms: <=14, 15, 16, >=17 and <=15, 16, 17, >=18
+
+
 def report_misses(name, samples, frames):
-    """Which frames one program missed: by how long the simulator showed them and by the gap
-    between the passes around them, beside the same counts for all frames and all passes."""
+    """Which frames one program missed, and why, as far as the frame log and the sample times
+    tell."""
     shown, _, missed, _ = frame_figures(samples, frames)
     offset, agree = fit_alignment(samples, frames)
     if offset is None:
         print(f"\n{name}: no sample read a frame of the frame log")
         return
-    misses = classify_misses(samples, frames, missed, offset)
-    in_view = set(shown)
-    durations = [d for f, d in frames if f in in_view and d is not None]
-    times = [s[0] for s in samples]
-    gaps = [b - a for a, b in zip(times, times[1:])]
-    frame_bins, gap_bins = (14, 17), (15, 18)
-    all_frames, missed_frames = count_bins(durations, *frame_bins), count_bins(
-        [d for d, _, _ in misses], *frame_bins)
-    all_gaps, missed_gaps = count_bins(gaps, *gap_bins), count_bins([g for _, g, _ in misses],
-                                                                    *gap_bins)
     early, late = alignment_spread(samples, frames, offset)
     print(f"\nMissed frames of {name}: {len(missed)} of {len(shown)}. Ride time = sample time"
           f" {offset:+d} ms, fitted: {100 * agree:.1f} % of the samples read the frame then shown,"
-          f" the others a frame up to {early} ms before it was shown or {late} ms after it was gone.")
+          f" the others a frame up to {early} ms before it was shown or {late} ms after it was"
+          " gone.")
+    misses = classify_misses(samples, frames, missed, offset)
+    print_miss_bins(samples, frames, shown, misses)
+    print_miss_timing(samples, frames, shown, missed, misses, offset)
+
+
+def print_miss_bins(samples, frames, shown, misses):
+    """Misses by how long the simulator showed the frame and by the gap between the passes around
+    it, beside the same counts for all frames and all passes; then the two crossed."""
+    in_view = set(shown)
+    durations = [d for f, d in frames if f in in_view and d is not None]
+    times = [s[0] for s in samples]
+    all_frames = count_bins(durations, *FRAME_BINS)
+    missed_frames = count_bins([d for d, _, _ in misses], *FRAME_BINS)
+    all_gaps = count_bins([b - a for a, b in zip(times, times[1:])], *GAP_BINS)
+    missed_gaps = count_bins([g for _, g, _ in misses], *GAP_BINS)
     print(f"  {'frame shown, ms':>16}{'frames':>8}{'missed':>8}{'share':>8}"
           f"  | {'pass gap, ms':>13}{'gaps':>8}{'around a miss':>15}")
     for fb, gb in zip(all_frames, all_gaps):
@@ -463,20 +472,24 @@ def report_misses(name, samples, frames):
     print(f"  {'':16}" + "".join(f"{gb:>7}" for gb in all_gaps))
     for fb in all_frames:
         row = [sum(1 for d, g, _ in misses
-                   if bin_of(d, *frame_bins) == fb and bin_of(g, *gap_bins) == gb)
+                   if bin_of(d, *FRAME_BINS) == fb and bin_of(g, *GAP_BINS) == gb)
                for gb in all_gaps]
         print(f"  {fb:>16}" + "".join(f"{c:7}" for c in row))
+
+
+def print_miss_timing(samples, frames, shown, missed, misses, offset):
+    """The passes each frame had, when misses come, and the passes that came during a missed
+    frame."""
     per_frame = passes_per_frame(samples, frames, shown, offset)
     print("  frames by the passes that came while they were shown: "
           + ", ".join(f"{n}: {c}" for n, c in per_frame.items()))
     bursts = miss_bursts(missed)
     if len(bursts) > 1:
         between = statistics.median(b - a for a, b in zip(bursts, bursts[1:]))
-        span_s = (times[-1] - times[0]) / 1000
-        frame_s = (shown[-1] - shown[0]) / 1000
-        rates = (len(samples) - 1) / span_s, (len(shown) - 1) / frame_s
-        # Passes a little faster than frames slide across them, and reach a frame's edge once
-        # a beat period.
+        rates = ((len(samples) - 1) * 1000 / (samples[-1][0] - samples[0][0]),
+                 (len(shown) - 1) * 1000 / (shown[-1] - shown[0]))
+        # Passes a little more frequent than frames slide across them, and reach a frame's edge
+        # once a beat period.
         beat = (f"{1000 / (rates[0] - rates[1]):.0f} ms" if rates[1] < rates[0] < 2 * rates[1]
                 else "none, not one pass a frame")
         print(f"  misses come in {len(bursts)} bursts (misses less than 100 ms apart), median"
