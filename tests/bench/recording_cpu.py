@@ -2,22 +2,30 @@
 """What a recording costs the machine: Kestrova.exe recording the demo ride simulator under Wine,
 on a private display and Wine prefix of its own, with real clicks. For each program given it prints
 the CPU seconds of Kestrova.exe and of the wineserver per window of time (idle beside the
-simulator, recording, holding the simulator after an automatic pause), the passes a second, and
-how many of the simulator's frames the recording holds on a ramp profile, whose speed readout
-changes every millisecond and so at every frame. Prints figures; asserts nothing.
+simulator, recording, holding the simulator after an automatic pause), beside what the wineserver
+spends on the simulator alone (running, and paused) before Kestrova starts: the wineserver serves
+every process of the prefix, so Kestrova's share is Kestrova.exe + wineserver minus that baseline.
+It prints the passes a second and how many of the simulator's frames the recording holds on a ramp
+profile, whose speed readout changes every millisecond and so at every frame, and which frames it
+misses: how long the simulator showed each and how far apart the passes around it were. Prints
+figures; asserts nothing.
 
-  recording_cpu.py [--seconds S] [--program NAME=PATH\\Kestrova.exe ...]
+  recording_cpu.py [--seconds S] [--phases idle,recording,holding] [--keep DIR]
+                   [--program NAME=PATH\\Kestrova.exe ...]
 
 Without --program it measures the build's Kestrova.exe (KESTROVA_WIN64_BUILD, as the end-to-end
 tests). Several programs are measured one after another in the same run, so that their figures
-can be set side by side.
+can be set side by side. --keep copies each program's recording, frame log and key logs to
+DIR/NAME.
 """
 
 import argparse
+import bisect
 import os
 import shutil
 import statistics
 import struct
+import subprocess
 import sys
 import time
 from pathlib import Path
@@ -30,7 +38,13 @@ from harness import (AUTO_BRAKES_BOX, MAIN_TITLE, SAVE_BUTTON, SIM_TITLE,  # noq
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 RIDE_SECONDS = 900
+RIDE_KEYS = 199 * 1000  # the ramp's ride times repeat after 199 s (see ride_ms)
 SAMPLE = struct.Struct("<iffff")
+PHASES = ("idle", "recording", "holding")
+# What the simulator alone costs, as the baseline of each phase: it runs beside an idle or a
+# recording Kestrova, and stands paused while Kestrova holds it.
+BASELINE_OF = {"idle": "simulator", "recording": "simulator", "holding": "simulator paused"}
+KEPT_SUFFIXES = (".ksv", ".frames", ".keys")
 
 
 # --- processes and their CPU time -----------------------------------------------------------------
@@ -100,31 +114,120 @@ def read_samples(path):
 
 
 def read_frames(path):
-    """The ride times of the frames the simulator showed, from its frame log."""
-    frames = []
+    """The frames the simulator showed, from its frame log: (ride time as a sample reads it, how
+    long the frame stayed, in ride milliseconds, or None for the last one). Ride time advances
+    with the tick count, so the difference to the next frame is the time the frame was shown."""
+    times = []
     for line in path.read_text().splitlines():
         parts = line.split()
         if len(parts) == 2 and parts[0].isdigit():
-            frames.append(int(parts[0]) % (199 * 1000))
-    return frames
+            times.append(int(parts[0]))
+    durations = [b - a for a, b in zip(times, times[1:])] + [None]
+    return [(t % RIDE_KEYS, d) for t, d in zip(times, durations)]
 
 
 def frame_figures(samples, frames):
     """The frames shown between the first and the last one recorded, those present in the
     recording, and the recorded values that were no frame (read while the strip was redrawn)."""
     recorded = {ride_ms(s[2], s[4]) for s in samples}
-    shown = [f for f in frames if recorded and min(recorded) <= f <= max(recorded)]
+    keys = [f for f, _ in frames]
+    shown = [f for f in keys if recorded and min(recorded) <= f <= max(recorded)]
     present = [f for f in shown if f in recorded]
     missed = [f for f in shown if f not in recorded]
-    strays = recorded - set(frames)
+    strays = recorded - set(keys)
     return shown, present, missed, strays
+
+
+# --- what the missed frames are -------------------------------------------------------------------
+def fit_alignment(samples, frames):
+    """The offset from sample time to ride time, fitted to the data: the one at which the most
+    samples read the frame the simulator showed at their time (a frame is shown from its ride time
+    up to the next frame's). Returns (offset, share of the samples that agree)."""
+    showing = {f: d for f, d in frames if d is not None}
+    votes = {}  # +1 where a sample's consistent range of offsets begins, -1 past its end
+    for s in samples:
+        read = ride_ms(s[2], s[4])
+        if read in showing:
+            votes[read - s[0]] = votes.get(read - s[0], 0) + 1
+            votes[read + showing[read] - s[0]] = votes.get(read + showing[read] - s[0], 0) - 1
+    best, best_count, count = None, 0, 0
+    for offset in sorted(votes):
+        count += votes[offset]
+        if count > best_count:
+            best, best_count = offset, count
+    return best, (best_count / len(samples) if samples else 0)
+
+
+def alignment_spread(samples, frames, offset):
+    """How far, in ms, the samples that disagree with the alignment lie outside the time their
+    frame was shown: (earliest, latest); (0, 0) when all agree."""
+    showing = {f: d for f, d in frames if d is not None}
+    early, late = 0, 0
+    for s in samples:
+        read = ride_ms(s[2], s[4])
+        if read in showing:
+            at = s[0] + offset
+            early = max(early, read - at)
+            late = max(late, at - (read + showing[read] - 1))
+    return early, late
+
+
+def classify_misses(samples, frames, missed, offset):
+    """For each missed frame: (how long it was shown, the gap between the passes before and after
+    its start, how far into the frame each pass that came while it was shown came)."""
+    duration = {f: d for f, d in frames}
+    at_ride = [s[0] + offset for s in samples]
+    misses = []
+    for f in missed:
+        after = bisect.bisect_left(at_ride, f)
+        if after == 0 or after == len(samples) or duration[f] is None:
+            continue
+        gap = samples[after][0] - samples[after - 1][0]
+        end = bisect.bisect_left(at_ride, f + duration[f])
+        misses.append((duration[f], gap, [at - f for at in at_ride[after:end]]))
+    return misses
+
+
+def passes_per_frame(samples, frames, shown, offset):
+    """How many frames had 0, 1, 2 or more passes while they were shown, by the aligned clocks."""
+    at_ride = [s[0] + offset for s in samples]
+    in_view = set(shown)
+    counts = {"0": 0, "1": 0, "2+": 0}
+    for f, d in frames:
+        if f in in_view and d is not None:
+            n = bisect.bisect_left(at_ride, f + d) - bisect.bisect_left(at_ride, f)
+            counts["2+" if n >= 2 else str(n)] += 1
+    return counts
+
+
+def miss_bursts(missed, apart_ms=100):
+    """The ride times at which runs of misses begin, a run ending where the next miss is more than
+    `apart_ms` away."""
+    return [f for i, f in enumerate(missed) if i == 0 or f - missed[i - 1] > apart_ms]
+
+
+def bin_of(value, low, high):
+    """`value` in one of the bins "<=low", low + 1 .. high - 1, ">=high"."""
+    return f"<={low}" if value <= low else f">={high}" if value >= high else str(value)
+
+
+def bins(low, high):
+    return [f"<={low}"] + [str(v) for v in range(low + 1, high)] + [f">={high}"]
+
+
+def count_bins(values, low, high):
+    counts = dict.fromkeys(bins(low, high), 0)
+    for v in values:
+        counts[bin_of(v, low, high)] += 1
+    return counts
 
 
 # --- one program ----------------------------------------------------------------------------------
 class Bench:
-    def __init__(self, session, seconds):
+    def __init__(self, session, seconds, phases):
         self.session = session
         self.seconds = seconds
+        self.phases = phases
         self.processes = []
 
     def start(self, exe, *args, name):
@@ -139,43 +242,71 @@ class Bench:
         wait_for(lambda: not self.session.window_shown(MAIN_TITLE)
                  and not self.session.window_shown(SIM_TITLE), 60, "both windows to close")
 
-    def start_pair(self, app, profile, log, *sim_args):
-        self.start(harness.RIDESIM_EXE, "--profile", profile, "--log", log, *sim_args,
-                   name="ridesim")
+    def pid_of(self, matches, what):
+        return wait_for(lambda: find_pid(self.session, matches), 30, what)
+
+    def start_simulator(self, profile, log, *args):
+        """Starts the simulator alone; returns {"wineserver": pid}."""
+        self.start(harness.RIDESIM_EXE, "--profile", profile, "--log", log, *args, name="ridesim")
         self.session.wait_window(SIM_TITLE)
+        return {"wineserver": self.pid_of(lambda cmd, comm: comm.startswith("wineserver"),
+                                          "the wineserver")}
+
+    def start_kestrova(self, app, pids):
         self.start(app / "Kestrova.exe", name="kestrova")
         self.session.wait_window(MAIN_TITLE, timeout=90)
-        def pid_of(matches, what):
-            return wait_for(lambda: find_pid(self.session, matches), 30, what)
-        return {
-            "Kestrova.exe": pid_of(lambda cmd, comm: "kestrova.exe" in cmd.lower(), "Kestrova.exe"),
-            "wineserver": pid_of(lambda cmd, comm: comm.startswith("wineserver"), "the wineserver"),
-        }
+        kestrova = self.pid_of(lambda cmd, comm: "kestrova.exe" in cmd.lower(), "Kestrova.exe")
+        return {"Kestrova.exe": kestrova, **pids}
 
-    def start_recording(self):
-        self.session.click_in(MAIN_TITLE, START_BUTTON)
-        time.sleep(1)
+    def simulator_to_front(self):
         self.session.click(*SIM_VISIBLE_POINT)
         wait_for(lambda: self.session.probe("foreground")[1].strip() == SIM_TITLE, 10,
                  "the simulator in the foreground")
 
-    def run(self, exe):
-        app = self.session.dir / f"app-{int(time.monotonic() * 1000)}"
-        app.mkdir()
-        shutil.copy(exe, app / "Kestrova.exe")
+    def press_pause_key(self, log):
+        """Types "p" into the simulator (its pause key toggles); waits until its log has it."""
+        logged = len(read_log(log))
+        self.simulator_to_front()
+        subprocess.run(["xdotool", "key", "p"], env=self.session.env, check=True)
+        wait_for(lambda: len(read_log(log)) > logged, 10, "the simulator to take the pause key")
+
+    def start_recording(self):
+        self.session.click_in(MAIN_TITLE, START_BUTTON)
+        time.sleep(1)
+        self.simulator_to_front()
+
+    def measure_simulator_alone(self, pids, log, frames_log):
+        """The wineserver's CPU with only the simulator running, and with it paused, as needed by
+        the phases measured."""
         figures = {}
-        try:
-            # Idle beside the simulator, then recording the ramp.
-            pids = self.start_pair(app, ramp_profile(app / "ramp.csv"), app / "ramp.keys",
-                                   "--frames", app / "ramp.frames")
-            time.sleep(2)
+        wanted = {BASELINE_OF[p] for p in self.phases}
+        time.sleep(2)
+        if "simulator" in wanted:
+            figures["simulator"] = measure_cpu(pids, self.seconds)
+        if "simulator paused" in wanted:
+            self.press_pause_key(log)
+            shown = frames_log.stat().st_size
+            time.sleep(1)
+            if frames_log.stat().st_size != shown:
+                raise harness.E2EError("the simulator still draws frames after its pause key")
+            figures["simulator paused"] = measure_cpu(pids, self.seconds)
+            self.press_pause_key(log)  # running again, for the phases after this one
+        return figures
+
+    def measure_ramp(self, app, pids):
+        """Idle beside the simulator, then recording the ramp, saved: the figures of both."""
+        figures = {}
+        pids = self.start_kestrova(app, pids)
+        time.sleep(2)
+        if "idle" in self.phases:
             figures["idle"] = measure_cpu(pids, self.seconds)
+        if "recording" in self.phases:
             self.start_recording()
             time.sleep(1)
             started = time.monotonic()
             figures["recording"] = measure_cpu(pids, self.seconds)
             self.session.click_in(MAIN_TITLE, STOP_BUTTON)
-            recorded_s = time.monotonic() - started + 1
+            figures["recorded_s"] = time.monotonic() - started + 1
             time.sleep(1)
             self.session.click_in(MAIN_TITLE, SAVE_BUTTON)
             answer_file_dialog(self.session, "Save ZIveva File", "ramp")
@@ -183,42 +314,84 @@ class Bench:
             wait_for(lambda: saved.exists() and saved.stat().st_size == 20_000_024, 60, "the save")
             figures["samples"] = read_samples(saved)
             figures["frames"] = read_frames(app / "ramp.frames")
-            figures["recorded_s"] = recorded_s
-            self.stop_all()
+        return figures
 
-            # Holding: a lateral beyond its limit pauses the simulator on the first valid pass.
-            breach = write_profile(app / "breach.csv", [(0, 1.0, 2.5, 0.0, 30),
-                                                        (RIDE_SECONDS * 1000, 1.0, 2.5, 0.0, 30)])
-            pids = self.start_pair(app, breach, app / "breach.keys")
-            self.session.click_in(MAIN_TITLE, AUTO_BRAKES_BOX)
-            self.start_recording()
-            wait_for(lambda: [c for _, c in read_log(app / "breach.keys")] == ["P"], 30,
-                     "the pause")
-            time.sleep(1)
-            figures["holding"] = measure_cpu(pids, self.seconds)
-            self.session.click_in(MAIN_TITLE, STOP_BUTTON)
-            wait_for(lambda: len(read_log(app / "breach.keys")) == 2, 30, "the second P")
+    def measure_holding(self, app):
+        """A lateral beyond its limit pauses the simulator on the first valid pass; Kestrova then
+        holds it until Stop."""
+        breach = write_profile(app / "breach.csv", [(0, 1.0, 2.5, 0.0, 30),
+                                                    (RIDE_SECONDS * 1000, 1.0, 2.5, 0.0, 30)])
+        pids = self.start_kestrova(app, self.start_simulator(breach, app / "breach.keys"))
+        self.session.click_in(MAIN_TITLE, AUTO_BRAKES_BOX)
+        self.start_recording()
+        wait_for(lambda: [c for _, c in read_log(app / "breach.keys")] == ["P"], 30, "the pause")
+        time.sleep(1)
+        figures = {"holding": measure_cpu(pids, self.seconds)}
+        self.session.click_in(MAIN_TITLE, STOP_BUTTON)
+        wait_for(lambda: len(read_log(app / "breach.keys")) == 2, 30, "the second P")
+        return figures
+
+    def run(self, exe, keep=None):
+        """Every figure of one program; with `keep`, its recording and logs are copied there."""
+        app = self.session.dir / f"app-{int(time.monotonic() * 1000)}"
+        app.mkdir()
+        shutil.copy(exe, app / "Kestrova.exe")
+        figures = {}
+        try:
+            # The simulator alone first, then Kestrova beside the same simulator.
+            pids = self.start_simulator(ramp_profile(app / "ramp.csv"), app / "ramp.keys",
+                                        "--frames", app / "ramp.frames")
+            figures.update(self.measure_simulator_alone(pids, app / "ramp.keys",
+                                                        app / "ramp.frames"))
+            if {"idle", "recording"} & set(self.phases):
+                figures.update(self.measure_ramp(app, pids))
+            self.stop_all()
+            if "holding" in self.phases:
+                figures.update(self.measure_holding(app))
         finally:
             self.stop_all()
+            if keep is not None:
+                keep_files(app, keep)
             shutil.rmtree(app, ignore_errors=True)
         return figures
 
 
-# --- report ---------------------------------------------------------------------------------------
-def report(results, seconds):
-    scale = 30 / seconds
-    names = list(results)
-    print(f"\nCPU seconds per 30 s (measured over {seconds:g} s), Kestrova.exe + wineserver:")
-    print(f"  {'':28}" + "".join(f"{n:>38}" for n in names))
-    for phase in ("idle", "recording", "holding"):
-        cells = []
-        for n in names:
-            cpu = results[n][phase]
-            k, w = cpu["Kestrova.exe"] * scale, cpu["wineserver"] * scale
-            share = 100 * (k + w) / 30
-            cells.append(f"{k:6.2f} + {w:5.2f} = {share:5.1f} % (load {cpu['load']:.1f})")
-        print(f"  {phase:28}" + "".join(f"{c:>38}" for c in cells))
+def keep_files(app, dest):
+    dest.mkdir(parents=True, exist_ok=True)
+    for path in app.iterdir():
+        if path.suffix in KEPT_SUFFIXES:
+            shutil.copy(path, dest / path.name)
 
+
+# --- report ---------------------------------------------------------------------------------------
+def report_cpu(results, seconds, phases):
+    """Per program and window: Kestrova.exe and the wineserver, the wineserver's cost of the
+    simulator alone, and what Kestrova adds to it (Kestrova.exe + wineserver - that cost)."""
+    scale = 30 / seconds
+    print(f"\nCPU seconds per 30 s (measured over {seconds:g} s each). Kestrova adds: Kestrova.exe"
+          " + wineserver - the wineserver's cost of the simulator alone (running, or paused for"
+          " holding):")
+    print(f"  {'program':12}{'while':18}{'Kestrova.exe':>13}{'wineserver':>12}{'sim. alone':>12}"
+          f"{'Kestrova adds':>15}{'of a core':>11}{'load':>7}")
+    for name, figures in results.items():
+        for phase in [b for b in ("simulator", "simulator paused") if b in figures] + phases:
+            cpu = figures[phase]
+            wine = cpu["wineserver"] * scale
+            if phase in PHASES:
+                own = cpu["Kestrova.exe"] * scale
+                alone = figures[BASELINE_OF[phase]]["wineserver"] * scale
+                adds = own + wine - alone
+                cells = f"{own:13.2f}{wine:12.2f}{alone:12.2f}{adds:15.2f}{100 * adds / 30:9.1f} %"
+            else:
+                cells = f"{'-':>13}{wine:12.2f}{'':12}{'':15}{'':11}"
+            print(f"  {name:12}{phase:18}{cells}{cpu['load']:7.1f}")
+
+
+def report_recording(results):
+    """The recording of the ramp, program beside program."""
+    names = [n for n in results if "samples" in results[n]]
+    if not names:
+        return
     print("\nThe recording of the ramp (simulator in front):")
     rows = {"samples": [], "passes a second": [], "time between samples, ms": [],
             "frames shown while recording": [], "frames present": [], "frames missed": [],
@@ -245,7 +418,7 @@ def report(results, seconds):
             f"median {statistics.median(steps):g}, max {max(steps)}" if steps else "-")
         frame_s = (shown[-1] - shown[0]) / 1000 if len(shown) > 1 else 0
         rows["frames shown while recording"].append(
-            f"{len(shown)} ({len(shown) / frame_s:.1f}/s)" if frame_s else str(len(shown)))
+            f"{len(shown)} ({(len(shown) - 1) / frame_s:.1f}/s)" if frame_s else str(len(shown)))
         rows["frames present"].append(str(len(present)))
         rows["frames missed"].append(str(len(missed)))
         rows["share of frames"].append(f"{100 * len(present) / len(shown):.2f} %" if shown else "-")
@@ -258,26 +431,114 @@ def report(results, seconds):
         print(f"  {label:34}" + "".join(f"{c:>40}" for c in cells))
 
 
+FRAME_BINS, GAP_BINS = (14, 17), (15, 18)  # ms: <=14, 15, 16, >=17 and <=15, 16, 17, >=18
+
+
+def report_misses(name, samples, frames):
+    """Which frames one program missed, and why, as far as the frame log and the sample times
+    tell."""
+    shown, _, missed, _ = frame_figures(samples, frames)
+    offset, agree = fit_alignment(samples, frames)
+    if offset is None:
+        print(f"\n{name}: no sample read a frame of the frame log")
+        return
+    early, late = alignment_spread(samples, frames, offset)
+    print(f"\nMissed frames of {name}: {len(missed)} of {len(shown)}. Ride time = sample time"
+          f" {offset:+d} ms, fitted: {100 * agree:.1f} % of the samples read the frame then shown,"
+          f" the others a frame up to {early} ms before it was shown or {late} ms after it was"
+          " gone.")
+    misses = classify_misses(samples, frames, missed, offset)
+    print_miss_bins(samples, frames, shown, misses)
+    print_miss_timing(samples, frames, shown, missed, misses, offset)
+
+
+def print_miss_bins(samples, frames, shown, misses):
+    """Misses by how long the simulator showed the frame and by the gap between the passes around
+    it, beside the same counts for all frames and all passes; then the two crossed."""
+    in_view = set(shown)
+    durations = [d for f, d in frames if f in in_view and d is not None]
+    times = [s[0] for s in samples]
+    all_frames = count_bins(durations, *FRAME_BINS)
+    missed_frames = count_bins([d for d, _, _ in misses], *FRAME_BINS)
+    all_gaps = count_bins([b - a for a, b in zip(times, times[1:])], *GAP_BINS)
+    missed_gaps = count_bins([g for _, g, _ in misses], *GAP_BINS)
+    print(f"  {'frame shown, ms':>16}{'frames':>8}{'missed':>8}{'share':>8}"
+          f"  | {'pass gap, ms':>13}{'gaps':>8}{'around a miss':>15}")
+    for fb, gb in zip(all_frames, all_gaps):
+        share = f"{100 * missed_frames[fb] / all_frames[fb]:.1f} %" if all_frames[fb] else "-"
+        print(f"  {fb:>16}{all_frames[fb]:8}{missed_frames[fb]:8}{share:>8}"
+              f"  | {gb:>13}{all_gaps[gb]:8}{missed_gaps[gb]:15}")
+    print("  misses by frame shown (rows) and pass gap around it (columns), ms:")
+    print(f"  {'':16}" + "".join(f"{gb:>7}" for gb in all_gaps))
+    for fb in all_frames:
+        row = [sum(1 for d, g, _ in misses
+                   if bin_of(d, *FRAME_BINS) == fb and bin_of(g, *GAP_BINS) == gb)
+               for gb in all_gaps]
+        print(f"  {fb:>16}" + "".join(f"{c:7}" for c in row))
+
+
+def print_miss_timing(samples, frames, shown, missed, misses, offset):
+    """The passes each frame had, when misses come, and the passes that came during a missed
+    frame."""
+    per_frame = passes_per_frame(samples, frames, shown, offset)
+    print("  frames by the passes that came while they were shown: "
+          + ", ".join(f"{n}: {c}" for n, c in per_frame.items()))
+    bursts = miss_bursts(missed)
+    if len(bursts) > 1:
+        between = statistics.median(b - a for a, b in zip(bursts, bursts[1:]))
+        rates = ((len(samples) - 1) * 1000 / (samples[-1][0] - samples[0][0]),
+                 (len(shown) - 1) * 1000 / (shown[-1] - shown[0]))
+        # Passes a little more frequent than frames slide across them, and reach a frame's edge
+        # once a beat period.
+        beat = (f"{1000 / (rates[0] - rates[1]):.0f} ms" if rates[1] < rates[0] < 2 * rates[1]
+                else "none, not one pass a frame")
+        print(f"  misses come in {len(bursts)} bursts (misses less than 100 ms apart), median"
+              f" {between:g} ms from one burst to the next; the beat of {rates[0]:.1f} passes and"
+              f" {rates[1]:.1f} frames a second: {beat}")
+    # A pass at the very moment of a change reads either frame (the alignment's spread); passes
+    # all through a frame that read another mean the frame never reached the screen for them.
+    none = sum(1 for _, _, within in misses if not within)
+    few = [w for _, _, w in misses if 1 <= len(w) <= 2]
+    many = sum(1 for _, _, within in misses if len(within) > 2)
+    deepest = max((min(i, d - i) for d, _, w in misses if 1 <= len(w) <= 2 for i in w), default=0)
+    print(f"  misses by the passes that came while the frame was shown: none {none}; 1 or 2"
+          f" {len(few)} (at most {deepest} ms from its start or end); 3 or more {many} (the frame"
+          " did not reach the screen while they looked)")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--program", action="append", default=[],
                         help="NAME=PATH of a Kestrova.exe to measure (repeatable)")
+    parser.add_argument("--phases", default=",".join(PHASES),
+                        help="comma list of the windows to measure: " + ", ".join(PHASES))
+    parser.add_argument("--keep", type=Path,
+                        help="copy each program's recording, frame log and key logs to KEEP/NAME")
     args = parser.parse_args()
+    phases = [p for p in PHASES if p in args.phases.split(",")]
+    unknown = set(args.phases.split(",")) - set(PHASES)
+    if unknown or not phases:
+        parser.error(f"--phases takes a comma list of {', '.join(PHASES)}")
     programs = (dict(p.split("=", 1) for p in args.program)
                 or {"Kestrova.exe": str(harness.KESTROVA_EXE)})
     session = harness.Session()
     results = {}
     try:
         session.start()
-        bench = Bench(session, args.seconds)
+        bench = Bench(session, args.seconds, phases)
         for name, exe in programs.items():
             print(f"measuring {name}: {exe}", flush=True)
-            results[name] = bench.run(Path(exe))
+            keep = args.keep / name if args.keep else None
+            results[name] = bench.run(Path(exe), keep)
     finally:
         session.close()
         shutil.rmtree(session.dir, ignore_errors=True)
-    report(results, args.seconds)
+    report_cpu(results, args.seconds, phases)
+    report_recording(results)
+    for name, figures in results.items():
+        if "samples" in figures:
+            report_misses(name, figures["samples"], figures["frames"])
 
 
 if __name__ == "__main__":
