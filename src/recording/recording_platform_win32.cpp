@@ -58,13 +58,12 @@ void RecordingPlatformWin32::PumpMessages() {
 }
 
 bool RecordingPlatformWin32::WaitForMessages(std::uint32_t timeout_ms) {
-  // MWMO_INPUTAVAILABLE: a message already in the queue ends the wait too, not only a new one.
-  return MsgWaitForMultipleObjectsEx(0, nullptr, timeout_ms == kWaitForever ? INFINITE : timeout_ms,
-                                     QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_TIMEOUT;
+  return clock_.WaitForMessages(timeout_ms);
 }
 
 void RecordingPlatformWin32::RaiseTimerResolution() {
   if (!resolution_raised_) resolution_raised_ = timeBeginPeriod(kFinestTimerMs) == TIMERR_NOERROR;
+  clock_.Detect();
 }
 
 void RecordingPlatformWin32::RestoreTimerResolution() {
@@ -133,7 +132,7 @@ void RecordingPlatformWin32::SendChar(WindowHandle window, char code) {
 }
 
 std::uint32_t RecordingPlatformWin32::TickCount() {
-  return GetTickCount();
+  return clock_.Now();
 }
 
 void RecordingPlatformWin32::RepaintAll() {

@@ -1,10 +1,11 @@
 #pragma once
 // The recording loop's platform on Windows: GDI block copies from the foreground window, the
-// indicator pictures, WM_CHAR to the simulator, GetTickCount, the message pump and the waits.
+// indicator pictures, WM_CHAR to the simulator, the tick count, the message pump and the waits.
 
 #include <array>
 
 #include "recording/recording_ports.h"
+#include "recording/tick_clock_win32.h"
 #include "win32/win32_handles.h"
 
 namespace kestrova {
@@ -55,6 +56,7 @@ class RecordingPlatformWin32 final : public RecordingPlatform {
   bool strip_valid_ = false;  // the last CopyStrip copied a window
   bool quit_seen_ = false;
   bool resolution_raised_ = false;
+  TickClockWin32 clock_;
 };
 
 // Whether `window` can be read: it exists, is not minimised, is at least 640 x 10 and is not

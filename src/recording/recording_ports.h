@@ -31,11 +31,13 @@ class RecordingPlatform {
   // Dispatches every pending window message once. The only pump of a recording, so that what the
   // program does with a message is decided in one place.
   virtual void PumpMessages() = 0;
-  // Blocks until a message arrives (posted, sent, a timer, input) or `timeout_ms` have passed
-  // (kWaitForever: no limit). Returns at once while a message is waiting to be pumped. False when
-  // the time ran out with no message: then there is nothing to pump.
+  // Blocks until a message arrives (posted, sent, a timer, input) or the tick count has moved
+  // `timeout_ms` past the value TickCount gave last (kWaitForever: no limit). Returns at once
+  // while a message is waiting to be pumped. False when the time ran out with no message: then
+  // there is nothing to pump.
   virtual bool WaitForMessages(std::uint32_t timeout_ms) = 0;
-  // Waits on the clock as finely as the system allows while a recording runs; restored at its end.
+  // Waits on the clock as finely as the system allows while a recording runs, and reads it as
+  // finely; restored at its end.
   virtual void RaiseTimerResolution() = 0;
   virtual void RestoreTimerResolution() = 0;
   virtual WindowHandle ForegroundWindow() = 0;

@@ -20,6 +20,22 @@ std::uint32_t NextWindowsTick(std::uint32_t tick) {
   return static_cast<std::uint32_t>(k * 1000 / kWindowsTicksPerSecond);
 }
 
+std::int64_t CounterMilliseconds(std::int64_t counts, std::int64_t frequency) {
+  // In two parts, so that counts * 1000 cannot overflow however long the system has run.
+  return counts / frequency * 1000 + counts % frequency * 1000 / frequency;
+}
+
+std::int64_t FirstCountOfMillisecond(std::int64_t ms, std::int64_t frequency) {
+  return ms / 1000 * frequency + (ms % 1000 * frequency + 999) / 1000;
+}
+
+bool TickIsCounterMillisecond(std::uint32_t previous_tick, std::uint32_t tick,
+                              std::int64_t counter_ms) {
+  const std::uint32_t step = tick - previous_tick;
+  const std::uint32_t lead = static_cast<std::uint32_t>(counter_ms) - tick;
+  return step > 0 && step < kFinestWindowsStepMs && lead <= 1;
+}
+
 void TickPace::Reset() {
   last_reading_.reset();
   fine_clock_ = false;

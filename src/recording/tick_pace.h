@@ -19,6 +19,17 @@ bool TickReached(std::uint32_t tick, std::uint32_t due);
 // k * 15.625 ms, rounded down, as the values of Windows' tick count do.
 std::uint32_t NextWindowsTick(std::uint32_t tick);
 
+// A performance counter that runs at `frequency` counts a second (at least 1000), read in
+// milliseconds: the millisecond that `counts` lies in, and the first count of millisecond `ms`.
+std::int64_t CounterMilliseconds(std::int64_t counts, std::int64_t frequency);
+std::int64_t FirstCountOfMillisecond(std::int64_t ms, std::int64_t frequency);
+
+// Whether a tick count read just after a wait, `tick`, is the millisecond of the counter read
+// right after it, `counter_ms`: it has moved from `previous_tick` in a step finer than Windows'
+// own, and the counter leads it by less than two milliseconds.
+bool TickIsCounterMillisecond(std::uint32_t previous_tick, std::uint32_t tick,
+                              std::int64_t counter_ms);
+
 class TickPace {
  public:
   // A new recording: the clock is taken for Windows' own until a reading shows otherwise.

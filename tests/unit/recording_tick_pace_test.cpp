@@ -27,6 +27,46 @@ TEST(TickPace, TickReachedCountsAcrossTheWrap) {
   EXPECT_FALSE(TickReached(0xFFFFFFF0u, 2));
 }
 
+// Where the tick count is a performance counter's millisecond, waits aim at a millisecond's first
+// count: exactly the count at which the millisecond begins, for counters of any rate, however
+// long the system has run.
+TEST(CounterClock, AMillisecondBeginsAtItsFirstCount) {
+  const std::int64_t kFrequencies[] = {1000, 3'579'545, 10'000'000, 2'343'750'000};
+  const std::int64_t kMilliseconds[] = {0, 1, 15, 999, 1000, 4'294'967'296, 86'400'000'000};
+  for (const std::int64_t frequency : kFrequencies) {
+    for (const std::int64_t ms : kMilliseconds) {
+      const std::int64_t first = FirstCountOfMillisecond(ms, frequency);
+      EXPECT_EQ(CounterMilliseconds(first, frequency), ms) << frequency << " " << ms;
+      if (ms > 0) {
+        EXPECT_EQ(CounterMilliseconds(first - 1, frequency), ms - 1) << frequency;
+      }
+    }
+  }
+}
+
+TEST(CounterClock, TheTickCountIsTheCounterMillisecondOnlyInFineStepsItKeepsUpWith) {
+  const struct {
+    const char* what;
+    std::uint32_t previous, tick;
+    std::int64_t counter_ms;
+    bool counter_millisecond;
+  } kCases[] = {
+      {"fine steps, level with the counter", 1000, 1002, 1002, true},
+      {"fine steps, the counter a millisecond on", 1000, 1014, 1015, true},
+      {"Windows' step of 15 ms", 1000, 1015, 1015, false},
+      {"Windows' step of 16 ms", 1000, 1016, 1016, false},
+      {"no step", 1000, 1000, 1000, false},
+      {"the counter two milliseconds on", 1000, 1002, 1004, false},
+      {"the counter behind", 1000, 1002, 1001, false},
+      {"another origin", 1000, 1002, 5'000'000, false},
+      {"across the wrap", 0xFFFFFFFFu, 1, 4'294'967'297, true},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(TickIsCounterMillisecond(c.previous, c.tick, c.counter_ms), c.counter_millisecond)
+        << c.what;
+  }
+}
+
 struct ClockCase {
   const char* what;
   std::vector<std::uint32_t> readings;
