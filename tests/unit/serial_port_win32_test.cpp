@@ -1,11 +1,13 @@
 // The serial port over the Windows communications calls: the line-settings record field by
-// field, ports that do not open, and reads with no port (Windows build only; bytes through a
-// real port are checked end to end through kestrova-cli.exe remote --port).
+// field, ports that do not open, reads with no port, and a remote without its port (Windows build
+// only; bytes through a real port are checked end to end through kestrova-cli.exe remote --port).
 
 #ifdef _WIN32
 #include "serial/serial_port_win32.h"
 
 #include <gtest/gtest.h>
+
+#include "serial/serial_mouse_win32.h"
 
 namespace kestrova {
 namespace {
@@ -71,6 +73,16 @@ TEST(SerialPortWin32, PortsThatDoNotOpenReadNothing) {
     port.ClosePort();
     EXPECT_EQ(port.handle(), nullptr);
   }
+}
+
+// Without its port the remote has nothing to scan: its timer must not wake the program 100 times
+// a second for nothing.
+TEST(SerialPortWin32, ARemoteWhosePortDoesNotOpenKeepsNoTimer) {
+  LineSettings settings = RemoteLineSettings();
+  settings.com_port = 0;  // COM0: names no port
+  SerialMouseWin32 remote(settings);
+  EXPECT_FALSE(remote.port().is_open());
+  EXPECT_FALSE(remote.mouse().enabled());
 }
 
 }  // namespace
