@@ -1,7 +1,7 @@
 #pragma once
-// The rider's remote controls as the main window holds them: the hot keys polled from the
-// window's 10 ms timer with the asynchronous key state, the serial remote on COM2 polled from its
-// own timer, and the strip snapshots. Both channels act through the same commands.
+// The rider's remote controls as the main window holds them: the hot keys polled every 10 ms
+// while Ctrl and Alt are held, with the asynchronous key state, the serial remote on COM2 polled
+// from its own timer, and the strip snapshots. Both channels act through the same commands.
 
 #include <functional>
 #include <memory>
@@ -37,7 +37,7 @@ class RiderRemote final : public RiderControls {
   RiderRemote(const RiderRemote&) = delete;
   RiderRemote& operator=(const RiderRemote&) = delete;
 
-  // One poll of the hot keys (the window's timer).
+  // One poll of the hot keys (asked for by the window's HotKeyWatch, or its timer).
   void PollHotKeys();
 
   // RiderControls.

@@ -166,7 +166,7 @@ struct RemoteRig : LoopRig {
   RemoteRig() {
     reader.script = [](int) { return Valid(1, 0, 0, 40); };
   }
-  // The window's timer runs the poll from inside the recording's message pumps.
+  // The window's polls run from inside the recording's message pumps.
   void PollAtEveryPump(std::function<void(RemoteRig&)> press) {
     on_pump = [this, press](LoopRig&) {
       press(*this);

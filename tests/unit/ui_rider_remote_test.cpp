@@ -32,7 +32,7 @@ TEST(RiderRemote, SnapshotFailureIsReportedOnceAndKeepsItsNumber) {
   window.capture_strip = [&strip] { return strip.View(); };
   window.report_error = [&](const std::string& message) {
     reports.push_back(message);
-    // The box's own message loop runs the hot-key timer: Ctrl+Alt+P, still held, tries again.
+    // The box's own message loop runs the hot-key polls: Ctrl+Alt+P, still held, tries again.
     self->SaveSnapshot();
     self->SaveSnapshot();
   };
