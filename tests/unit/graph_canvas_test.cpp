@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -120,7 +121,9 @@ TEST(SoftwareCanvas, PasteCopiesTheOverlapOnly) {
       EXPECT_EQ(canvas.Pixel(c.hits[n].first, c.hits[n].second), 0x10 * (n + 1)) << c.left;
       ++pasted;
     }
-    EXPECT_EQ(SoftwareCanvas::kWidth * SoftwareCanvas::kHeight - InkOf(canvas, 0xFFFFFF).size(),
+    const auto& pixels = canvas.pixels();
+    EXPECT_EQ(pixels.size() - static_cast<std::size_t>(
+                                  std::count(pixels.begin(), pixels.end(), Color{0xFFFFFF})),
               pasted)
         << c.left;
   }
