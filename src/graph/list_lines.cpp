@@ -20,8 +20,9 @@ std::string SampleLine(const Sample& s, NumberStyle style) {
 }
 
 void AppendSampleLine(std::string& out, const Sample& s, NumberStyle style) {
-  AppendFormatted(out, "%d - %2.1f %2.1f %2.1f %2f",
-                  {s.time, s.vertical, s.lateral, s.acceleration, s.speed}, style);
+  // Read once: a listing makes this line a million times.
+  static const ParsedFormat kLine("%d - %2.1f %2.1f %2.1f %2f");
+  kLine.Append(out, {s.time, s.vertical, s.lateral, s.acceleration, s.speed}, style);
 }
 
 std::string RangeLine(const ListLines::Ranges& ranges, int channel, NumberStyle style) {

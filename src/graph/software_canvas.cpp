@@ -1,6 +1,7 @@
 #include "graph/software_canvas.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "graph/bitmap_font.h"
 
@@ -16,10 +17,15 @@ SoftwareCanvas::SoftwareCanvas(int width, int height)
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0xFFFFFF) {}
 
 void SoftwareCanvas::Paste(const SoftwareCanvas& image, int left, int top) {
-  for (int y = 0; y < image.height_; ++y) {
-    for (int x = 0; x < image.width_; ++x) {
-      Plot(std::int64_t{left} + x, std::int64_t{top} + y, image.Pixel(x, y));
-    }
+  // Clipped to both images, then copied row by row.
+  const std::int64_t x_begin = std::max<std::int64_t>(left, 0);
+  const std::int64_t x_end = std::min<std::int64_t>(std::int64_t{left} + image.width_, width_);
+  const std::int64_t y_begin = std::max<std::int64_t>(top, 0);
+  const std::int64_t y_end = std::min<std::int64_t>(std::int64_t{top} + image.height_, height_);
+  if (x_begin >= x_end) return;
+  for (std::int64_t y = y_begin; y < y_end; ++y) {
+    const auto from = image.pixels_.begin() + (y - top) * image.width_ + (x_begin - left);
+    std::copy(from, from + (x_end - x_begin), pixels_.begin() + y * width_ + x_begin);
   }
 }
 
@@ -32,8 +38,10 @@ void SoftwareCanvas::Plot(std::int64_t x, std::int64_t y, Color color) {
 void SoftwareCanvas::FillRect(int left, int top, int right, int bottom) {
   const int x_begin = std::max(left, 0), x_end = std::min(right, width_);
   const int y_begin = std::max(top, 0), y_end = std::min(bottom, height_);
+  if (x_begin >= x_end) return;
   for (int y = y_begin; y < y_end; ++y) {
-    for (int x = x_begin; x < x_end; ++x) Plot(x, y, brush_);
+    const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+    std::fill(row + x_begin, row + x_end, brush_);
   }
 }
 
@@ -63,12 +71,12 @@ void SoftwareCanvas::PutText(int x, int y, std::string_view text) {
 }
 
 std::vector<std::uint8_t> SoftwareCanvas::ToRgb() const {
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(pixels_.size() * 3);
+  std::vector<std::uint8_t> rgb(pixels_.size() * 3);
+  std::uint8_t* out = rgb.data();
   for (Color c : pixels_) {
-    rgb.push_back(static_cast<std::uint8_t>(c & 0xFF));
-    rgb.push_back(static_cast<std::uint8_t>((c >> 8) & 0xFF));
-    rgb.push_back(static_cast<std::uint8_t>((c >> 16) & 0xFF));
+    *out++ = static_cast<std::uint8_t>(c & 0xFF);
+    *out++ = static_cast<std::uint8_t>((c >> 8) & 0xFF);
+    *out++ = static_cast<std::uint8_t>((c >> 16) & 0xFF);
   }
   return rgb;
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace kestrova {
 
@@ -22,9 +23,8 @@ double FormatArg::AsFloat() const {
   return 0;
 }
 
-namespace {
-
-struct Conversion {
+// One conversion of a format: flags, width, precision and kind.
+struct FormatConversion {
   bool left = false;
   bool plus = false;
   int width = 0;
@@ -32,15 +32,21 @@ struct Conversion {
   char conversion = 0;
 };
 
-void Pad(std::string& out, std::string_view body, const Conversion& conv) {
+namespace {
+
+void Pad(std::string& out, std::string_view body, const FormatConversion& conv) {
   std::size_t fill =
       static_cast<std::size_t>(conv.width) > body.size() ? conv.width - body.size() : 0;
-  if (!conv.left) out.append(fill, ' ');
-  out.append(body);
-  if (conv.left) out.append(fill, ' ');
+  if (fill == 0) {
+    out.append(body);
+  } else if (!conv.left) {
+    out.append(fill, ' ').append(body);
+  } else {
+    out.append(body).append(fill, ' ');
+  }
 }
 
-void AppendInt(std::string& out, long long value, const Conversion& conv) {
+void AppendInt(std::string& out, long long value, const FormatConversion& conv) {
   char buf[32];
   std::size_t n = 0;
   if (conv.plus && value >= 0) buf[n++] = '+';
@@ -59,21 +65,23 @@ bool FixedBySmallScale(char* buf, std::size_t& n, double value, int precision) {
   if (!(scaled < 1e9)) return false;
   const double floor = std::floor(scaled);
   if (std::fabs(scaled - floor - 0.5) < 1e-6) return false;
-  long long units = static_cast<long long>(floor) + (scaled - floor > 0.5 ? 1 : 0);
+  // Below 10^9 + 1, so 32 bits hold it and the divisions by ten are multiplications.
+  std::uint32_t units = static_cast<std::uint32_t>(floor) + (scaled - floor > 0.5 ? 1 : 0);
   if (std::signbit(value)) buf[n++] = '-';
-  const long long scale = static_cast<long long>(kScales[precision]);
-  n = static_cast<std::size_t>(std::to_chars(buf + n, buf + 400, units / scale).ptr - buf);
+  char decimals[3];
+  for (int k = precision - 1; k >= 0; --k) {
+    decimals[k] = static_cast<char>('0' + units % 10);
+    units /= 10;
+  }
+  n = static_cast<std::size_t>(std::to_chars(buf + n, buf + 400, units).ptr - buf);
   if (precision > 0) {
     buf[n++] = '.';
-    units %= scale;
-    for (long long digit = scale / 10; digit > 0; digit /= 10) {
-      buf[n++] = static_cast<char>('0' + units / digit % 10);
-    }
+    for (int k = 0; k < precision; ++k) buf[n++] = decimals[k];
   }
   return true;
 }
 
-void AppendFloat(std::string& out, double value, const Conversion& conv, NumberStyle style) {
+void AppendFloat(std::string& out, double value, const FormatConversion& conv, NumberStyle style) {
   int precision = conv.precision < 0 ? 2 : conv.precision;
   if (precision > 60) precision = 60;
   // Large enough for any double in fixed notation (309 integer digits) plus the decimals.
@@ -105,24 +113,31 @@ void AppendFloat(std::string& out, double value, const Conversion& conv, NumberS
 
 }  // namespace
 
-void AppendFormatted(std::string& out, std::string_view format,
-                     std::initializer_list<FormatArg> args, NumberStyle style) {
-  const FormatArg* next = args.begin();
-  std::size_t i = 0;
+// Literal text up to the next conversion that takes an argument ("%%" gives '%', a conversion of
+// unknown kind stays as its own text), then that conversion, when there is one.
+struct ParsedFormat::Piece {
+  std::string_view literal;
+  std::string_view source;  // the conversion as written, "" for none
+  FormatConversion conv;
+};
+
+namespace {
+
+using Piece = ParsedFormat::Piece;
+
+// Reads the piece that starts at format[i]; returns the index after it (> i while i < size).
+std::size_t NextPiece(std::string_view format, std::size_t i, Piece& piece) {
+  const std::size_t begin = i;
+  piece = Piece{};
   while (i < format.size()) {
-    char c = format[i];
-    if (c != '%') {
-      out.push_back(c);
-      ++i;
-      continue;
-    }
-    std::size_t start = i++;
+    const std::size_t percent = format.find('%', i);
+    if (percent == std::string_view::npos) break;
+    i = percent + 1;
     if (i < format.size() && format[i] == '%') {
-      out.push_back('%');
-      ++i;
-      continue;
+      piece.literal = format.substr(begin, i - begin);
+      return i + 1;
     }
-    Conversion conv;
+    FormatConversion conv;
     for (; i < format.size() && (format[i] == '-' || format[i] == '+'); ++i) {
       (format[i] == '-' ? conv.left : conv.plus) = true;
     }
@@ -136,26 +151,69 @@ void AppendFormatted(std::string& out, std::string_view format,
       }
     }
     if (i < format.size()) conv.conversion = format[i++];
-    bool known = conv.conversion == 'd' || conv.conversion == 'i' || conv.conversion == 'f' ||
-                 conv.conversion == 's';
-    if (!known || next == args.end()) {
-      out.append(format.substr(start, i - start));
-      continue;
-    }
-    const FormatArg& arg = *next++;
-    switch (conv.conversion) {
-      case 'd':
-      case 'i':
-        AppendInt(out, arg.AsInt(), conv);
-        break;
-      case 'f':
-        AppendFloat(out, arg.AsFloat(), conv, style);
-        break;
-      default:
-        Pad(out, arg.AsText(), conv);
-        break;
-    }
+    const bool known = conv.conversion == 'd' || conv.conversion == 'i' || conv.conversion == 'f' ||
+                       conv.conversion == 's';
+    if (!known) continue;  // its text stays part of the literal
+    piece.literal = format.substr(begin, percent - begin);
+    piece.source = format.substr(percent, i - percent);
+    piece.conv = conv;
+    return i;
   }
+  piece.literal = format.substr(begin);
+  return format.size();
+}
+
+// Appends the piece, taking its conversion's argument from `next` (the conversion's own text when
+// no argument is left).
+void AppendPiece(std::string& out, const Piece& piece, const FormatArg*& next, const FormatArg* end,
+                 NumberStyle style) {
+  out.append(piece.literal);
+  if (piece.source.empty()) return;
+  if (next == end) {
+    out.append(piece.source);
+    return;
+  }
+  const FormatArg& arg = *next++;
+  switch (piece.conv.conversion) {
+    case 'd':
+    case 'i':
+      AppendInt(out, arg.AsInt(), piece.conv);
+      break;
+    case 'f':
+      AppendFloat(out, arg.AsFloat(), piece.conv, style);
+      break;
+    default:
+      Pad(out, arg.AsText(), piece.conv);
+      break;
+  }
+}
+
+}  // namespace
+
+void AppendFormatted(std::string& out, std::string_view format,
+                     std::initializer_list<FormatArg> args, NumberStyle style) {
+  const FormatArg* next = args.begin();
+  Piece piece;
+  for (std::size_t i = 0; i < format.size();) {
+    i = NextPiece(format, i, piece);
+    AppendPiece(out, piece, next, args.end(), style);
+  }
+}
+
+ParsedFormat::ParsedFormat(std::string_view format) : format_(format) {
+  Piece piece;
+  for (std::size_t i = 0; i < format_.size();) {
+    i = NextPiece(format_, i, piece);
+    pieces_.push_back(piece);
+  }
+}
+
+ParsedFormat::~ParsedFormat() = default;
+
+void ParsedFormat::Append(std::string& out, std::initializer_list<FormatArg> args,
+                          NumberStyle style) const {
+  const FormatArg* next = args.begin();
+  for (const Piece& piece : pieces_) AppendPiece(out, piece, next, args.end(), style);
 }
 
 std::string FormatText(std::string_view format, std::initializer_list<FormatArg> args,

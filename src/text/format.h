@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrova {
 
@@ -52,6 +53,25 @@ std::string FormatText(std::string_view format, std::initializer_list<FormatArg>
 // Appends to `out` instead of returning a new string (for hot paths that reuse a buffer).
 void AppendFormatted(std::string& out, std::string_view format,
                      std::initializer_list<FormatArg> args, NumberStyle style = {});
+
+// A format read once, for a text made over and over (a line per sample of a listing): Append
+// gives exactly what AppendFormatted gives for the same format and arguments.
+class ParsedFormat {
+ public:
+  explicit ParsedFormat(std::string_view format);
+  ~ParsedFormat();
+  ParsedFormat(const ParsedFormat&) = delete;  // its pieces point into its own copy of the format
+  ParsedFormat& operator=(const ParsedFormat&) = delete;
+
+  void Append(std::string& out, std::initializer_list<FormatArg> args,
+              NumberStyle style = {}) const;
+
+  struct Piece;
+
+ private:
+  std::string format_;
+  std::vector<Piece> pieces_;
+};
 
 // The low `digits` hexadecimal digits of `value`, upper case, without a prefix: HexText(0xE0, 6)
 // is "0000E0".

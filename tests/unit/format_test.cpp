@@ -39,9 +39,20 @@ TEST(FormatText, FollowsTheProgramsConventions) {
       {"100%%", {}, "100%"},
       {"%d and %d", {1}, "1 and %d"},  // a missing argument shows, nothing is read past the end
       {"%q", {1}, "%q"},
+      {"%q%d", {1}, "%q1"},  // an unknown conversion takes no argument
+      {"%5.1f%%|%", {2.25}, "  2.2%|%"},
+      {"%%%d%%", {3}, "%3%"},
+      {"%d - %2.1f %2.1f %2.1f %2f", {16, 1.5f, -0.05f, 0.15f, 2.675f}, "16 - 1.5 -0.1 0.2 2.67"},
+      {"", {1}, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatText(c.format, c.args), c.expected) << c.format;
+    // A format read once gives the same text, every time it is used.
+    const ParsedFormat parsed(c.format);
+    std::string twice;
+    parsed.Append(twice, c.args);
+    parsed.Append(twice, c.args);
+    EXPECT_EQ(twice, std::string(c.expected) + c.expected) << c.format;
   }
 }
 

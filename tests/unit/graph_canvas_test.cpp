@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -91,6 +92,41 @@ TEST(SoftwareCanvas, FillLeavesRightAndBottomEdgesAndClips) {
   canvas.SetBrushColor(0x0000FF);
   canvas.FillRect(1, 2, 3, 5);
   EXPECT_EQ(InkOf(canvas, 0x0000FF), (Pixels{{1, 2}, {2, 2}, {1, 3}, {2, 3}, {1, 4}, {2, 4}}));
+}
+
+TEST(SoftwareCanvas, PasteCopiesTheOverlapOnly) {
+  SoftwareCanvas stamp(3, 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) {
+      stamp.SetBrushColor(static_cast<Color>(0x10 * (y * 3 + x + 1)));
+      stamp.FillRect(x, y, x + 1, y + 1);
+    }
+  }
+  struct Case {
+    int left, top;
+    std::vector<std::pair<int, int>> hits;  // canvas pixels that receive stamp pixel 0x10 * n
+  };
+  const Case cases[] = {
+      {5, 7, {{5, 7}, {6, 7}, {7, 7}, {5, 8}, {6, 8}, {7, 8}}},
+      {-1, -1, {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {0, 0}, {1, 0}}},
+      {638, 479, {{638, 479}, {639, 479}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}}},
+      {640, 0, {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}}},
+  };
+  for (const Case& c : cases) {
+    SoftwareCanvas canvas;
+    canvas.Paste(stamp, c.left, c.top);
+    std::size_t pasted = 0;
+    for (std::size_t n = 0; n < c.hits.size(); ++n) {
+      if (c.hits[n].first < 0) continue;
+      EXPECT_EQ(canvas.Pixel(c.hits[n].first, c.hits[n].second), 0x10 * (n + 1)) << c.left;
+      ++pasted;
+    }
+    const auto& pixels = canvas.pixels();
+    EXPECT_EQ(pixels.size() - static_cast<std::size_t>(
+                                  std::count(pixels.begin(), pixels.end(), Color{0xFFFFFF})),
+              pasted)
+        << c.left;
+  }
 }
 
 TEST(SoftwareCanvas, TextIsOpaqueOnTheBrushColour) {

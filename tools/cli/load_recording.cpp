@@ -1,13 +1,34 @@
 #include "load_recording.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "cli_command.h"
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace kestrova::cli {
+
+namespace {
+
+// The store's 24 MB are fresh, untouched pages; asked for as huge pages they fault in a dozen
+// times instead of six thousand, which on a virtual machine is a third of reading a recording.
+void AdviseHugePages([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t bytes) {
+#ifdef __linux__
+  constexpr std::uintptr_t kPage = 4096;
+  const std::uintptr_t begin =
+      (reinterpret_cast<std::uintptr_t>(memory) + kPage - 1) & ~(kPage - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(memory) + bytes) & ~(kPage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
+}  // namespace
 
 std::string WhyUnreadable(const std::string& path) {
   std::error_code code;
@@ -26,6 +47,8 @@ int LoadRecordingForCli(std::string_view command, const std::string& path, Sampl
                  path.c_str(), why.c_str());
     return kExitBadInput;
   }
+  AdviseHugePages(store.slots.get(), kStoreSlots * sizeof(Sample));
+  AdviseHugePages(store.distance.get(), kStoreSlots * sizeof(float));
   const LoadResult loaded = LoadRecordingFile(path, store);
   if (result != nullptr) *result = loaded;
   if (loaded.outcome == LoadOutcome::kShort) {

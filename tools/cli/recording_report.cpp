@@ -1,8 +1,10 @@
 #include "recording_report.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "graph/listing.h"
 #include "json_text.h"
@@ -23,24 +25,32 @@ namespace {
 
 // Most stored values are whole numbers or tenths, the readouts' own precision. Below 100,000 their
 // shortest text is the plain decimal ("40", "-1.5"), written here without the general search for
-// the shortest digits. False, with nothing written, for any other value (and for zeros, whose
+// the shortest digits. nullptr, with nothing written, for any other value (and for zeros, whose
 // sign the general path keeps).
-bool AppendTenths(std::string& out, float value) {
+char* WriteTenths(char* out, float value) {
   const double tenths = static_cast<double>(value) * 10;
-  if (!(std::fabs(tenths) < 1e6) || value == 0) return false;
+  if (!(std::fabs(tenths) < 1e6) || value == 0) return nullptr;
   const double rounded = std::nearbyint(tenths);
-  if (static_cast<float>(rounded / 10) != value) return false;
+  if (static_cast<float>(rounded / 10) != value) return nullptr;
   const long long magnitude = std::llabs(static_cast<long long>(rounded));
-  char buf[16];
-  char* end = buf;
-  if (value < 0) *end++ = '-';
-  end = std::to_chars(end, buf + sizeof buf, magnitude / 10).ptr;
+  if (value < 0) *out++ = '-';
+  out = std::to_chars(out, out + 8, magnitude / 10).ptr;
   if (magnitude % 10 != 0) {
-    *end++ = '.';
-    *end++ = static_cast<char>('0' + magnitude % 10);
+    *out++ = '.';
+    *out++ = static_cast<char>('0' + magnitude % 10);
   }
-  out.append(buf, end);
-  return true;
+  return out;
+}
+
+// Writes FloatText(value) at `out`, which has room for kFloatTextBytes; returns its end.
+constexpr std::size_t kFloatTextBytes = 32;
+char* WriteFloatText(char* out, float value) {
+  if (char* end = WriteTenths(out, value)) return end;
+  if (std::isnan(value)) {
+    const std::string_view text = std::signbit(value) ? "-nan" : "nan";
+    return std::copy(text.begin(), text.end(), out);
+  }
+  return std::to_chars(out, out + kFloatTextBytes, value).ptr;
 }
 
 }  // namespace
@@ -52,14 +62,8 @@ std::string FloatText(float value) {
 }
 
 void AppendFloatText(std::string& out, float value) {
-  if (AppendTenths(out, value)) return;
-  if (std::isnan(value)) {
-    out += std::signbit(value) ? "-nan" : "nan";
-    return;
-  }
-  char buf[64];
-  const auto result = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, result.ptr);
+  char buf[kFloatTextBytes];
+  out.append(buf, WriteFloatText(buf, value));
 }
 
 RecordingSummary SummarizeRecording(const SampleStore& store, bool mph) {
@@ -121,16 +125,18 @@ void WriteSamplesCsv(const SampleStore& store, const TimeRange& range,
   constexpr std::size_t kChunkBytes = 1 << 20;
   std::string text = "time_ms,vertical_g,lateral_g,acceleration_g,speed,distance\n";
   text.reserve(kChunkBytes + 256);
-  char number[16];
+  // Each line is made in one piece and appended once.
+  char line[16 + 5 * (1 + kFloatTextBytes) + 1];
   for (std::int32_t k = 0; k < store.count; ++k) {
     const Sample& s = store.slots[k];
     if (!range.Contains(s.time)) continue;
-    text.append(number, std::to_chars(number, number + sizeof number, s.time).ptr);
+    char* end = std::to_chars(line, line + 16, s.time).ptr;
     for (float value : {s.vertical, s.lateral, s.acceleration, s.speed, store.distance[k]}) {
-      text.push_back(',');
-      AppendFloatText(text, value);
+      *end++ = ',';
+      end = WriteFloatText(end, value);
     }
-    text.push_back('\n');
+    *end++ = '\n';
+    text.append(line, end);
     if (text.size() >= kChunkBytes) {
       sink(text);
       text.clear();
