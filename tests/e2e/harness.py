@@ -12,7 +12,6 @@ import json
 import math
 import os
 import re
-import shutil
 import signal
 import subprocess
 import time
@@ -147,6 +146,30 @@ class Session:
         log.close()
         self.processes.append(process)
         return process
+
+    def start_window_program(self, exe, *args, title, name, timeout=90, interval=0.2):
+        """Starts a program and waits for its window `title`. Now and then, right after another
+        test's programs were killed, a Wine program's window never shows: what the screen and the
+        window list held then is kept in the run's folder, and the program is started once more,
+        noted in window_retries.txt."""
+        for attempt in (1, 2):
+            process = self.start_program(exe, *args, name=name)
+            try:
+                wait_for(lambda: self.window_shown(title), timeout, f'the window "{title}"',
+                         interval=interval)
+                return process
+            except E2EError:
+                if attempt == 2:
+                    self.stop_program(process)
+                    raise
+                shot = self.screenshot(f"{name}_not_shown.png", crop="1600x900+0+0")
+                hidden = subprocess.run(["xdotool", "search", "--name", f"^{re.escape(title)}$"],
+                                        env=self.env, capture_output=True, text=True).stdout
+                with open(self.dir / "window_retries.txt", "a") as note:
+                    note.write(f'{name}: "{title}" not shown after {timeout} s; process running: '
+                               f"{process.poll() is None}; windows of that name, shown or not: "
+                               f"{hidden.split() or 'none'}; screen: {shot.name}\n")
+                self.stop_program(process)
 
     def stop_program(self, process):
         if process.poll() is None:
@@ -308,8 +331,8 @@ def open_both(session, ridesim_args=(), name="demo", kestrova=None, beside=False
     main = None
     try:
         session.wait_window(SIM_TITLE)
-        main = session.start_program(kestrova or KESTROVA_EXE, name=f"kestrova_{name}")
-        session.wait_window(MAIN_TITLE, timeout=90)
+        main = session.start_window_program(kestrova or KESTROVA_EXE, title=MAIN_TITLE,
+                                            name=f"kestrova_{name}")
         if beside:
             place_beside_simulator(session)
     except BaseException:

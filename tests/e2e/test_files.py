@@ -58,8 +58,8 @@ class Files(unittest.TestCase):
             self.start_kestrova()
 
     def start_kestrova(self):
-        self.main = self.session.start_program(self.app / "Kestrova.exe", name="kestrova_files")
-        self.session.wait_window(MAIN_TITLE, timeout=90)
+        self.main = self.session.start_window_program(self.app / "Kestrova.exe", title=MAIN_TITLE,
+                                                      name="kestrova_files")
 
     def tearDown(self):
         if self.main is not None:

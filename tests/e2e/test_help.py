@@ -43,8 +43,8 @@ class Help(unittest.TestCase):
         clear_settings(self.session)
 
     def start(self):
-        self.main = self.session.start_program(harness.KESTROVA_EXE, name="kestrova_help")
-        self.session.wait_window(MAIN_TITLE, timeout=90)
+        self.main = self.session.start_window_program(harness.KESTROVA_EXE, title=MAIN_TITLE,
+                                                      name="kestrova_help")
 
     def stop(self):
         if self.main is not None:

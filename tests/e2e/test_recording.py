@@ -57,9 +57,8 @@ class Recording(unittest.TestCase):
                                               name="ridesim")
         self.session.wait_window(SIM_TITLE)
         started = self.sim_shown = time.monotonic()
-        self.main = self.session.start_program(harness.KESTROVA_EXE, name="kestrova")
-        wait_for(lambda: self.session.window_shown(MAIN_TITLE), 90, "Kestrova's window",
-                 interval=0.05)
+        self.main = self.session.start_window_program(harness.KESTROVA_EXE, title=MAIN_TITLE,
+                                                      name="kestrova", interval=0.05)
         Recording.startup_seconds.append(time.monotonic() - started)
 
     def tick(self, box):

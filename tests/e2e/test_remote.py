@@ -54,8 +54,8 @@ class RemoteControls(unittest.TestCase):
         self.sim = self.session.start_program(harness.RIDESIM_EXE, "--log", self.log, "--profile",
                                               profile, name="ridesim")
         self.session.wait_window(SIM_TITLE)
-        self.main = self.session.start_program(harness.KESTROVA_EXE, name="kestrova")
-        wait_for(lambda: self.session.window_shown(MAIN_TITLE), 90, "Kestrova's window")
+        self.main = self.session.start_window_program(harness.KESTROVA_EXE, title=MAIN_TITLE,
+                                                      name="kestrova")
         self.session.click(*SIM_VISIBLE_POINT)
         wait_for(lambda: self.session.probe("foreground")[1].strip() == SIM_TITLE, 10,
                  "the simulator in the foreground")
