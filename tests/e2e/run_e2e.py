@@ -90,6 +90,10 @@ def main():
     write_junit(junit, result.cases)
     failed = sum(case[3] in ("failure", "error") for case in result.cases)
     passed = sum(case[3] == "passed" for case in result.cases)
+    # Retries that kept a test green are worth seeing in the log, not only in the run's folder.
+    for note in sorted(session.dir.glob("*_retries.txt")):
+        for line in note.read_text().splitlines():
+            print(f"e2e: retried: {line}")
     print(f"e2e: {passed} passed, {failed} failed")
     print(f"e2e: screenshots and logs in {session.dir}; results in {junit}")
     return 1 if failed or passed == 0 else 0
