@@ -1,5 +1,5 @@
-# Cross build for Windows (i686) with Debian's mingw-w64 (posix thread model): compiled and linked
-# only, since 32-bit programs cannot run under this machine's 64-bit Wine.
+# Cross build for Windows (i686) with Debian's mingw-w64 (posix thread model); its programs and tests
+# run under Wine with Debian's wine32.
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(TOOLCHAIN_PREFIX i686-w64-mingw32)
 # SSE2 maths instead of the x87 unit: x87 code keeps running float totals (the distance series)

@@ -2,8 +2,10 @@
 # Configures and builds every tree:
 #   build/native   clang++, Debug, sanitizers and fuzzers: the native unit tests
 #   build/win64    mingw-w64 x86_64, Release: Kestrova.exe, ridesim.exe, kestrova-cli.exe, tests
-#   build/win32    mingw-w64 i686: a compile-and-link check only (32-bit code cannot run here)
+#   build/win32    mingw-w64 i686, Release: the same programs and tests, run under 32-bit Wine
 #   build/release  g++ Release with benchmarks: the native kestrova-cli and the benchmarks
+#   build/dist-x64, build/dist-x86   the programs alone, Release, for the release zips
+#                  (scripts/package.sh); not among the default trees
 # Extra arguments name the trees to build (default: all four).
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -39,10 +41,16 @@ for tree in "${trees[@]}"; do
         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake ;;
     win32)
       configure_and_build win32 -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DKESTROVA_TESTS=OFF ;;
+        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake ;;
+    dist-x64)
+      configure_and_build dist-x64 -DCMAKE_BUILD_TYPE=Release -DKESTROVA_TESTS=OFF \
+        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake ;;
+    dist-x86)
+      configure_and_build dist-x86 -DCMAKE_BUILD_TYPE=Release -DKESTROVA_TESTS=OFF \
+        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake ;;
     release)
       configure_and_build release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
         -DCMAKE_C_COMPILER=gcc -DKESTROVA_BENCH=ON -DKESTROVA_TESTS=OFF ;;
-    *) echo "build: unknown tree '$tree' (native, win64, win32, release)" >&2; exit 1 ;;
+    *) echo "build: unknown tree '$tree' (native, win64, win32, release, dist-x64, dist-x86)" >&2; exit 1 ;;
   esac
 done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the packages that building, testing and running Kestrova need, and only those that are
-# missing. Never wine32: installing it breaks the wine launcher here, and only the 64-bit
-# programs run.
+# missing. Debian's wine32 comes from the i386 architecture, which is added first: with it one
+# Wine prefix runs the 32-bit programs beside the 64-bit ones.
 set -euo pipefail
 
 packages=(
@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libpng-dev libstb-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64
   xvfb xdotool socat imagemagick x11-utils python3
-  chromium fonts-dejavu-core
+  chromium fonts-dejavu-core python3-pefile wine32:i386
 )
 
 missing=()
@@ -27,5 +27,8 @@ fi
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 echo "install-deps: installing ${missing[*]}"
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo_cmd[@]}" dpkg --add-architecture i386
+fi
 "${sudo_cmd[@]}" apt-get update
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}" </dev/null

@@ -351,13 +351,17 @@ std::string RidesimPath() {
   return path + "..\\tools\\ridesim\\ridesim.exe";
 }
 
+// A named CALLBACK function: a lambda has the default calling convention, which on i686 is not
+// the stdcall a window procedure needs.
+LRESULT CALLBACK BlankTargetProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcA(hwnd, message, wparam, lparam);
+}
+
 // The other process: a black 640 x 480 window at 0,0 with no fields on it, until it is closed.
 int RunBlankTarget() {
   WNDCLASSA wc{};
-  wc.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
-    if (message == WM_DESTROY) PostQuitMessage(0);
-    return DefWindowProcA(hwnd, message, wparam, lparam);
-  };
+  wc.lpfnWndProc = BlankTargetProc;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   wc.lpszClassName = "KestrovaTimingTarget";
