@@ -1,10 +1,14 @@
 // Kestrova.exe: initialise, create the main window, run the message loop until the window closes.
 
 #include "ui/main_window.h"
+#include "win32/com_apartment.h"
 #include "win32/dialog_keys.h"
 #include "win32/win32_api.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
+  // The window's thread is the one that opens the contact link; it stays in its apartment until
+  // the program ends.
+  const kestrova::win32::ComApartment apartment;
   INITCOMMONCONTROLSEX controls{sizeof controls,
                                 ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&controls);

@@ -6,4 +6,5 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
+#include <objbase.h>
 // clang-format on

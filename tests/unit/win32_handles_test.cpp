@@ -4,6 +4,10 @@
 #ifdef _WIN32
 #include "win32/win32_handles.h"
 
+#include <thread>
+
+#include "win32/com_apartment.h"
+
 #include <gtest/gtest.h>
 
 namespace kestrova::win32 {
@@ -74,6 +78,42 @@ TEST(WindowDc, KeepsTheWindowItWasTakenFrom) {
   moved.reset();
   EXPECT_FALSE(moved);
   DestroyWindow(window);
+}
+
+// Each case runs on a thread of its own, so that the test program's thread keeps no apartment.
+template <typename Body>
+void OnFreshThread(Body body) {
+  std::thread(body).join();
+}
+
+TEST(ComApartment, JoinsASingleThreadedApartmentAndLeavesIt) {
+  OnFreshThread([] {
+    {
+      const ComApartment apartment;
+      EXPECT_TRUE(apartment.joined());
+      // Asking for the multithreaded kind now fails: the thread is in a single-threaded one.
+      EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
+    }
+    // Left: the thread may join any apartment again.
+    const HRESULT again = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    EXPECT_EQ(again, S_OK);
+    if (SUCCEEDED(again)) CoUninitialize();
+  });
+}
+
+TEST(ComApartment, LeavesAnotherKindOfApartmentAlone) {
+  OnFreshThread([] {
+    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    {
+      const ComApartment apartment;
+      EXPECT_FALSE(apartment.joined());
+    }
+    // The thread's own membership is untouched: joining again is counted, not new.
+    const HRESULT again = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    EXPECT_EQ(again, S_FALSE);
+    if (SUCCEEDED(again)) CoUninitialize();
+    CoUninitialize();
+  });
 }
 
 }  // namespace
