@@ -25,7 +25,11 @@ std::optional<SnapshotFiles::Failure> SnapshotFilesWin32::Write(
   {
     win32::UniqueFile file(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return Failure{FullPath(name), win32::SystemReason(GetLastError())};
+    if (!file) {
+      // Taken before anything else can call the system, since resolving the path sets it again.
+      error = GetLastError();
+      return Failure{FullPath(name), win32::SystemReason(error)};
+    }
     DWORD written = 0;
     if (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
       error = GetLastError();
