@@ -15,6 +15,10 @@ std::string PortName(std::int32_t com_port) {
   return std::string("COM") + static_cast<char>(48 + com_port) + ":";
 }
 
+std::string PortDevicePath(std::int32_t com_port) {
+  return "\\\\.\\COM" + std::to_string(com_port);
+}
+
 std::string DescribeLineSettings(const LineSettings& settings) {
   static constexpr const char* kParity[] = {"no parity", "odd parity", "even parity",
                                             "mark parity"};

@@ -36,6 +36,10 @@ LineSettings RemoteLineSettings();
 // names (COM0:, COM::) that open no port.
 std::string PortName(std::int32_t com_port);
 
+// The device path that opens COM port `com_port` whatever its number: "\\.\COM12". The short
+// names "COM1".."COM9" are the only ones Windows knows without it.
+std::string PortDevicePath(std::int32_t com_port);
+
 // "1200 baud, 7 data bits, no parity, 1 stop bit, RTS on, DTR off"
 std::string DescribeLineSettings(const LineSettings& settings);
 

@@ -22,6 +22,8 @@ class SerialPort final : public ByteSource {
   // use; GetLastError says why): handle() is then INVALID_HANDLE_VALUE. Settings the driver
   // refuses are not looked at: the port still counts as open.
   bool OpenPort();
+  // The same for the port at a device path (PortDevicePath), with the same settings.
+  bool OpenDevice(const std::string& device_path);
   // Purges and closes the port when one is open; handle() is null afterwards in every case.
   void ClosePort();
   // The next received byte (0..255), or -1 when none has arrived or no port is open. A byte that

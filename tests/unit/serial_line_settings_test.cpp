@@ -16,6 +16,14 @@ TEST(SerialLineSettings, PortNameIsTheCharacterAfterComForTheNumber) {
   for (const auto& c : kCases) EXPECT_EQ(PortName(c.port), c.name) << c.port;
 }
 
+TEST(SerialLineSettings, DevicePathNamesEveryPortNumberInFull) {
+  const struct {
+    std::int32_t port;
+    const char* path;
+  } kCases[] = {{2, "\\\\.\\COM2"}, {10, "\\\\.\\COM10"}, {255, "\\\\.\\COM255"}};
+  for (const auto& c : kCases) EXPECT_EQ(PortDevicePath(c.port), c.path) << c.port;
+}
+
 TEST(SerialLineSettings, RemoteIs1200Baud7BitsRtsOnDtrOffOnCom2) {
   const LineSettings remote = RemoteLineSettings();
   EXPECT_EQ(remote.flags, 4096u);

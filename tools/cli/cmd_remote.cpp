@@ -142,7 +142,7 @@ int RunRemote(const std::vector<std::string>& args) {
   const auto port = ParsePort(*live);
   if (!port) return UsageError("--port takes a COM port number from 1 to 255, e.g. 2");
   auto line = OpenComPort(*port, settings, error);
-  const std::string name = PortName(*port);
+  const std::string name = ComPortTitle(*port);
 #else
   auto line = OpenDevice(*live, settings, error);
   const std::string& name = *live;

@@ -10,7 +10,7 @@ namespace {
 class ComPortLine final : public LiveLine {
  public:
   explicit ComPortLine(const LineSettings& settings) { port_.settings = settings; }
-  bool Open() { return port_.OpenPort(); }
+  bool Open(int port) { return port_.OpenDevice(PortDevicePath(port)); }
   int ReadByte() override { return port_.ReadByte(); }
 
  private:
@@ -23,9 +23,10 @@ std::unique_ptr<LiveLine> OpenComPort(int port, const LineSettings& settings, st
   LineSettings with_port = settings;
   with_port.com_port = port;
   auto line = std::make_unique<ComPortLine>(with_port);
-  if (!line->Open()) {
-    error = "cannot open " + PortName(port) + " (port " + std::to_string(port) +
-            "): " + win32::SystemReason(GetLastError());
+  if (!line->Open(port)) {
+    const DWORD reason = GetLastError();
+    error = "cannot open " + ComPortTitle(port) + " (" + PortDevicePath(port) +
+            "): " + win32::SystemReason(reason);
     return nullptr;
   }
   return line;
