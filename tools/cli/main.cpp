@@ -7,11 +7,8 @@
 #include <vector>
 
 #include "cli_command.h"
+#include "kestrova_version.h"
 #include "text/format.h"
-
-#ifndef KESTROVA_VERSION
-#define KESTROVA_VERSION "unknown"
-#endif
 
 namespace kestrova::cli {
 
