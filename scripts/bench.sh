@@ -50,7 +50,7 @@ run_windows() {
   done
   # What a recording costs under Wine, on a display and prefix of its own.
   echo "== recording_cpu"
-  KESTROVA_WIN64_BUILD="$repo/build/win64" KESTROVA_E2E_DIR="$repo/build/bench" \
+  KESTROVA_WINDOWS_BUILD="$repo/build/win64" KESTROVA_E2E_DIR="$repo/build/bench" \
     /usr/bin/python3 "$repo/tests/bench/recording_cpu.py"
 }
 

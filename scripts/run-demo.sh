@@ -7,7 +7,7 @@
 #   left in build/demo/: ride.png (the ride, REC and Kestrova's window while it records) and
 #   kestrova.png (the window after Stop, with the whole recording's graph).
 # KESTROVA_SKIP_SETUP=1 skips installing and building (the programs must be built already).
-# KESTROVA_WIN64_BUILD=DIR takes the programs from that Windows build, built already, instead of
+# KESTROVA_WINDOWS_BUILD=DIR takes the programs from that Windows build, built already, instead of
 # building build/win64; KESTROVA_DEMO_DIR=DIR keeps the prefix, logs and screenshots there
 # instead of build/demo; KESTROVA_DEMO_SECONDS sets how long the headless demo records (15).
 set -euo pipefail
@@ -16,10 +16,10 @@ cd "$repo"
 
 if [ "${KESTROVA_SKIP_SETUP:-0}" != 1 ]; then
   "$repo/scripts/install-deps.sh"
-  if [ -z "${KESTROVA_WIN64_BUILD:-}" ]; then "$repo/scripts/build.sh" win64; fi
+  if [ -z "${KESTROVA_WINDOWS_BUILD:-}" ]; then "$repo/scripts/build.sh" win64; fi
 fi
 
-win64_build="${KESTROVA_WIN64_BUILD:-$repo/build/win64}"
+win64_build="${KESTROVA_WINDOWS_BUILD:-$repo/build/win64}"
 ridesim="$win64_build/tools/ridesim/ridesim.exe"
 kestrova="$win64_build/src/ui/Kestrova.exe"
 for exe in "$ridesim" "$kestrova"; do
@@ -28,7 +28,7 @@ done
 
 demo_dir="${KESTROVA_DEMO_DIR:-$repo/build/demo}"
 mkdir -p "$demo_dir"
-export KESTROVA_WIN64_BUILD="$win64_build"
+export KESTROVA_WINDOWS_BUILD="$win64_build"
 display_args=()
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then display_args=(--display "$DISPLAY"); fi
 # The end-to-end harness drives both programs: the same steps record a ride in its tests.

@@ -13,7 +13,7 @@ figures; asserts nothing.
   recording_cpu.py [--seconds S] [--phases idle,recording,holding] [--keep DIR]
                    [--program NAME=PATH\\Kestrova.exe ...]
 
-Without --program it measures the build's Kestrova.exe (KESTROVA_WIN64_BUILD, as the end-to-end
+Without --program it measures the build's Kestrova.exe (KESTROVA_WINDOWS_BUILD, as the end-to-end
 tests). Several programs are measured one after another in the same run, so that their figures
 can be set side by side. --keep copies each program's recording, frame log and key logs to
 DIR/NAME.

@@ -3,7 +3,7 @@ started under Wine on that display, waits on conditions with timeouts, and a cle
 process it started (by its id).
 
 Paths come from the environment (set by tests/e2e/run.sh):
-  KESTROVA_WIN64_BUILD  the x86_64 cross build (Kestrova.exe, ridesim.exe)
+  KESTROVA_WINDOWS_BUILD  a Windows cross build, x86_64 or i686 (Kestrova.exe, ridesim.exe)
   KESTROVA_CLI          the native kestrova-cli
   KESTROVA_E2E_DIR      where the run keeps its prefix, logs and screenshots
 """
@@ -18,12 +18,12 @@ import time
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
-WIN64_BUILD = Path(os.environ.get("KESTROVA_WIN64_BUILD", REPO / "build" / "win64"))
+WINDOWS_BUILD = Path(os.environ.get("KESTROVA_WINDOWS_BUILD", REPO / "build" / "win64"))
 CLI = Path(os.environ.get("KESTROVA_CLI", REPO / "build" / "release" / "tools" / "cli" / "kestrova-cli"))
 RUN_DIR = Path(os.environ.get("KESTROVA_E2E_DIR", REPO / "build" / "e2e"))
 
-RIDESIM_EXE = WIN64_BUILD / "tools" / "ridesim" / "ridesim.exe"
-KESTROVA_EXE = WIN64_BUILD / "src" / "ui" / "Kestrova.exe"
+RIDESIM_EXE = WINDOWS_BUILD / "tools" / "ridesim" / "ridesim.exe"
+KESTROVA_EXE = WINDOWS_BUILD / "src" / "ui" / "Kestrova.exe"
 SIM_TITLE = "Kestrova Demo Ride"
 MAIN_TITLE = "Kestrova"
 
@@ -324,10 +324,11 @@ def place_beside_simulator(session):
              "Kestrova's window beside the simulator")
 
 
-def open_both(session, ridesim_args=(), name="demo", kestrova=None, beside=False):
-    """Starts the simulator, then Kestrova (`kestrova`, default the built one) above it or, with
-    `beside`, beside it; returns the two processes (simulator, Kestrova)."""
-    sim = session.start_program(RIDESIM_EXE, *ridesim_args, name=f"ridesim_{name}")
+def open_both(session, ridesim_args=(), name="demo", kestrova=None, beside=False, ridesim=None):
+    """Starts the simulator (`ridesim`, default the built one), then Kestrova (`kestrova`, default
+    the built one) above it or, with `beside`, beside it; returns the two processes (simulator,
+    Kestrova)."""
+    sim = session.start_program(ridesim or RIDESIM_EXE, *ridesim_args, name=f"ridesim_{name}")
     main = None
     try:
         session.wait_window(SIM_TITLE)
@@ -349,12 +350,12 @@ def stop_programs(session, *processes):
 
 
 def record_demo_ride(session, seconds, ridesim_args=(), name="demo", kestrova=None, beside=False,
-                     during=None):
+                     during=None, ridesim=None):
     """Opens the simulator and Kestrova (see open_both), records `seconds` of the ride (Start, the
     simulator to the front, Stop) and returns the two processes (simulator, Kestrova), both still
     running; on failure it stops them. `during(session)` runs just before Stop, while the ride is
     recorded."""
-    sim, main = open_both(session, ridesim_args, name, kestrova, beside)
+    sim, main = open_both(session, ridesim_args, name, kestrova, beside, ridesim)
     try:
         start_recording(session)
         time.sleep(seconds)
@@ -368,6 +369,33 @@ def record_demo_ride(session, seconds, ridesim_args=(), name="demo", kestrova=No
         stop_programs(session, main, sim)
         raise
     return sim, main
+
+
+# The indicators Kestrova paints into the simulator's window while it records.
+INDICATOR_RED = (255, 0, 0)
+INDICATOR_BACKGROUND = (8, 11, 16)
+REC_AREA = (0, 0, 19, 9)  # x, y, width, height on the simulator's window
+
+
+def wait_screen(session, name, condition, what, timeout=20):
+    """The first screenshot of the simulator's window that meets `condition`. The simulator's own
+    redraws can wipe the indicators for a moment, until the next pass paints them again, so a
+    single shot may miss them."""
+    def shot_if_met():
+        shot = session.screenshot(name, f"{SIM_SIZE[0]}x{SIM_SIZE[1]}+0+0")
+        return shot if condition(shot) else None
+    return wait_for(shot_if_met, timeout, what)
+
+
+def red_count(session, shot, rect):
+    """How many pixels of that rectangle of a screenshot are the indicators' red."""
+    return session.pixels(shot, *rect).count(INDICATOR_RED)
+
+
+def wait_rec_shown(session, name, timeout=20):
+    """The first screenshot with REC painted on the simulator."""
+    return wait_screen(session, name, lambda shot: red_count(session, shot, REC_AREA) > 20,
+                       "REC on the simulator", timeout)
 
 
 def decode_strip(bmp, shunts=None):

@@ -75,8 +75,9 @@ def write_junit(path, cases):
 
 
 def main():
-    pattern = sys.argv[1] if len(sys.argv) > 1 else "test_*.py"
-    suite = unittest.defaultTestLoader.discover(str(Path(__file__).resolve().parent), pattern=pattern)
+    here = str(Path(__file__).resolve().parent)
+    suite = unittest.TestSuite(unittest.defaultTestLoader.discover(here, pattern=pattern)
+                               for pattern in sys.argv[1:] or ["test_*.py"])
     session = harness.Session()
     harness.SESSION = session
     junit = Path(os.environ.get("KESTROVA_E2E_JUNIT", session.dir / "junit.xml"))

@@ -28,7 +28,7 @@ def page_button(page):
 
 def contact_address():
     """The maker's address the build was configured with."""
-    cache = (harness.WIN64_BUILD / "CMakeCache.txt").read_text()
+    cache = (harness.WINDOWS_BUILD / "CMakeCache.txt").read_text()
     return re.search(r"^KESTROVA_CONTACT_ADDRESS:STRING=(.*)$", cache, re.M).group(1)
 
 
@@ -112,7 +112,7 @@ class Help(unittest.TestCase):
         drive_c = Path(self.session.env["WINEPREFIX"]) / "drive_c"
         recorder = drive_c / "rec.exe"
         record = drive_c / "rec.exe.txt"
-        shutil.copy(harness.WIN64_BUILD / "tests" / "command_line_recorder.exe", recorder)
+        shutil.copy(harness.WINDOWS_BUILD / "tests" / "command_line_recorder.exe", recorder)
         record.unlink(missing_ok=True)
         status, out = reg(self.session, "add", r"HKCR\mailto\shell\open\command", "/ve", "/d",
                           '"C:\\rec.exe" "%1"', "/f")

@@ -6,16 +6,13 @@ import time
 import unittest
 
 import harness
-from harness import (AUTO_BRAKES_BOX, AUTO_CHANGE_CAR_BOX, MAIN_TITLE, SIM_TITLE, read_log, wait_for,
-                     write_profile)
+from harness import (AUTO_BRAKES_BOX, AUTO_CHANGE_CAR_BOX, INDICATOR_BACKGROUND, INDICATOR_RED,
+                     MAIN_TITLE, REC_AREA, SIM_TITLE, read_log, wait_for, write_profile)
 
-INDICATOR_RED = (255, 0, 0)
-INDICATOR_BACKGROUND = (8, 11, 16)
 # The simulator's car: red while it rides, amber while paused.
 CAR_RED = (230, 40, 40)
 CAR_PAUSED = (240, 160, 0)
 # Where the indicators lie on the simulator's window: (x, y, width, height).
-REC_AREA = (0, 0, 19, 9)
 PAUSE_AREA = (30, 0, 61, 9)
 CARS_AREA = (0, 20, 61, 9)
 # The part of the simulator's ride view that Kestrova's window (from x 119) leaves visible.
@@ -85,7 +82,7 @@ class Recording(unittest.TestCase):
         return self.session.pixels(shot, *rect)
 
     def red_count(self, shot, rect):
-        return self.area(shot, rect).count(INDICATOR_RED)
+        return harness.red_count(self.session, shot, rect)
 
     def assert_indicator(self, shot, rect, what):
         pixels = self.area(shot, rect)
@@ -93,13 +90,7 @@ class Recording(unittest.TestCase):
         self.assertIn(INDICATOR_BACKGROUND, pixels, f"{what} has its near-black background")
 
     def wait_screen(self, name, condition, what, timeout=20):
-        """The first screenshot that meets `condition`. The simulator's own redraws can wipe the
-        indicators for a moment, until the next pass paints them again, so a single shot may
-        miss them."""
-        def shot_if_met():
-            shot = self.screen(name)
-            return shot if condition(shot) else None
-        return wait_for(shot_if_met, timeout, what)
+        return harness.wait_screen(self.session, name, condition, what, timeout)
 
     def wait_indicators_removed(self, name):
         return self.wait_screen(name, lambda shot: self.red_count(shot, REC_AREA) == 0,
