@@ -50,6 +50,10 @@ for arch in x64 x86; do
   for program in src/ui/Kestrova.exe tools/cli/kestrova-cli.exe tools/ridesim/ridesim.exe; do
     "$strip" -o "$folder/$(basename "$program")" "$tree/$program" ||
       fail "cannot strip $tree/$program"
+    # A program that names the folder it was built in would differ from one built elsewhere.
+    if grep -q -F "$repo/" "$folder/$(basename "$program")"; then
+      fail "$tree/$program names the build folder $repo"
+    fi
   done
   windows_text packaging/README.txt "$folder/README.txt"
   windows_text LICENSE "$folder/LICENSE.txt"
