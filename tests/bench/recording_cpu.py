@@ -333,6 +333,8 @@ def rate_figures(samples, frames):
         (torn if fields and values not in every_value else other).append(s)
     times = [s[0] for s in samples]
     at = [t + offset for t in times]
+    period = statistics.median(frames[i + 1].painted - frames[i].painted
+                               for i in shown if i + 1 < len(frames))
     missed = [i for i in shown if i not in recorded]
     # A missed frame had no pass while it was surely on the screen (from reaching the display to
     # the next frame's painting), or a pass then read something else.
@@ -347,8 +349,8 @@ def rate_figures(samples, frames):
         offset=offset, agree=agree,
         frame_rate=(len(shown) - 1) * 1000 / (frames[last].painted - frames[first].painted),
         pass_rate=(len(samples) - 1) * 1000 / (times[-1] - times[0]),
-        late=sum(1 for i, d in lengths.items()
-                 if i + 1 < len(frames) and frames[i + 1].painted - frames[i].painted > 24))
+        late=sum(1 for i in shown if i + 1 < len(frames)
+                 and frames[i + 1].painted - frames[i].painted > 1.5 * period))
     return figures
 
 
@@ -368,7 +370,7 @@ def report_rates(name, rates):
         print(f"  {fps:>6}{r['frame_rate']:10.2f}{r['pass_rate']:10.2f}{r['shown']:8}"
               f"{r['recorded']:10}{share:9.2f} %{r['late']:6}{len(r['torn']):6}"
               f"{len(r['other']):7}{r['load']:7.1f}")
-    print("  late: frames painted more than 24 ms after the one before; torn: samples whose fields"
+    print("  late: frames painted more than 1.5 frame periods after the one before; torn: samples whose fields"
           " were shown by two frames on the screen around the pass, together by none; other:"
           " samples matching no frame otherwise")
     bins = [f"<{LENGTH_BINS[0]:.1f}"] + [f"{b:.1f}" for b in LENGTH_BINS[:-1]] + \
