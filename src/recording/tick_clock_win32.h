@@ -10,14 +10,13 @@
 
 #include <cstdint>
 
+#include "win32/counter_clock.h"
 #include "win32/win32_api.h"
 
 namespace kestrova {
 
 class TickClockWin32 {
  public:
-  TickClockWin32();
-
   // Finds out whether the tick count is the counter's millisecond; it takes a few milliseconds.
   // Called with the timer resolution raised, as a recording starts.
   void Detect();
@@ -30,15 +29,9 @@ class TickClockWin32 {
   bool WaitForMessages(std::uint32_t timeout_ms);
 
  private:
-  std::int64_t Counts() const;
-  // Sleeps `counts` of the counter without asking the window server anything.
-  void SleepCounts(std::int64_t counts) const;
-
-  std::int64_t frequency_ = 0;  // counts a second; 0 when there is no counter
+  win32::CounterClock counter_;
   bool reads_counter_ = false;
   std::int64_t last_ms_ = 0;  // the counter's millisecond Now() gave last, unwrapped
-  using DelayExecution = LONG(WINAPI*)(BOOLEAN alertable, PLARGE_INTEGER interval);
-  DelayExecution delay_execution_ = nullptr;
 };
 
 }  // namespace kestrova

@@ -7,11 +7,14 @@ spends on the simulator alone (running, and paused) before Kestrova starts: the 
 every process of the prefix, so Kestrova's share is Kestrova.exe + wineserver minus that baseline.
 It prints the passes a second and how many of the simulator's frames the recording holds on a ramp
 profile, whose speed readout changes every millisecond and so at every frame, and which frames it
-misses: how long the simulator showed each and how far apart the passes around it were. Prints
-figures; asserts nothing.
+misses: how long the simulator showed each and how far apart the passes around it were. Then it
+sweeps the simulator's frame rates (--fps, default 30, 50, 60 and 62.5 a second) with Kestrova
+recording at its own pace, and prints for each rate the share of the frames recorded, the missed
+frames by how long they were on the screen, and the samples that match no single frame (torn:
+fields from two frames), each beside the machine's load average. Prints figures; asserts nothing.
 
-  recording_cpu.py [--seconds S] [--phases idle,recording,holding] [--keep DIR]
-                   [--program NAME=PATH\\Kestrova.exe ...]
+  recording_cpu.py [--seconds S] [--phases idle,recording,holding] [--fps 30,50,60,62.5]
+                   [--keep DIR] [--program NAME=PATH\\Kestrova.exe ...]
 
 Without --program it measures the build's Kestrova.exe (KESTROVA_WINDOWS_BUILD, as the end-to-end
 tests). Several programs are measured one after another in the same run, so that their figures
@@ -45,6 +48,7 @@ PHASES = ("idle", "recording", "holding")
 # recording Kestrova, and stands paused while Kestrova holds it.
 BASELINE_OF = {"idle": "simulator", "recording": "simulator", "holding": "simulator paused"}
 KEPT_SUFFIXES = (".ksv", ".frames", ".keys")
+SWEPT_RATES = (30, 50, 60, 62.5)
 
 
 # --- processes and their CPU time -----------------------------------------------------------------
@@ -91,15 +95,33 @@ def measure_cpu(pids, seconds):
 
 
 # --- the recording file and the ramp --------------------------------------------------------------
+# The vertical and the acceleration G sweep -9.9 .. 9.9 and back, a tenth every 8 and every 6 ms:
+# every frame shows other values in three fields, so that a sample made of two frames shows.
+TRIANGLES_MS = {"vertical": 8, "acceleration": 6}
+
+
+def triangle(ms, tenth_ms):
+    """-9.9 .. 9.9 and back, a tenth every `tenth_ms`; returns G."""
+    phase = ms % (2 * 198 * tenth_ms)
+    tenths = phase / tenth_ms if phase <= 198 * tenth_ms else 2 * 198 - phase / tenth_ms
+    return round(tenths / 10 - 9.9, 6)
+
+
 def ramp_profile(path):
     """Speed climbing from 0 to 999 every second, a unit a millisecond, so that every frame shows
     another value; the lateral G names the second (-9.9 .. 9.9: 199 seconds apart). A sample's ride
-    time is second * 1000 + speed."""
-    rows = []
+    time is second * 1000 + speed. The vertical and the acceleration G move all the time (rows at
+    their turns, the simulator draws straight lines between rows)."""
+    times = set()
     for second in range(RIDE_SECONDS):
-        lateral = (second % 199 - 99) / 10
-        start = second * 1000
-        rows += [(start, 1.0, lateral, 0.0, 0), (start + 999, 1.0, lateral, 0.0, 999)]
+        times.update((second * 1000, second * 1000 + 999))
+    for tenth_ms in TRIANGLES_MS.values():
+        times.update(range(0, RIDE_SECONDS * 1000, 198 * tenth_ms))
+    rows = []
+    for ms in sorted(times):
+        second, within = divmod(ms, 1000)
+        rows.append((ms, triangle(ms, TRIANGLES_MS["vertical"]), (second % 199 - 99) / 10,
+                     triangle(ms, TRIANGLES_MS["acceleration"]), within))
     return write_profile(path, rows)
 
 
@@ -116,14 +138,37 @@ def read_samples(path):
 def read_frames(path):
     """The frames the simulator showed, from its frame log: (ride time as a sample reads it, how
     long the frame stayed, in ride milliseconds, or None for the last one). Ride time advances
-    with the tick count, so the difference to the next frame is the time the frame was shown."""
-    times = []
-    for line in path.read_text().splitlines():
-        parts = line.split()
-        if len(parts) == 2 and parts[0].isdigit():
-            times.append(int(parts[0]))
+    with the clock, so the difference to the next frame is the time the frame was shown."""
+    times = [f.ride_ms for f in read_frame_log(path)]
     durations = [b - a for a, b in zip(times, times[1:])] + [None]
     return [(t % RIDE_KEYS, d) for t, d in zip(times, durations)]
+
+
+class Frame:
+    """A frame of the frame log: its ride time, its key (the ride time as a sample reads it), when
+    its painting began and when it had reached the display (ms since the ride started), and the
+    values it showed as a sample reads them (vertical, lateral, acceleration in tenths, speed)."""
+    __slots__ = ("ride_ms", "key", "painted", "finished", "values")
+
+    def __init__(self, parts):
+        self.ride_ms, speed = int(parts[0]), int(parts[1])
+        self.key = self.ride_ms % RIDE_KEYS
+        self.painted, self.finished = float(parts[2]), float(parts[3])
+        self.values = (int(parts[4]), int(parts[5]), int(parts[6]), speed)
+
+
+def read_frame_log(path):
+    frames = []
+    for line in path.read_text().splitlines():
+        parts = line.split()
+        if len(parts) == 7 and parts[0].isdigit():
+            frames.append(Frame(parts))
+    return frames
+
+
+def sample_values(sample):
+    """A sample's values as a frame of the log gives them."""
+    return tuple(int(round(v * 10)) for v in sample[1:4]) + (int(round(sample[4])),)
 
 
 def frame_figures(samples, frames):
@@ -222,6 +267,143 @@ def count_bins(values, low, high):
     return counts
 
 
+# --- a frame rate of the simulator ---------------------------------------------------------------
+def fit_screen_offset(samples, frames, matched):
+    """The offset from a sample's time to the frame log's clock at which the most samples that read
+    one frame read it while it could be on the screen: from its painting (a pass comes up to a
+    millisecond after the tick it notes) to the end of the next frame's. Returns (offset, share)."""
+    events = []
+    for s, i in matched:
+        end = frames[i + 1].finished if i + 1 < len(frames) else frames[i].finished + 1000
+        events += [(frames[i].painted - 1 - s[0], 1), (end - s[0], -1)]
+    best, best_count, count = 0.0, 0, 0
+    for at, step in sorted(events, key=lambda e: (e[0], -e[1])):
+        count += step
+        if count > best_count:
+            best, best_count = at, count
+    return best, (best_count / len(matched) if matched else 0)
+
+
+def frames_at(frames, at, starts):
+    """The frames that may have been on the screen at log time `at`: the last one painted by then,
+    the one before it (still there while that one was painted) and the one painted just after."""
+    i = bisect.bisect_right(starts, at) - 1
+    return [frames[j] for j in (i - 1, i, i + 1) if 0 <= j < len(frames)]
+
+
+LENGTH_BINS = [15.0, 15.5, 16.0, 16.5, 17.0, 17.5, 18.0]  # ms: the lower edges of the bins
+
+
+def length_bin(ms):
+    if ms < LENGTH_BINS[0]:
+        return f"<{LENGTH_BINS[0]:.1f}"
+    if ms >= LENGTH_BINS[-1]:
+        return f">={LENGTH_BINS[-1]:.1f}"
+    return f"{max(b for b in LENGTH_BINS if b <= ms):.1f}"
+
+
+def rate_figures(samples, frames):
+    """What a recording holds of the frames shown at one rate: the frames shown while it ran, those
+    recorded, the missed ones by how long they were on the screen (from reaching the display to the
+    next frame reaching it), and the samples that match no single frame, split into torn ones (each
+    field shown by one of the frames on the screen around the pass) and others."""
+    by_key = {f.key: i for i, f in enumerate(frames)}
+    matched, unmatched = [], []
+    for s in samples:
+        i = by_key.get(ride_ms(s[2], s[4]))
+        if i is not None and frames[i].values == sample_values(s):
+            matched.append((s, i))
+        else:
+            unmatched.append(s)
+    figures = {"samples": len(samples), "matched": len(matched), "frames": frames}
+    if not matched:
+        return figures
+    recorded = {i for _, i in matched}
+    first, last = min(recorded), max(recorded)
+    shown = range(first, last + 1)
+    lengths = {i: frames[i + 1].finished - frames[i].finished for i in shown if i + 1 < len(frames)}
+    offset, agree = fit_screen_offset(samples, frames, matched)
+    starts = [f.painted for f in frames]
+    torn, other = [], []
+    every_value = {f.values for f in frames}
+    for s in unmatched:
+        around = frames_at(frames, s[0] + offset, starts)
+        values = sample_values(s)
+        fields = all(any(f.values[k] == values[k] for f in around) for k in range(4))
+        (torn if fields and values not in every_value else other).append(s)
+    times = [s[0] for s in samples]
+    at = [t + offset for t in times]
+    period = statistics.median(frames[i + 1].painted - frames[i].painted
+                               for i in shown if i + 1 < len(frames))
+    missed = [i for i in shown if i not in recorded]
+    # A missed frame had no pass while it was surely on the screen (from reaching the display to
+    # the next frame's painting), or a pass then read something else.
+    between = sum(1 for i in missed if i + 1 < len(frames)
+                  and bisect.bisect_left(at, frames[i].finished)
+                  == bisect.bisect_right(at, frames[i + 1].painted))
+    figures.update(
+        missed_between_passes=between,
+        shown=len(shown), recorded=len(recorded), lengths=lengths,
+        missed=missed, torn=torn, other=other,
+        never_shown=sum(1 for s in unmatched if sample_values(s) not in every_value),
+        offset=offset, agree=agree,
+        frame_rate=(len(shown) - 1) * 1000 / (frames[last].painted - frames[first].painted),
+        pass_rate=(len(samples) - 1) * 1000 / (times[-1] - times[0]),
+        late=sum(1 for i in shown if i + 1 < len(frames)
+                 and frames[i + 1].painted - frames[i].painted > 1.5 * period))
+    return figures
+
+
+def report_rates(name, rates):
+    """The sweep of one program: per rate, the share of the frames recorded, the missed frames by
+    how long they were on the screen, the samples that match no single frame."""
+    print(f"\nFrames recorded by {name} at each frame rate of the simulator (Kestrova at its own"
+          " pace; timer: the simulator's own 16 ms window timer, without --fps); load: the load"
+          " average over the minute before the recording ended.")
+    print(f"  {'fps':>6}{'frames/s':>10}{'passes/s':>10}{'frames':>8}{'recorded':>10}"
+          f"{'share':>10}{'late':>6}{'torn':>6}{'other':>7}{'load':>7}")
+    for fps, r in rates.items():
+        if "shown" not in r:
+            print(f"  {fps:>6}  no sample read a frame of the log ({r['samples']} samples)")
+            continue
+        share = 100 * r["recorded"] / r["shown"]
+        print(f"  {fps:>6}{r['frame_rate']:10.2f}{r['pass_rate']:10.2f}{r['shown']:8}"
+              f"{r['recorded']:10}{share:9.2f} %{r['late']:6}{len(r['torn']):6}"
+              f"{len(r['other']):7}{r['load']:7.1f}")
+    print("  late: frames painted more than 1.5 frame periods after the one before; torn: samples whose fields"
+          " were shown by two frames on the screen around the pass, together by none; other:"
+          " samples matching no frame otherwise")
+    bins = [f"<{LENGTH_BINS[0]:.1f}"] + [f"{b:.1f}" for b in LENGTH_BINS[:-1]] + \
+        [f">={LENGTH_BINS[-1]:.1f}"]
+    print("  missed frames / frames, by how long the frame was on the screen (ms, from reaching"
+          " the display to the next one reaching it):")
+    print(f"  {'fps':>6}" + "".join(f"{b:>13}" for b in bins))
+    for fps, r in rates.items():
+        if "shown" not in r:
+            continue
+        counts = {b: [0, 0] for b in bins}
+        missed = set(r["missed"])
+        for i, length in r["lengths"].items():
+            counts[length_bin(length)][1] += 1
+            if i in missed:
+                counts[length_bin(length)][0] += 1
+        print(f"  {fps:>6}" + "".join(f"{f'{m}/{n}':>13}" for m, n in counts.values()))
+    for fps, r in rates.items():
+        if "shown" not in r:
+            continue
+        print(f"  {fps} a second: sample time {r['offset']:+.1f} ms = the log's clock, fitted:"
+              f" {100 * r['agree']:.1f} % of the samples that read one frame read it while it could"
+              f" be on the screen; of {len(r['missed'])} missed frames {r['missed_between_passes']}"
+              " fell between two passes; samples with values no frame showed:"
+              f" {r['never_shown']}")
+        for s in (r["torn"] + r["other"])[:10]:
+            at = s[0] + r["offset"]
+            around = [(f.ride_ms, round(f.painted, 2), round(f.finished, 2), f.values)
+                      for f in frames_at(r["frames"], at, [f.painted for f in r["frames"]])]
+            print(f"    sample at {s[0]} ms (log {at:.1f}): {sample_values(s)}; frames around it"
+                  f" (ride ms, painted, finished, values): {around}")
+
+
 # --- one program ----------------------------------------------------------------------------------
 class Bench:
     def __init__(self, session, seconds, phases):
@@ -314,6 +496,34 @@ class Bench:
             wait_for(lambda: saved.exists() and saved.stat().st_size == 20_000_024, 60, "the save")
             figures["samples"] = read_samples(saved)
             figures["frames"] = read_frames(app / "ramp.frames")
+            figures["timer"] = rate_figures(figures["samples"], read_frame_log(app / "ramp.frames"))
+            figures["timer"]["load"] = figures["recording"]["load"]
+        return figures
+
+    def measure_rates(self, app, rates):
+        """The ramp at each frame rate: the simulator alone at that rate, Kestrova recording it for
+        the measuring window, the recording saved; its samples, the frame log and the load."""
+        figures = {}
+        for fps in rates:
+            name = f"ramp{fps:g}".replace(".", "_")
+            self.start(harness.RIDESIM_EXE, "--profile", ramp_profile(app / "ramp.csv"), "--fps",
+                       f"{fps:g}", "--frames", app / f"{name}.frames", name="ridesim")
+            self.session.wait_window(SIM_TITLE)
+            self.start_kestrova(app, {})
+            time.sleep(2)
+            self.start_recording()
+            time.sleep(self.seconds + 1)
+            load = os.getloadavg()[0]
+            self.session.click_in(MAIN_TITLE, STOP_BUTTON)
+            time.sleep(1)
+            self.session.click_in(MAIN_TITLE, SAVE_BUTTON)
+            answer_file_dialog(self.session, "Save ZIveva File", name)
+            saved = app / f"{name}.ksv"
+            wait_for(lambda: saved.exists() and saved.stat().st_size == 20_000_024, 60, "the save")
+            label = f"{fps:g}"
+            figures[label] = rate_figures(read_samples(saved), read_frame_log(app / f"{name}.frames"))
+            figures[label]["load"] = load
+            self.stop_all()
         return figures
 
     def measure_holding(self, app):
@@ -331,23 +541,26 @@ class Bench:
         wait_for(lambda: len(read_log(app / "breach.keys")) == 2, 30, "the second P")
         return figures
 
-    def run(self, exe, keep=None):
+    def run(self, exe, keep=None, rates=()):
         """Every figure of one program; with `keep`, its recording and logs are copied there."""
         app = self.session.dir / f"app-{int(time.monotonic() * 1000)}"
         app.mkdir()
         shutil.copy(exe, app / "Kestrova.exe")
         figures = {}
         try:
-            # The simulator alone first, then Kestrova beside the same simulator.
-            pids = self.start_simulator(ramp_profile(app / "ramp.csv"), app / "ramp.keys",
-                                        "--frames", app / "ramp.frames")
-            figures.update(self.measure_simulator_alone(pids, app / "ramp.keys",
-                                                        app / "ramp.frames"))
-            if {"idle", "recording"} & set(self.phases):
-                figures.update(self.measure_ramp(app, pids))
-            self.stop_all()
+            if self.phases:
+                # The simulator alone first, then Kestrova beside the same simulator.
+                pids = self.start_simulator(ramp_profile(app / "ramp.csv"), app / "ramp.keys",
+                                            "--frames", app / "ramp.frames")
+                figures.update(self.measure_simulator_alone(pids, app / "ramp.keys",
+                                                            app / "ramp.frames"))
+                if {"idle", "recording"} & set(self.phases):
+                    figures.update(self.measure_ramp(app, pids))
+                self.stop_all()
             if "holding" in self.phases:
                 figures.update(self.measure_holding(app))
+            if rates:
+                figures["rates"] = self.measure_rates(app, rates)
         finally:
             self.stop_all()
             if keep is not None:
@@ -513,13 +726,19 @@ def main():
                         help="NAME=PATH of a Kestrova.exe to measure (repeatable)")
     parser.add_argument("--phases", default=",".join(PHASES),
                         help="comma list of the windows to measure: " + ", ".join(PHASES))
+    parser.add_argument("--fps", default=",".join(f"{r:g}" for r in SWEPT_RATES),
+                        help="comma list of the simulator's frame rates to sweep (none: 0)")
     parser.add_argument("--keep", type=Path,
                         help="copy each program's recording, frame log and key logs to KEEP/NAME")
     args = parser.parse_args()
     phases = [p for p in PHASES if p in args.phases.split(",")]
-    unknown = set(args.phases.split(",")) - set(PHASES)
-    if unknown or not phases:
+    unknown = set(args.phases.split(",")) - set(PHASES) - {""}
+    if unknown:
         parser.error(f"--phases takes a comma list of {', '.join(PHASES)}")
+    try:
+        rates = [float(r) for r in args.fps.split(",") if float(r) > 0]
+    except ValueError:
+        parser.error("--fps takes a comma list of frame rates")
     programs = (dict(p.split("=", 1) for p in args.program)
                 or {"Kestrova.exe": str(harness.KESTROVA_EXE)})
     session = harness.Session()
@@ -530,15 +749,21 @@ def main():
         for name, exe in programs.items():
             print(f"measuring {name}: {exe}", flush=True)
             keep = args.keep / name if args.keep else None
-            results[name] = bench.run(Path(exe), keep)
+            results[name] = bench.run(Path(exe), keep, rates)
     finally:
         session.close()
         shutil.rmtree(session.dir, ignore_errors=True)
-    report_cpu(results, args.seconds, phases)
+    if phases:
+        report_cpu(results, args.seconds, phases)
     report_recording(results)
     for name, figures in results.items():
         if "samples" in figures:
             report_misses(name, figures["samples"], figures["frames"])
+    for name, figures in results.items():
+        rates = {"timer": figures["timer"]} if "timer" in figures else {}
+        rates.update(figures.get("rates", {}))
+        if rates:
+            report_rates(name, rates)
 
 
 if __name__ == "__main__":

@@ -52,6 +52,34 @@ TEST(RideArgs, RejectsBadCommandLines) {
   EXPECT_TRUE(ParseRideArgs({"--x", "-171"}).ok());
 }
 
+TEST(RideArgs, FpsTakesARateFromTenToOneHundredAndTwenty) {
+  struct Case {
+    std::string value;
+    double fps;  // 0: refused
+  };
+  const Case cases[] = {
+      {"10", 10},  {"120", 120},  {"60", 60}, {"62.5", 62.5}, {"29.97", 29.97},
+      {"9.99", 0}, {"120.01", 0}, {"0", 0},   {"-60", 0},     {"60fps", 0},
+      {"6e1", 0},  {"inf", 0},    {"nan", 0}, {" 60", 0},     {"", 0},
+  };
+  for (const Case& c : cases) {
+    const auto result = ParseRideArgs({"--fps", c.value});
+    if (c.fps == 0) {
+      EXPECT_EQ(result.error.rfind(c.value.empty() ? "--fps needs a value"
+                                                   : "--fps needs a number of frames a second "
+                                                     "from 10 to 120",
+                                   0),
+                0u)
+          << "\"" << c.value << "\" gave " << result.error;
+    } else {
+      ASSERT_TRUE(result.ok()) << c.value << ": " << result.error;
+      EXPECT_DOUBLE_EQ(result.args.fps, c.fps) << c.value;
+    }
+  }
+  EXPECT_EQ(ParseRideArgs({}).args.fps, 0) << "without --fps the window timer paces the frames";
+  EXPECT_EQ(ParseRideArgs({"--fps"}).error, "--fps needs a value");
+}
+
 TEST(RideArgs, WinePathsBecomeDriveZ) {
   struct Case {
     std::string given, expected;

@@ -15,11 +15,19 @@ bool ParseInt(std::string_view text, int& out) {
   return !text.empty() && ec == std::errc() && ptr == end;
 }
 
-bool ParseScale(std::string_view text, double& out) {
+// A plain decimal number ("2.5", not "2.5e0" or "inf").
+bool ParseDecimal(std::string_view text, double& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::fixed);
-  return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) && out > 0 &&
-         out <= 1000;
+  return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParseScale(std::string_view text, double& out) {
+  return ParseDecimal(text, out) && out > 0 && out <= 1000;
+}
+
+bool ParseFps(std::string_view text, double& out) {
+  return ParseDecimal(text, out) && out >= kMinFps && out <= kMaxFps;
 }
 
 }  // namespace
@@ -37,7 +45,7 @@ RideArgsResult ParseRideArgs(const std::vector<std::string>& args) {
       continue;
     }
     if (option != "--log" && option != "--frames" && option != "--profile" && option != "--x" &&
-        option != "--speed-scale") {
+        option != "--speed-scale" && option != "--fps") {
       return fail(FormatText("unknown option \"%s\"", {option}));
     }
     if (i + 1 == args.size()) return fail(FormatText("%s needs a value", {option}));
@@ -53,6 +61,11 @@ RideArgsResult ParseRideArgs(const std::vector<std::string>& args) {
       if (!ParseInt(value, result.args.shift_x) || result.args.shift_x < kMinShift ||
           result.args.shift_x > kMaxShift) {
         return fail(FormatText("--x needs a whole number from %d to %d", {kMinShift, kMaxShift}));
+      }
+    } else if (option == "--fps") {
+      if (!ParseFps(value, result.args.fps)) {
+        return fail(FormatText("--fps needs a number of frames a second from %d to %d",
+                               {static_cast<int>(kMinFps), static_cast<int>(kMaxFps)}));
       }
     } else if (!ParseScale(value, result.args.speed_scale)) {
       return fail("--speed-scale needs a number above 0 and at most 1000");

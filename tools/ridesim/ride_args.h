@@ -18,14 +18,18 @@ inline constexpr int kAccelerationFieldX = 500;
 // Shifts that keep every field on the strip.
 inline constexpr int kMinShift = -kSpeedFieldX;
 inline constexpr int kMaxShift = kStripWidth - kGFieldWidth - kAccelerationFieldX;
+// The frame rates --fps can ask for.
+inline constexpr double kMinFps = 10;
+inline constexpr double kMaxFps = 120;
 
 struct RideArgs {
   std::string log_path;         // --log FILE: "MS CHAR" per character, MS since the ride started
-  std::string frames_path;      // --frames FILE: "MS SPEED" per frame that changed the strip
+  std::string frames_path;      // --frames FILE: a line per frame that changed the strip
   std::string profile_path;     // --profile FILE.csv: the ride to play instead of the built-in one
   int shift_x = 0;              // --x N: moves every field N columns to the right
   double speed_scale = 1.0;     // --speed-scale F: plays the ride F times as fast
   bool start_standing = false;  // --start-standing: begins standing in the station
+  double fps = 0;               // --fps F: frames a second; 0: a frame per 16 ms window timer
 };
 
 struct RideArgsResult {
@@ -36,7 +40,7 @@ struct RideArgsResult {
 
 inline constexpr std::string_view kRideUsage =
     "usage: ridesim [--log FILE] [--frames FILE] [--profile FILE.csv] [--x N] [--speed-scale F] "
-    "[--start-standing]";
+    "[--start-standing] [--fps F]";
 
 RideArgsResult ParseRideArgs(const std::vector<std::string>& args);
 

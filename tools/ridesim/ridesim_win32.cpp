@@ -1,7 +1,9 @@
 // ridesim.exe: the demo ride simulator. A frameless 640 x 480 window at 0,0, like a coaster
 // simulator running full screen, that plays a ride and shows its statistics strip in the top
-// rows. "P" toggles the pause, "C" moves to the next car.
+// rows. "P" toggles the pause, "C" moves to the next car. A frame comes with every tick of a 16 ms
+// window timer, or with --fps at a rate of its own, timed on the performance counter.
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -12,8 +14,10 @@
 
 #include "hud_strip.h"
 #include "ride_args.h"
+#include "ride_frames.h"
 #include "ride_player.h"
 #include "text/format.h"
+#include "win32/counter_clock.h"
 #include "win32/offscreen_bitmap.h"
 #include "win32/win32_api.h"
 #include "win32/win32_handles.h"
@@ -70,23 +74,36 @@ std::optional<RideProfile> LoadProfile(const std::string& path, std::string& err
   return RideProfile(std::move(parsed.points));
 }
 
-class RideWindow final : public win32::WindowBase {
+class RideWindow final : public win32::WindowBase, private FrameOutput {
  public:
-  RideWindow(RidePlayer player, const RideArgs& args, std::FILE* log, std::FILE* frames)
+  RideWindow(RidePlayer player, const RideArgs& args, std::FILE* log, std::FILE* frame_log)
       : player_(std::move(player)),
         layout_(ShiftedLayout(args.shift_x)),
         log_(log),
-        frames_(frames) {}
+        frame_log_(frame_log),
+        fps_(args.fps),
+        frames_(player_, layout_, Strip()) {}
 
   bool Create();
+  // Plays frames at the rate --fps asked for, handling messages in between, until WM_QUIT;
+  // returns its exit code.
+  int PlayPaced();
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
+  // Where the frames go.
+  double NowMs() override { return clock_.Milliseconds(); }
+  void Show(const PixelRect& r) override {
+    ShowRect(RECT{r.x, r.y, r.x + r.width, r.y + r.height});
+  }
+  void Present() override;
+  void LogFrame(std::string_view line) override;
+
   bool CreateBackBuffer();
   void PaintStripBase();
   void PaintView();
-  void OnTick();
+  void OnFrame();
   void OnChar(WPARAM code);
   void ShowRect(const RECT& rect);
 
@@ -95,13 +112,14 @@ class RideWindow final : public win32::WindowBase {
   RidePlayer player_;
   HudLayout layout_;
   std::FILE* log_;
-  std::FILE* frames_;
+  std::FILE* frame_log_;
+  double fps_;  // 0: a frame per tick of the window timer
   win32::OffscreenBitmap back_{kWidth, kHeight};
+  RideFrames frames_;
+  win32::CounterClock clock_;
   win32::UniqueFont label_font_;
   win32::UniqueFont view_font_;
-  std::optional<HudValues> shown_;
-  ULONGLONG start_tick_ = 0;  // when the ride started: the log's times count from here
-  ULONGLONG last_tick_ = 0;
+  double start_ms_ = 0;  // when the ride started: the logs' times count from here
   std::int64_t shown_ride_ms_ = -1;
 };
 
@@ -114,10 +132,11 @@ bool RideWindow::Create() {
     return false;
   }
   // The ride starts when the window is there, however long the start-up took (the first start in
-  // a new Wine prefix spends seconds building its font cache), and the log's times with it, so
+  // a new Wine prefix spends seconds building its font cache), and the logs' times with it, so
   // that they are ride times.
-  start_tick_ = last_tick_ = GetTickCount64();
-  SetTimer(hwnd(), kTickTimer, kTickMs, nullptr);
+  start_ms_ = clock_.Milliseconds();
+  frames_.StartClock(start_ms_);
+  if (fps_ == 0) SetTimer(hwnd(), kTickTimer, kTickMs, nullptr);
   return true;
 }
 
@@ -163,9 +182,7 @@ void RideWindow::PaintStripBase() {
              static_cast<int>(std::char_traits<char>::length(label.text)));
   }
   GdiFlush();  // GDI has finished with the bits before the painter writes them
-  shown_.reset();
-  shown_ = ToHud(player_.Current());
-  PaintHudChanges(Strip(), layout_, std::nullopt, *shown_);
+  frames_.PaintAll();
 }
 
 // The ride seen from the side: the track's height (from the energy the speed leaves), the car on
@@ -235,30 +252,49 @@ void RideWindow::ShowRect(const RECT& rect) {
          back_.dc(), rect.left, rect.top, SRCCOPY);
 }
 
-// Only what changed reaches the screen: the fields whose values changed and the ride view, never
-// the rest of the strip, where Kestrova's indicators are.
-void RideWindow::OnTick() {
-  const ULONGLONG now = GetTickCount64();
-  player_.Advance(static_cast<std::int64_t>(now - last_tick_));
-  last_tick_ = now;
+// Under Wine a window's new pixels go to the X server when its program next waits for something
+// (a message, a handle): a wait of no time sends them now. On Windows it returns at once.
+void RideWindow::Present() {
+  GdiFlush();
+  MsgWaitForMultipleObjectsEx(0, nullptr, 0, 0, 0);
+}
 
-  const HudValues values = ToHud(player_.Current());
-  const RepaintedFields fields = PaintHudChanges(Strip(), layout_, shown_, values);
-  shown_ = values;
-  if (frames_ != nullptr && fields.count > 0) {
-    // Flushed frame by frame: the log must hold every frame shown even if the program is killed.
-    const std::string line = FormatText("%d %d\n", {static_cast<long long>(player_.RideTimeMs()),
-                                                    static_cast<long long>(values.speed)});
-    std::fputs(line.c_str(), frames_);
-    std::fflush(frames_);
-  }
-  for (int i = 0; i < fields.count; ++i) {
-    const PixelRect& r = fields.rects[i];
-    ShowRect(RECT{r.x, r.y, r.x + r.width, r.y + r.height});
-  }
+void RideWindow::LogFrame(std::string_view line) {
+  if (frame_log_ == nullptr) return;
+  // Flushed frame by frame: the log must hold every frame shown even if the program is killed.
+  std::fwrite(line.data(), 1, line.size(), frame_log_);
+  std::fflush(frame_log_);
+}
+
+// Only what changed reaches the screen: the fields whose values changed and the ride view, never
+// the rest of the strip, where Kestrova's indicators are. The strip goes first, the view after.
+void RideWindow::OnFrame() {
+  frames_.ShowFrame(*this);
   if (player_.RideTimeMs() != shown_ride_ms_) {
     PaintView();
     ShowRect(RECT{0, kViewTop, kWidth, kHeight});
+  }
+}
+
+int RideWindow::PlayPaced() {
+  const double period_ms = 1000 / fps_;
+  double due_ms = start_ms_ + period_ms;
+  MSG msg;
+  for (;;) {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    const double now_ms = clock_.Milliseconds();
+    if (now_ms >= due_ms) {
+      OnFrame();
+      due_ms = NextFrameDue(start_ms_, period_ms, now_ms);
+    } else if (clock_.ok()) {
+      clock_.WaitForMessagesUntil(clock_.CountsAt(due_ms));
+    } else {
+      win32::WaitForMessage(static_cast<DWORD>(std::ceil(due_ms - now_ms)));
+    }
   }
 }
 
@@ -267,8 +303,8 @@ void RideWindow::OnChar(WPARAM code) {
   if (log_ != nullptr) {
     const std::string shown = (ch > 32 && ch < 127) ? std::string(1, static_cast<char>(ch))
                                                     : FormatText("#%d", {static_cast<int>(ch)});
-    const std::string line =
-        FormatText("%d %s\n", {static_cast<long long>(GetTickCount64() - start_tick_), shown});
+    const auto ride_ms = static_cast<long long>(clock_.Milliseconds() - start_ms_);
+    const std::string line = FormatText("%d %s\n", {ride_ms, shown});
     std::fputs(line.c_str(), log_);
     std::fflush(log_);
   }
@@ -285,7 +321,7 @@ void RideWindow::OnChar(WPARAM code) {
 LRESULT RideWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_TIMER:
-      if (wparam == kTickTimer) OnTick();
+      if (wparam == kTickTimer) OnFrame();
       return 0;
     case WM_CHAR:
       OnChar(wparam);
@@ -349,10 +385,14 @@ int Run() {
                     log, frames);
   int status = kExitWindow;
   if (window.Create()) {
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
+    if (args.fps > 0) {
+      window.PlayPaced();
+    } else {
+      MSG msg;
+      while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
     }
     status = 0;
   } else {
