@@ -9,8 +9,11 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libpng-dev libstb-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64
   xvfb xdotool socat imagemagick x11-utils python3
-  chromium fonts-dejavu-core
+  chromium chromium-driver python3-selenium fonts-dejavu-core nlohmann-json3-dev
 )
+# npm installs the ride page's uPlot at build time; a machine that has Node.js from elsewhere
+# keeps it.
+if ! command -v npm >/dev/null; then packages+=(npm); fi
 
 missing=()
 for package in "${packages[@]}"; do
