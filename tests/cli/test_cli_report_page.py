@@ -48,6 +48,22 @@ def write_recording(folder, name, rows, pending=(0, 0, 0, 0, 0)):
     return path
 
 
+def png_size(data):
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
+        return None
+    return struct.unpack(">II", data[16:24])
+
+
+def colour_counts(png_path):
+    """{(r, g, b): pixels} of an image, from ImageMagick's histogram."""
+    out = subprocess.run(["convert", png_path, "-format", "%c", "histogram:info:-"],
+                         capture_output=True, text=True, timeout=60, check=True).stdout
+    counts = {}
+    for match in re.finditer(r"^\s*(\d+):\s*\(\s*(\d+),\s*(\d+),\s*(\d+)", out, re.M):
+        counts[tuple(int(v) for v in match.groups()[1:4])] = int(match.group(1))
+    return counts
+
+
 def long_ride(samples, step_ms=16):
     """`samples` rows of a ride sampled every `step_ms`, with a crest and a dip every 10 s."""
     return [(k * step_ms, 1 + 2.5 * math.sin(k * step_ms / 10000 * 2 * math.pi),
