@@ -28,6 +28,9 @@ run_native() {
   if [ "$found" -eq 0 ]; then echo "bench: no benchmarks were built" >&2; exit 1; fi
   echo "== recording_file_timing (native)"
   build/release/tests/recording_file_timing "$scratch"
+  # The ride page's size and first paint in headless chromium (Debian's python3 for selenium).
+  echo "== ride_page_bench"
+  /usr/bin/python3 "$repo/tests/bench/ride_page_bench.py" build/release/tools/cli/kestrova-cli
 }
 
 # Each Windows program with its arguments; recording_timing starts the simulator of its build.

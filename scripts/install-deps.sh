@@ -10,8 +10,11 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libpng-dev libstb-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64
   xvfb xdotool socat imagemagick x11-utils python3
-  chromium fonts-dejavu-core python3-pefile
+  chromium chromium-driver python3-selenium fonts-dejavu-core nlohmann-json3-dev python3-pefile
 )
+# npm installs the ride page's uPlot at build time; a machine that has Node.js from elsewhere
+# keeps it.
+if ! command -v npm >/dev/null; then packages+=(npm); fi
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 if "$repo/scripts/runs-32-bit.sh"; then
   packages+=(wine32:i386)

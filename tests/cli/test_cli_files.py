@@ -25,9 +25,8 @@ def f32(value):
 
 def recording_bytes(count, slots, full=False):
     """A recording file: the count, then the given slots (time, vert, lat, acc, speed)."""
-    data = struct.pack("<i", count)
-    for slot in slots:
-        data += struct.pack("<iffff", *slot)
+    record = struct.Struct("<iffff")
+    data = struct.pack("<i", count) + b"".join(record.pack(*slot) for slot in slots)
     if full:
         data += bytes(FULL_FILE_BYTES - len(data))
     return data

@@ -1,13 +1,14 @@
-"""kestrova-cli report --html: one page that carries everything it shows, rendered in a real
-browser (headless chromium) and checked on its screenshot. KESTROVA_CLI names the program;
-KESTROVA_SHOTS, when set, is the folder that keeps the page and its screenshot for a look."""
+"""kestrova-cli report --html: one page that carries everything it shows (uPlot, its licence,
+the data), its figures, its data written through the JSON writer and its texts escaped, the
+recordings that report refuses or warns about, and the page of a recording too long to carry
+whole. What the page does in a browser is test_cli_report_page_browser.py's.
+KESTROVA_CLI names the program."""
 
-import base64
+import html as html_module
+import json
 import math
 import os
 import re
-import shutil
-import signal
 import struct
 import subprocess
 import sys
@@ -17,13 +18,9 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from test_cli_files import CLI, recording_bytes  # noqa: E402
 
-CHROMIUM = shutil.which("chromium") or shutil.which("chromium-browser")
-
-# The window's series colours (red, green, blue), the airtime shade, and the vertical series of a
-# second ride in its lighter shade.
-VERTICAL, LATERAL, ACCELERATION = (128, 0, 0), (0, 128, 128), (128, 128, 0)
-AIRTIME = (210, 230, 245)
-VERTICAL_SECOND_RIDE = (185, 115, 115)
+# A file name that is markup, an entity, both quotes and a byte that is no UTF-8 character.
+HOSTILE_NAME = b"<img src=x onerror=alert(1)><script>alert(2) &amp; \"Tom's\" \xc3\xa9\xff.ksv"
+HOSTILE_SHOWN = HOSTILE_NAME.decode("utf-8", errors="replace")
 
 
 def hills_ride(crest, start_ms=0, seconds=30, step_ms=20):
@@ -67,6 +64,18 @@ def colour_counts(png_path):
     return counts
 
 
+def long_ride(samples, step_ms=16):
+    """`samples` rows of a ride sampled every `step_ms`, with a crest and a dip every 10 s."""
+    return [(k * step_ms, 1 + 2.5 * math.sin(k * step_ms / 10000 * 2 * math.pi),
+             0.5 * math.cos(k * step_ms / 7000 * 2 * math.pi), 0.1, 40.0) for k in range(samples)]
+
+
+def page_data(html):
+    """The JSON of the page's data element."""
+    found = re.search(r'<script type="application/json" id="ride-data">(.*?)</script>', html, re.S)
+    return json.loads(found.group(1))
+
+
 class ReportPage(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
@@ -76,28 +85,30 @@ class ReportPage(unittest.TestCase):
                                       hills_ride(4.6, start_ms=300))
 
     def run_cli(self, *args):
-        return subprocess.run([CLI, *args], capture_output=True, text=True, timeout=60)
+        return subprocess.run([CLI, *args], capture_output=True, text=True, timeout=120)
 
-    def make_page(self, *rides):
+    def make_page(self, *args):
         page = os.path.join(self.dir.name, "ride report.html")
-        out = self.run_cli("report", *rides, "--html", page)
+        out = self.run_cli("report", *args, "--html", page)
         self.assertEqual(out.returncode, 0, out.stderr)
         with open(page, encoding="utf-8") as f:
-            return page, f.read()
+            return f.read()
 
-    def test_the_page_carries_the_figures_and_its_picture(self):
-        page, html = self.make_page(self.first, self.second)
-        images = re.findall(r'<img [^>]*src="data:image/png;base64,([A-Za-z0-9+/=]+)"', html)
-        self.assertEqual(len(images), 1)
-        # The graph's 640 x 480 with the annotation's bands above and below.
-        width, height = png_size(base64.b64decode(images[0]))
-        self.assertEqual(width, 640)
-        self.assertGreater(height, 480)
-        self.assertIn('width="%d" height="%d"' % (width, height), html)
-        # Nothing to fetch: no other source, link, script, stylesheet or address.
-        self.assertEqual(len(re.findall(r'(?:src|href)\s*=', html)), 1)
-        for pattern in (r"<script", r"<link", r"url\(", r"@import", r"https?:", r"file:"):
+    def test_the_page_carries_its_chart_the_figures_and_uplots_licence(self):
+        html = self.make_page(self.first, self.second)
+        # Nothing to fetch: no src or href, no link, no url(), no import; only the scripts built in
+        # may run.
+        for pattern in (r"(?:src|href)\s*=", r"<link", r"url\(", r"@import"):
             self.assertIsNone(re.search(pattern, html), pattern)
+        policy = re.search(r'http-equiv="Content-Security-Policy" content="([^"]*)"', html).group(1)
+        self.assertIn("default-src 'none'", policy)
+        self.assertEqual(len(re.findall(r"'sha256-[A-Za-z0-9+/=]+'", policy)), 2)
+        self.assertEqual(html.count("<script>"), 2)
+        # uPlot at the pinned version, with its MIT licence.
+        self.assertIn("uPlot (v1.6.32)", html)
+        self.assertIn("Permission is hereby granted, free of charge", html)
+        self.assertIn("Copyright (c) 2022 Leon Sorokin", html)
+        self.assertRegex(html, r"<footer>\n<p>Written by kestrova-cli \d+\.\d+\.\d+\.")
         # The same figures as the text report, one column per ride.
         text = self.run_cli("report", self.first, self.second).stdout
         peak_line = next(line for line in text.splitlines() if line.startswith("peak positive"))
@@ -105,41 +116,88 @@ class ReportPage(unittest.TestCase):
         self.assertRegex(html, r"<th>first_ride\.ksv</th><th>second_ride\.ksv</th>")
         self.assertIn("<th>peak positive vertical G</th><td>%s</td><td>%s</td>"
                       % (first_cell, second_cell), html)
+        # Every sample of both rides, the second in lighter shades, lined up at the starts.
+        data = page_data(html)
+        first, second = data["rides"]
+        self.assertEqual((first["samples"], len(first["time_ms"]), len(second["vertical"])),
+                         (1500, 1500, 1500))
+        self.assertEqual((first["align_ms"], second["align_ms"]), (0, 300))
+        self.assertEqual(first["colors"][0], "#800000")
+        self.assertNotEqual(second["colors"][0], first["colors"][0])
+        self.assertEqual([p["text"] for p in first["peaks"] if p["channel"] == 0],
+                         [first_cell, "-0.5 G at 8.000 s"])
+        self.assertEqual(len(first["airtime"]), 3)
+        self.assertEqual([l["value"] for l in data["limits"]], [4.9, -2, 1.9, -1.9, 2, -2])
 
-    def test_the_page_renders_in_a_browser(self):
-        self.assertIsNotNone(CHROMIUM, "chromium is needed: scripts/install-deps.sh installs it")
-        page, _ = self.make_page(self.first, self.second)
-        shot = os.path.join(self.dir.name, "page.png")
-        profile = os.path.join(self.dir.name, "browser-profile")
-        browser = subprocess.Popen(
-            [CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-             "--user-data-dir=" + profile, "--screenshot=" + shot, "--window-size=1200,900",
-             "file://" + page],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        try:
-            browser.wait(timeout=120)
-        finally:
-            if browser.poll() is None:
-                os.killpg(browser.pid, signal.SIGKILL)
-                browser.wait()
-        keep = os.environ.get("KESTROVA_SHOTS")
-        if keep:
-            os.makedirs(keep, exist_ok=True)
-            for path in (page, shot):
-                if os.path.exists(path):
-                    shutil.copy(path, keep)
-        self.assertTrue(os.path.exists(shot), "the browser wrote no screenshot")
-        with open(shot, "rb") as f:
-            self.assertEqual(png_size(f.read()), (1200, 900))
-        counts = colour_counts(shot)
-        not_white = sum(n for colour, n in counts.items() if colour != (255, 255, 255))
-        self.assertGreater(not_white, 40_000, "the page looks blank")
-        for name, colour, least in (("vertical", VERTICAL, 300), ("lateral", LATERAL, 100),
-                                    ("acceleration", ACCELERATION, 100),
-                                    ("airtime", AIRTIME, 2000),
-                                    ("second ride", VERTICAL_SECOND_RIDE, 50)):
-            self.assertGreaterEqual(counts.get(colour, 0), least, name)
+    def test_align_at_lines_the_rides_up_at_the_moments_given(self):
+        data = page_data(self.make_page(self.first, self.second, "--align-at", "4500,4800"))
+        self.assertEqual([r["align_ms"] for r in data["rides"]], [4500, 4800])
+        for args, message in (((self.first, self.second, "--align-at", "1"), "one time per"),
+                              ((self.first, "--align-at", "0"), "--html")):
+            out = self.run_cli("report", *args)
+            self.assertEqual(out.returncode, 1, out.stderr)
+            self.assertIn(message, out.stderr)
+
+    def test_a_hostile_file_name_is_text_in_the_markup_and_the_data(self):
+        path = os.path.join(self.dir.name.encode(), HOSTILE_NAME)
+        with open(self.first, "rb") as f, open(path, "wb") as out:
+            out.write(f.read())
+        page = os.path.join(self.dir.name, "page.html")
+        out = subprocess.run([CLI, "report", path, "--html", page], capture_output=True,
+                             timeout=60)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        with open(page, "rb") as f:
+            raw = f.read()
+        html = raw.decode("utf-8")  # the page is UTF-8 throughout
+        self.assertNotIn("<img", html)
+        self.assertEqual(html.count("<script"), 3)  # the data and the two scripts
+        shown = html_module.escape(HOSTILE_SHOWN, quote=True).replace("&#x27;", "&#39;")
+        self.assertIn("<th>" + shown + "</th>", html)
+        self.assertEqual(page_data(html)["rides"][0]["name"], HOSTILE_SHOWN)
+
+    def test_recordings_that_report_warns_about_or_refuses(self):
+        nan, inf = float("nan"), float("inf")
+        empty = write_recording(self.dir.name, "empty.ksv", [])
+        odd = write_recording(self.dir.name, "odd.ksv", [(0, 1.0, 0, 0, 10), (20, nan, inf, 0, 10),
+                                                        (40, -inf, 0.5, nan, 11),
+                                                        (60, 1.2, 0, 0, 12)])
+        short = os.path.join(self.dir.name, "short.ksv")
+        with open(self.first, "rb") as f:
+            whole = f.read()
+        with open(short, "wb") as f:
+            f.write(whole[:4 + 20 * 100 + 7])
+        html = self.make_page(empty, odd, short)
+        self.assertIn("empty.ksv holds no samples", html)
+        self.assertIn("odd.ksv has 4 readings that are not numbers: its lines have gaps there.",
+                      html)
+        self.assertRegex(html, r"short\.ksv: the file holds only 100 of the 1500")
+        rides = page_data(html)["rides"]
+        self.assertEqual(rides[0]["time_ms"], [])
+        self.assertEqual(rides[1]["vertical"], [1, None, None, 1.2])
+        self.assertEqual(rides[1]["acceleration"], [0, 0, None, 0])
+        self.assertEqual(len(rides[2]["time_ms"]), 100)
+        junk = os.path.join(self.dir.name, "junk.ksv")
+        with open(junk, "wb") as f:
+            f.write(b"ab")
+        page = os.path.join(self.dir.name, "refused.html")
+        out = self.run_cli("report", self.first, junk, "--html", page)
+        self.assertEqual(out.returncode, 2, out.stderr)
+        self.assertFalse(os.path.exists(page))
+
+    def test_a_ride_beyond_200000_samples_is_reduced_and_the_page_says_so(self):
+        rows = long_ride(250_000)
+        rows[1000] = (rows[1000][0], 7.5, 0, 0.1, 40.0)  # a spike the reduction must keep
+        rec = write_recording(self.dir.name, "long.ksv", rows)
+        html = self.make_page(rec)
+        self.assertIn("long.ksv has 250000 samples, more than the page carries (200000)", html)
+        ride = page_data(html)["rides"][0]
+        self.assertEqual(ride["reduced_to_columns"], 50000)
+        self.assertGreater(len(ride["time_ms"]), 50000)
+        self.assertLessEqual(len(ride["time_ms"]), 100000)
+        self.assertEqual(max(ride["vertical"]), 7.5)
+        self.assertAlmostEqual(min(ride["vertical"]), -1.5, places=3)
+        self.assertEqual(ride["time_ms"], sorted(ride["time_ms"]))
+        self.assertEqual((ride["time_ms"][0], ride["time_ms"][-1]), (0, 249_999 * 16))
 
     def test_a_page_never_replaces_a_recording(self):
         out = self.run_cli("report", self.first, "--html", self.first)

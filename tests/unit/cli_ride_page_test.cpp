@@ -1,49 +1,109 @@
-// The ride report's page: base64 as RFC 4648 gives it, names escaped, and a page that carries all
-// it shows.
+// The ride report's page: its texts escaped by one writer, its data written as JSON that no text
+// can break out of, every sample of a ride up to the limit and the lowest and highest of each
+// time column beyond it, unreadable readings as nulls.
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cmath>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "graph/ride_overlay.h"
+#include "graph/ride_report.h"
 #include "ride_page.h"
+#include "ride_page_data.h"
 
 namespace kestrova::cli {
 namespace {
 
-TEST(Base64, EncodesAsTheRfcVectors) {
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+TEST(HtmlEscape, WritesMarkupAsTextAndKeepsUtf8) {
   const struct {
-    const char* text;
-    const char* encoded;
-  } cases[] = {{"", ""},
-               {"f", "Zg=="},
-               {"fo", "Zm8="},
-               {"foo", "Zm9v"},
-               {"foob", "Zm9vYg=="},
-               {"fooba", "Zm9vYmE="},
-               {"foobar", "Zm9vYmFy"}};
-  for (const auto& c : cases) {
-    const std::string text = c.text;
-    EXPECT_EQ(Base64(std::vector<std::uint8_t>(text.begin(), text.end())), c.encoded) << c.text;
-  }
-  EXPECT_EQ(Base64({0xFB, 0xFF, 0x00}), "+/8A");
+    std::string text;
+    std::string escaped;
+  } cases[] = {
+      {"\"Tom\" & <Jerry's>", "&quot;Tom&quot; &amp; &lt;Jerry&#39;s&gt;"},
+      {"caf\xC3\xA9 \xE2\x86\x92 \xF0\x9F\x8E\xA2", "caf\xC3\xA9 \xE2\x86\x92 \xF0\x9F\x8E\xA2"},
+      {"a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},                                                     // a byte that starts no character
+      {"\xC3", "\xEF\xBF\xBD"},                                  // a character cut short
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate is no character
+  };
+  for (const auto& c : cases) EXPECT_EQ(HtmlEscape(c.text), c.escaped) << c.text;
 }
 
-TEST(RidePage, CarriesEverythingItShowsAndEscapesNames) {
-  RideColumn ride{"/rides/\"Tom\" & <Jerry's>.ksv", RideReport{}, true};
-  RideColumn other{"second.ksv", RideReport{}, true};
-  const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G'};
-  const std::string html = RidePageHtml({ride, other}, GraphInputs{}, png, 640, 480);
-  EXPECT_TRUE(html.starts_with("<!DOCTYPE html>"));
-  EXPECT_NE(html.find("src=\"data:image/png;base64,iVBORw==\""), std::string::npos);
-  EXPECT_NE(html.find("&quot;Tom&quot; &amp; &lt;Jerry&#39;s&gt;.ksv"), std::string::npos);
-  EXPECT_EQ(html.find("<Jerry"), std::string::npos);
-  EXPECT_NE(html.find("<th>second.ksv</th>"), std::string::npos);
-  // Nothing that a browser would fetch: every src is a data: URL, no link, no script, no url().
-  const std::regex fetches(R"((src|href)\s*=\s*"(?!data:)|<script|<link|url\(|@import)");
-  EXPECT_FALSE(std::regex_search(html, fetches));
-  EXPECT_NE(html.find("default-src 'none'"), std::string::npos);
+TEST(JsonForScriptElement, NoTextEndsTheElementAndBadBytesAreReplaced) {
+  PageJson data = {{"name", "</script><script>alert(1)</script> & \xFF"}};
+  const std::string text = JsonForScriptElement(data);
+  EXPECT_EQ(text.find('<'), std::string::npos);
+  EXPECT_EQ(text.find('>'), std::string::npos);
+  EXPECT_EQ(text.find('&'), std::string::npos);
+  EXPECT_EQ(PageJson::parse(text)["name"], "</script><script>alert(1)</script> & \xEF\xBF\xBD");
+}
+
+std::unique_ptr<SampleStore> StoreOf(const std::vector<Sample>& samples) {
+  auto store = std::make_unique<SampleStore>();
+  std::copy(samples.begin(), samples.end(), store->slots.get());
+  store->count = static_cast<std::int32_t>(samples.size());
+  return store;
+}
+
+TEST(SeriesForPage, EverySampleUpToTheLimitAndTheExtremesOfEachColumnBeyond) {
+  // Eight samples in 0 .. 70 ms; two columns of 35 ms once more than four are too many.
+  const auto store = StoreOf({{0, 1, 0, 0, 10},
+                              {10, 3, kNaN, 0, 10},
+                              {20, -1, kNaN, 0, 10},
+                              {30, 2, kNaN, 0, 10},
+                              {40, 0.5f, 0, 5, 20},
+                              {50, 0.5f, 0, -5, 20},
+                              {60, 0.5f, 0, 0, 20},
+                              {70, 0.5f, 0, 0, 20}});
+  const PageSeries whole = SeriesForPage(*store, 8, 2);
+  EXPECT_FALSE(whole.reduced);
+  EXPECT_EQ(whole.time_ms, (std::vector<std::int32_t>{0, 10, 20, 30, 40, 50, 60, 70}));
+
+  const PageSeries reduced = SeriesForPage(*store, 4, 2);
+  EXPECT_TRUE(reduced.reduced);
+  // Each column at its earliest and latest time, each channel's extremes in the order they came.
+  EXPECT_EQ(reduced.time_ms, (std::vector<std::int32_t>{0, 30, 40, 70}));
+  EXPECT_EQ(reduced.values[kVertical], (std::vector<float>{3, -1, 0.5f, 0.5f}));
+  EXPECT_EQ(reduced.values[kAcceleration], (std::vector<float>{0, 0, 5, -5}));
+  EXPECT_EQ(reduced.values[kLateral][0], 0);  // the readable reading of the column stands
+
+  const auto unreadable = StoreOf({{0, kNaN, 0, 0, 0}, {10, kInf, 0, 0, 0}, {20, -kInf, 0, 0, 0}});
+  EXPECT_TRUE(std::isnan(SeriesForPage(*unreadable, 1, 1).values[kVertical][0]));
+}
+
+TEST(RidePageData, ReadingsThatAreNotNumbersAreNullsAndRidesLineUp) {
+  const auto first = StoreOf({{1000, 1, 0, 0, 40},
+                              {1100, -0.5f, kNaN, 0, 40},
+                              {1200, -0.2f, 0, kInf, 41},
+                              {1300, 1, 0, 0, 42}});
+  const auto second = StoreOf({{0, 2, 0, 0, 30}});
+  const RideColumn first_column{"/rides/first.ksv", ComputeRideReport(*first), true};
+  const RideColumn second_column{"second.ksv", ComputeRideReport(*second), false};
+  const PageJson data =
+      RidePageData({{&first_column, first.get(), 1000, ""}, {&second_column, second.get(), 0, ""}},
+                   kDefaultGraphInputs);
+  EXPECT_EQ(data["speed_unit"], "mph");
+  const PageJson& lead = data["rides"][0];
+  EXPECT_EQ(lead["name"], "first.ksv");
+  EXPECT_EQ(lead["time_ms"], PageJson({1000, 1100, 1200, 1300}));
+  EXPECT_EQ(lead["vertical"].dump(), "[1.0,-0.5,-0.2,1.0]");
+  EXPECT_EQ(lead["lateral"], PageJson({0.0f, nullptr, 0.0f, 0.0f}));
+  EXPECT_EQ(lead["acceleration"][2], nullptr);
+  // The airtime moment runs from its first sample to the sample after its last.
+  EXPECT_EQ(lead["airtime"], PageJson::parse("[[1100, 1300]]"));
+  EXPECT_EQ(lead["peaks"][1]["text"], "-0.5 G at 1.100 s");
+  EXPECT_EQ(data["rides"][1]["align_ms"], 0);
+  EXPECT_EQ(data["rides"][1]["colors"][0], CssColor(RideShade(kDefaultGraphInputs.colors[0], 1)));
+  EXPECT_EQ(data["limits"].size(), 6u);
 }
 
 }  // namespace

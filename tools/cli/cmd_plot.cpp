@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "align_option.h"
 #include "cli_command.h"
 #include "graph/graph_render.h"
 #include "graph/ride_overlay.h"
@@ -77,9 +77,7 @@ const CommandSyntax kSyntax = {
              "the first sample shown, 0 .. the sample count (default 0); a larger one is "
              "lowered to the count"},
             {"--y", "N", "pixel row of the zero line, 0 .. 500 (default 320)"},
-            {"--align-at", "LIST",
-             "with several recordings, one time in ms per recording, comma-separated: the "
-             "moments that line up (default each recording's first sample)"},
+            kAlignAtOption,
             {"--show", "LIST",
              "the series drawn, comma-separated from vert, lat, acc, spd (default vert,lat)"},
             {"--abs-lat", "", "draw lateral G as its absolute value"},
@@ -178,17 +176,7 @@ std::optional<int> ReadOptions(const ParsedArgs& args, PlotOptions& options) {
     }
   }
   if (auto status = ReadLimitsOption(kSyntax, args, in.limits)) return status;
-  if (const std::string* align = args.Value("--align-at")) {
-    for (std::string_view part : SplitCommas(*align)) {
-      const auto ms = ParseInteger(part, INT32_MIN, INT32_MAX);
-      if (!ms) return UsageError(kSyntax, FormatText("--align-at: not a time in ms: '%s'", {part}));
-      options.align_at.push_back(static_cast<std::int32_t>(*ms));
-    }
-    if (options.align_at.size() != args.operands.size()) {
-      return UsageError(kSyntax, FormatText("--align-at needs one time per recording (%d)",
-                                            {static_cast<int>(args.operands.size())}));
-    }
-  }
+  if (auto status = ReadAlignAtOption(kSyntax, args, options.align_at)) return status;
   if (const std::string* colors = args.Value("--colors")) {
     const auto parts = SplitCommas(*colors);
     if (parts.size() != 9) return UsageError(kSyntax, "--colors needs nine values");

@@ -10,14 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "align_option.h"
 #include "cli_command.h"
-#include "graph/ride_marks.h"
-#include "graph/software_canvas.h"
 #include "limit_option.h"
 #include "load_recording.h"
 #include "output_file.h"
-#include "plot_annotation.h"
-#include "png_image.h"
 #include "recording/store_ops.h"
 #include "ride_page.h"
 #include "ride_report_text.h"
@@ -37,9 +34,9 @@ const CommandSyntax kSyntax = {
         "distance, G peaks, airtime and the time beyond each limit",
     .details =
         "Prints, for each recording in a column of its own, the duration, the top speed, the "
-        "estimated distance, the peak positive and negative vertical G, the peak lateral G "
-        "(its absolute value, with the side as the sign of the reading), the peak forward and "
-        "backward G, the airtime (the total time with vertical G below the threshold, the "
+        "estimated distance, the highest and lowest vertical G, the peak lateral G (its "
+        "absolute value, with the side as the sign of the reading), the highest and lowest "
+        "acceleration G, the airtime (the total time with vertical G below the threshold, the "
         "number of airtime moments and the longest one), and for each of the six limits the "
         "total time beyond it and its longest stretch; each figure with the time it happened, "
         "in seconds since the recording started.\n"
@@ -49,7 +46,10 @@ const CommandSyntax kSyntax = {
         "airtime moment is a run of consecutive samples below the threshold. A peak's time is "
         "that of the first sample that reaches it. Readings that are not numbers (NaN, "
         "infinities) are counted as unreadable and are never a peak, airtime or beyond a "
-        "limit; a figure with no readable sample shows as - (null in JSON).",
+        "limit; a figure with no readable sample shows as - (null in JSON).\n"
+        "A highest or lowest reading is named a peak on its side of 0 G (peak positive or "
+        "negative vertical G, peak forward or backward G) when it lies there in every "
+        "recording; otherwise it is the highest or lowest vertical or acceleration G.",
     .options =
         {
             kKphOption,
@@ -60,20 +60,27 @@ const CommandSyntax kSyntax = {
              "the airtime threshold in G: vertical G strictly below it is airtime (default 0)"},
             kLimitsOption,
             {"--html", "OUT.html",
-             "also write one self-contained page (no network, no other file): the figures as a "
-             "table and the rides' picture, aligned at their starts, with the first "
-             "recording's airtime shaded and its peaks marked. OUT.html may not be one of the "
-             "recordings"},
+             "also write one self-contained page (no network, no other file) that any current "
+             "browser opens: the rides as a chart to explore (zoom into a time range, read every "
+             "channel of every ride under the cursor, hide a channel), with the first "
+             "recording's airtime shaded, the peaks marked and the limit lines, and the figures "
+             "as a table. Up to 200000 samples a ride the page carries every sample, beyond that "
+             "the lowest and highest reading of each of 50000 spans of time. OUT.html may not be "
+             "one of the recordings"},
+            kAlignAtOption,
         },
     .examples = {"kestrova-cli report ride.ksv",
                  "kestrova-cli report monday.ksv tuesday.ksv --kph --airtime-below 0.2",
                  "kestrova-cli report ride.ksv --json --limits 45,-15,15,-15,20,-20",
-                 "kestrova-cli report monday.ksv tuesday.ksv --html rides.html"},
+                 "kestrova-cli report monday.ksv tuesday.ksv --html rides.html",
+                 "kestrova-cli report monday.ksv tuesday.ksv --html rides.html --align-at "
+                 "12000,11500"},
 };
 
 struct ReportOptions {
   bool mph = true;
   RideReportOptions figures;
+  std::vector<std::int32_t> align_at;  // the page's moments that line up; empty: the starts
 };
 
 std::optional<int> ReadOptions(const ParsedArgs& args, ReportOptions& options) {
@@ -90,40 +97,11 @@ std::optional<int> ReadOptions(const ParsedArgs& args, ReportOptions& options) {
   std::copy(options.figures.limit_tenths.begin(), options.figures.limit_tenths.end(), limits);
   if (auto status = ReadLimitsOption(kSyntax, args, limits)) return status;
   std::copy(limits, limits + kRideLimits, options.figures.limit_tenths.begin());
-  return std::nullopt;
-}
-
-std::string BaseName(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The page's picture: every recording aligned at its start, the whole of the longest across the
-// width, vertical, lateral and acceleration shown with the report's limits, annotated with the
-// channels, the limits and a time axis.
-SoftwareCanvas PagePicture(const std::vector<RideColumn>& rides,
-                           const std::vector<std::unique_ptr<SampleStore>>& stores,
-                           const ReportOptions& options, GraphInputs& inputs) {
-  std::vector<OverlaidRide> overlaid;
-  std::int64_t longest = 0;
-  std::string names;
-  for (std::size_t k = 0; k < rides.size(); ++k) {
-    const RideReport& r = rides[k].report;
-    overlaid.push_back({stores[k].get(), r.first_time_ms, BaseName(rides[k].file)});
-    longest = std::max(longest, std::int64_t{r.last_time_ms} - r.first_time_ms);
-    if (k > 0) names += ", ";
-    names += BaseName(rides[k].file);
+  if (auto status = ReadAlignAtOption(kSyntax, args, options.align_at)) return status;
+  if (!options.align_at.empty() && !args.Has("--html")) {
+    return UsageError(kSyntax, "--align-at lines up the rides of the page: give --html too");
   }
-  inputs.show_acc = true;
-  std::copy(options.figures.limit_tenths.begin(), options.figures.limit_tenths.end(),
-            inputs.limits);
-  GraphFrame frame;
-  if (longest > 0)
-    frame.time_scale = static_cast<float>(frame.width / static_cast<double>(longest));
-  SoftwareCanvas canvas(frame.width, frame.height);
-  GraphView view;
-  RenderRidePicture(overlaid, rides.front().report, inputs, canvas, view, frame);
-  return AnnotatePlot(canvas, {names, inputs, view, options.mph});
+  return std::nullopt;
 }
 
 int RunReport(const std::vector<std::string>& args) {
@@ -135,8 +113,9 @@ int RunReport(const std::vector<std::string>& args) {
 
   std::vector<RideColumn> rides;
   // Without a page one store serves every file: a report reads only the samples its load put in.
-  // The page's picture needs every recording at once.
+  // The page's chart needs every recording at once.
   std::vector<std::unique_ptr<SampleStore>> stores;
+  std::vector<std::string> load_notes;
   for (const std::string& file : parsed.operands) {
     if (stores.empty() || html != nullptr) stores.push_back(std::make_unique<SampleStore>());
     SampleStore& store = *stores.back();
@@ -145,19 +124,21 @@ int RunReport(const std::vector<std::string>& args) {
       return status;
     }
     store.count = SamplesHeld(loaded);  // the figures come from the samples the file held
+    load_notes.push_back(loaded.outcome == LoadOutcome::kShort ? DescribeLoad(loaded) : "");
     ComputeDistance(store, options.mph);
     rides.push_back({file, ComputeRideReport(store, options.figures), options.mph});
   }
   if (html != nullptr) {
+    std::vector<PageRide> page_rides;
+    for (std::size_t k = 0; k < rides.size(); ++k) {
+      const SampleStore& store = *stores[k];
+      page_rides.push_back(
+          {&rides[k], &store,
+           options.align_at.empty() ? rides[k].report.first_time_ms : options.align_at[k],
+           load_notes[k]});
+    }
     const int status = WriteOutput(kSyntax.name, *html, parsed.operands, [&](OutputFile& out) {
-      GraphInputs inputs;
-      const SoftwareCanvas picture = PagePicture(rides, stores, options, inputs);
-      const std::vector<std::uint8_t> png = EncodePng(picture);
-      if (png.empty()) {
-        std::fprintf(stderr, "kestrova-cli report: the PNG encoder failed\n");
-        return kExitBadInput;
-      }
-      out.Write(RidePageHtml(rides, inputs, png, picture.width(), picture.height()));
+      out.Write(RidePageHtml(page_rides, kDefaultGraphInputs));
       return kExitOk;
     });
     if (status != kExitOk) return status;

@@ -1,57 +1,54 @@
 #include "ride_page.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <string>
 
+#include "cli_version.h"
 #include "graph/ride_marks.h"
-#include "graph/ride_overlay.h"
 #include "recording_report.h"
+#include "ride_page_assets.h"
 #include "text/format.h"
 
 namespace kestrova::cli {
 namespace {
 
-constexpr const char* kStyle = R"(
-body { font-family: "DejaVu Sans", Arial, sans-serif; margin: 20px 28px; color: #222;
-       background: #fff; }
-h1 { font-size: 22px; margin: 0 0 4px; }
-p.files { margin: 0 0 14px; color: #555; }
-main { display: flex; flex-wrap: wrap; gap: 24px; align-items: flex-start; }
-table { border-collapse: collapse; font-size: 13px; margin-top: -3px; }
-th, td { padding: 3px 10px; border-bottom: 1px solid #e2e2e2; text-align: left;
-         white-space: nowrap; }
-thead th { border-bottom: 2px solid #999; }
-td.sub { padding-left: 26px; color: #666; }
-figure { margin: 0; }
-figure img { display: block; border: 1px solid #bbb; }
-figcaption { font-size: 13px; margin-top: 8px; line-height: 1.7; max-width: 640px; }
-.key { display: inline-block; width: 22px; height: 4px; vertical-align: middle;
-       margin-right: 5px; }
-.box { display: inline-block; width: 14px; height: 12px; vertical-align: middle;
-       margin-right: 5px; border: 1px solid #bbb; }
-.item { margin-right: 16px; white-space: nowrap; }
-p.note { font-size: 12px; color: #666; max-width: 1100px; margin-top: 18px; }
-)";
-
-std::string CssColor(Color color) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<unsigned>(color & 0xFF),
-                static_cast<unsigned>((color >> 8) & 0xFF),
-                static_cast<unsigned>((color >> 16) & 0xFF));
-  return text;
-}
+namespace assets = page_assets;
 
 std::string BaseName(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string Table(const std::vector<RideColumn>& rides) {
-  const std::vector<RideRow> rows = RideReportRows(rides);
-  std::string html = "<table>\n<thead><tr><th></th>";
-  for (const RideColumn& ride : rides) html += "<th>" + HtmlEscape(BaseName(ride.file)) + "</th>";
+// The length of the well-formed UTF-8 character at text[at], or 0 when the byte there starts none.
+std::size_t Utf8Length(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t k) {
+    return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0u;
+  };
+  const auto follows = [&](std::size_t k, unsigned low = 0x80, unsigned high = 0xBF) {
+    return byte(k) >= low && byte(k) <= high;
+  };
+  const unsigned lead = byte(0);
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return follows(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    const unsigned low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+    return follows(1, low, high) && follows(2) ? 3 : 0;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    const unsigned low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+    return follows(1, low, high) && follows(2) && follows(3) ? 4 : 0;
+  }
+  return 0;
+}
+
+std::string Table(const std::vector<PageRide>& rides) {
+  std::vector<RideColumn> columns;
+  for (const PageRide& ride : rides) columns.push_back(*ride.column);
+  std::string html = "<table class=\"figures\">\n<thead><tr><th></th>";
+  for (const RideColumn& ride : columns) {
+    html += "<th>" + HtmlEscape(BaseName(ride.file)) + "</th>";
+  }
   html += "</tr></thead>\n<tbody>\n";
-  for (const RideRow& row : rows) {
+  for (const RideRow& row : RideReportRows(columns)) {
     if (row.label == "recording") continue;  // the file names head the columns
     const bool sub = row.label.starts_with("  ");
     html += sub ? "<tr><td class=\"sub\">" : "<tr><th>";
@@ -63,55 +60,69 @@ std::string Table(const std::vector<RideColumn>& rides) {
   return html + "</tbody>\n</table>\n";
 }
 
-std::string Caption(const std::vector<RideColumn>& rides, const GraphInputs& in) {
-  const char* names[4] = {"vertical G", "lateral G", "acceleration G", "speed / 10"};
-  const bool shown[4] = {in.show_vert, in.show_lat, in.show_acc, in.show_spd};
-  const Color colors[4] = {in.colors[0], in.colors[1], in.colors[2], in.colors[6]};
-  std::string html = "<figcaption>\n";
-  for (std::size_t k = 0; k < rides.size(); ++k) {
-    if (rides.size() > 1) html += "<b>" + HtmlEscape(BaseName(rides[k].file)) + "</b>: ";
-    for (int c = 0; c < 4; ++c) {
-      if (!shown[c]) continue;
-      html += "<span class=\"item\"><span class=\"key\" style=\"background:" +
-              CssColor(RideShade(colors[c], static_cast<int>(k))) + "\"></span>" + names[c] +
-              "</span>";
-    }
-    html += "<br>\n";
+// What the reader should know about a ride's lines: a file read only in part, no samples, a
+// reduction, readings that are not numbers.
+std::vector<std::string> RideNotes(const PageRide& ride) {
+  std::vector<std::string> notes;
+  const std::string name = BaseName(ride.column->file);
+  const RideReport& report = ride.column->report;
+  if (!ride.load_note.empty()) notes.push_back(name + ": " + ride.load_note + ".");
+  if (report.samples == 0) notes.push_back(name + " holds no samples: it has no lines.");
+  if (report.samples > kPageFullSamples) {
+    notes.push_back(FormatText(
+        "%s has %d samples, more than the page carries (%d): each of its lines shows the lowest "
+        "and highest reading of each of %d equal spans of its time, and the cursor reads those.",
+        {name, report.samples, kPageFullSamples, kPageColumns}));
   }
-  const RideColumn& lead = rides.front();
-  html += "<span class=\"item\"><span class=\"box\" style=\"background:" +
-          CssColor(RideMarksStyle{}.airtime_shade) + "\"></span>airtime of " +
-          HtmlEscape(BaseName(lead.file)) + " (vertical below " +
-          FloatText(lead.report.airtime_below) + " G)</span>";
-  html += "<span class=\"item\">&#9671; its peaks</span><br>\n";
-  html +=
-      "Time in seconds since the recording started; grid lines 1 G apart, limit lines "
-      "in their own colours.\n</figcaption>\n";
-  return html;
+  if (const int unreadable = report.UnreadableTotal(); unreadable > 0) {
+    notes.push_back(FormatText(
+        "%s has %d readings that are not numbers: its lines have gaps there.", {name, unreadable}));
+  }
+  return notes;
+}
+
+std::string Figure(const std::vector<PageRide>& rides) {
+  const RideColumn& lead = *rides.front().column;
+  std::string html =
+      "<figure>\n<div id=\"chart\" role=\"img\" aria-label=\"The G forces and the speed of the "
+      "rides over time\"></div>\n<figcaption>\n"
+      "<noscript><p>The chart needs JavaScript; the figures below do not.</p></noscript>\n"
+      "<span id=\"span\"></span> <span class=\"hint\">Drag across the chart to zoom into a time "
+      "range, double-click it to see the whole ride; click a channel in the legend to hide or "
+      "show it.</span><br>\n";
+  html += "<span class=\"box\" style=\"background:" + CssColor(RideMarksStyle{}.airtime_shade) +
+          "\"></span>airtime of " + HtmlEscape(BaseName(lead.file)) + " (vertical below " +
+          FloatText(lead.report.airtime_below) +
+          " G); &#9671; the peaks with their value and time; limit lines in their colours. "
+          "Time in seconds since " +
+          HtmlEscape(BaseName(lead.file)) + " started";
+  if (rides.size() > 1) {
+    html += "; the other rides lined up with it";
+    bool at_starts = true;
+    for (const PageRide& ride : rides) {
+      at_starts = at_starts &&
+                  ride.align_ms == (ride.store->CountInStore() > 0 ? ride.store->slots[0].time : 0);
+    }
+    html += at_starts ? " at their starts, in lighter shades"
+                      : " at the chosen moments, in "
+                        "lighter shades";
+  }
+  html += ".\n";
+  std::string notes;
+  for (const PageRide& ride : rides) {
+    for (const std::string& note : RideNotes(ride)) notes += "<br>" + HtmlEscape(note) + "\n";
+  }
+  if (!notes.empty()) html += "<span class=\"notes\">" + notes + "</span>";
+  return html + "</figcaption>\n</figure>\n";
 }
 
 }  // namespace
 
-std::string Base64(const std::vector<std::uint8_t>& bytes) {
-  static constexpr char kDigits[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-    std::uint32_t group = std::uint32_t{bytes[i]} << 16;
-    if (n > 1) group |= std::uint32_t{bytes[i + 1]} << 8;
-    if (n > 2) group |= bytes[i + 2];
-    for (std::size_t k = 0; k < 4; ++k) {
-      out.push_back(k <= n ? kDigits[(group >> (18 - 6 * k)) & 63] : '=');
-    }
-  }
-  return out;
-}
-
 std::string HtmlEscape(std::string_view text) {
   std::string out;
-  for (char c : text) {
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
     switch (c) {
       case '&':
         out += "&amp;";
@@ -129,41 +140,62 @@ std::string HtmlEscape(std::string_view text) {
         out += "&#39;";
         break;
       default:
-        out.push_back(c);
+        if (const std::size_t length = Utf8Length(text, at); length > 0) {
+          out.append(text.substr(at, length));
+          at += length;
+          continue;
+        }
+        out += "\xEF\xBF\xBD";  // U+FFFD for a byte that is no character
     }
+    ++at;
   }
   return out;
 }
 
-std::string RidePageHtml(const std::vector<RideColumn>& rides, const GraphInputs& inputs,
-                         const std::vector<std::uint8_t>& png, int width, int height) {
+std::string RidePageHtml(const std::vector<PageRide>& rides, const GraphInputs& inputs) {
   std::string names;
-  for (const RideColumn& ride : rides) {
+  for (const PageRide& ride : rides) {
     if (!names.empty()) names += ", ";
-    names += BaseName(ride.file);
+    names += BaseName(ride.column->file);
   }
-  std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-  // Nothing may be fetched: the page carries all it shows.
-  html +=
-      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-      "img-src data:; style-src 'unsafe-inline'\">\n";
-  html += "<title>Ride report: " + HtmlEscape(names) + "</title>\n<style>" + kStyle +
-          "</style>\n</head>\n<body>\n";
-  html += "<h1>Ride report</h1>\n<p class=\"files\">" + HtmlEscape(names) + "</p>\n<main>\n";
-  // The picture first: beside the table on a wide screen, above it on a narrow one.
-  html += FormatText(
-      "<figure>\n<img width=\"%d\" height=\"%d\" alt=\"The G forces of %s over "
-      "time\" src=\"data:image/png;base64,%s\">\n",
-      {width, height, HtmlEscape(names), Base64(png)});
-  html += Caption(rides, inputs) + "</figure>\n";
-  html += Table(rides) + "</main>\n";
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  // Nothing may be fetched, and no script runs but the two the page was built with.
+  html += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src ";
+  html += assets::kScriptHashes;
+  html += "; style-src 'unsafe-inline'; img-src data:\">\n";
+  html += "<title>Ride report: " + HtmlEscape(names) + "</title>\n";
+  html += "<style>\n/* uPlot ";
+  html += assets::kUplotVersion;
+  html += ", MIT licence: see the end of the page */\n";
+  html += assets::kUplotStyle;
+  html += "\n</style>\n<style>\n";
+  html += assets::kPageStyle;
+  html += "</style>\n</head>\n<body>\n";
+  html += "<h1>Ride report</h1>\n<p class=\"files\">" + HtmlEscape(names) + "</p>\n";
+  html += Figure(rides) + Table(rides);
   html +=
       "<p class=\"note\">Each reading holds from its sample's time until the next sample's, so "
       "every duration is a sum of sample intervals and the last sample counts for nothing. "
       "A peak's time is that of the first sample reaching it. Readings that are not numbers "
       "count as unreadable and are never a peak. Speeds are as the simulator showed them "
       "(mph, or km/h with --kph); the distance is estimated from them.</p>\n";
-  return html + "</body>\n</html>\n";
+  html += "<footer>\n<p>Written by kestrova-cli ";
+  html += kCliVersion;
+  html += ". The chart is drawn with uPlot ";
+  html += assets::kUplotVersion;
+  html += ", under the MIT licence:</p>\n<details><summary>uPlot's licence</summary><pre>";
+  html += HtmlEscape(assets::kUplotLicence);
+  html += "</pre></details>\n</footer>\n";
+  html += "<script type=\"application/json\" id=\"ride-data\">";
+  html += JsonForScriptElement(RidePageData(rides, inputs));
+  html += "</script>\n<script>";
+  html += assets::kUplotScript;
+  html += "</script>\n<script>";
+  html += assets::kPageScript;
+  html += "</script>\n</body>\n</html>\n";
+  return html;
 }
 
 }  // namespace kestrova::cli

@@ -1,27 +1,24 @@
 #pragma once
-// The ride report as one self-contained HTML page that a rider can open or send: the figures as a
-// table, one column per recording, and the picture embedded as a data: PNG. It loads nothing from
-// anywhere: no network, no other file.
+// The ride report as one self-contained HTML page that a rider can open or send: the rides as a
+// chart to explore (drawn in the browser by uPlot, which the page carries with its licence), the
+// figures as a table, one column per recording. It loads nothing from anywhere: no network, no
+// other file. The data goes in through the JSON writer (ride_page_data.h), every text through
+// HtmlEscape.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "graph/graph_render.h"
-#include "ride_report_text.h"
+#include "ride_page_data.h"
 
 namespace kestrova::cli {
 
-// RFC 4648 base64 with padding.
-std::string Base64(const std::vector<std::uint8_t>& bytes);
-
-// `text` with &, <, >, " and ' as character references.
+// `text` with &, <, >, " and ' as character references, and every byte that is not part of a
+// UTF-8 character as U+FFFD (the page is UTF-8).
 std::string HtmlEscape(std::string_view text);
 
-// The page for `rides` (at least one); `png` is the picture of `width` x `height` pixels that
-// RenderRidePicture drew with `inputs`.
-std::string RidePageHtml(const std::vector<RideColumn>& rides, const GraphInputs& inputs,
-                         const std::vector<std::uint8_t>& png, int width, int height);
+// The page for `rides` (at least one) with the colours and limits of `inputs`.
+std::string RidePageHtml(const std::vector<PageRide>& rides, const GraphInputs& inputs);
 
 }  // namespace kestrova::cli

@@ -13,18 +13,8 @@ namespace {
 constexpr const char* kChannelNames[3] = {"vertical", "lateral", "acceleration"};
 constexpr const char* kNotFound = "-";  // a figure with no readable sample
 
-const char* SpeedUnit(bool mph) {
-  return mph ? "mph" : "km/h";
-}
-
 std::string Seconds(std::int64_t ms) {
   return SecondsText(ms) + " s";
-}
-
-// "4.5 G at 12.345 s"
-std::string PeakCell(const RidePeak& peak, const char* unit) {
-  if (!peak.found) return kNotFound;
-  return FloatText(peak.value) + " " + unit + " at " + Seconds(peak.time_ms);
 }
 
 // The side of the lateral peak is the sign of its reading; a peak of 0 has none.
@@ -33,16 +23,37 @@ const char* LateralSide(const RidePeak& peak) {
   return peak.reading < 0 ? "negative" : "positive";
 }
 
-std::string LateralCell(const RidePeak& peak) {
-  if (!peak.found) return kNotFound;
-  const char* side = LateralSide(peak);
-  return FloatText(peak.value) + " G" + (side ? std::string(" (") + side + ")" : "") + " at " +
-         Seconds(peak.time_ms);
-}
-
 std::string LongestCell(const RideStretches& s) {
   if (s.runs == 0) return kNotFound;
   return Seconds(s.longest_ms) + " from " + Seconds(s.longest_start_ms);
+}
+
+// A highest or lowest reading is a peak on its side of 0 G ("peak negative vertical G") only when
+// it lies there: a ride whose vertical G never went below 0 G has a lowest vertical G, not a
+// negative peak. One label serves a row of several rides, so the peak's name stands only when it
+// is true of every ride.
+struct ExtremeWording {
+  RidePeak RideReport::*peak;
+  bool highest;            // the highest reading, else the lowest
+  const char* peak_name;   // when the reading lies on its side of 0 G
+  const char* plain_name;  // otherwise
+};
+constexpr ExtremeWording kVerticalHighest = {&RideReport::vertical_max, true,
+                                             "peak positive vertical G", "highest vertical G"};
+constexpr ExtremeWording kVerticalLowest = {&RideReport::vertical_min, false,
+                                            "peak negative vertical G", "lowest vertical G"};
+constexpr ExtremeWording kAccelerationHighest = {&RideReport::acceleration_max, true,
+                                                 "peak forward G", "highest acceleration G"};
+constexpr ExtremeWording kAccelerationLowest = {&RideReport::acceleration_min, false,
+                                                "peak backward G", "lowest acceleration G"};
+
+std::string ExtremeLabel(const std::vector<RideColumn>& rides, const ExtremeWording& wording) {
+  const bool every_ride_beyond_zero =
+      !rides.empty() && std::all_of(rides.begin(), rides.end(), [&](const RideColumn& ride) {
+        const RidePeak& peak = ride.report.*wording.peak;
+        return peak.found && (wording.highest ? peak.value > 0 : peak.value < 0);
+      });
+  return every_ride_beyond_zero ? wording.peak_name : wording.plain_name;
 }
 
 std::string LimitLabel(const RideLimit& limit) {
@@ -120,6 +131,22 @@ std::string RideJson(const RideColumn& ride) {
 
 }  // namespace
 
+const char* SpeedUnit(bool mph) {
+  return mph ? "mph" : "km/h";
+}
+
+std::string PeakText(const RidePeak& peak, const char* unit) {
+  if (!peak.found) return kNotFound;
+  return FloatText(peak.value) + " " + unit + " at " + Seconds(peak.time_ms);
+}
+
+std::string LateralPeakText(const RidePeak& peak) {
+  if (!peak.found) return kNotFound;
+  const char* side = LateralSide(peak);
+  return FloatText(peak.value) + " G" + (side ? std::string(" (") + side + ")" : "") + " at " +
+         Seconds(peak.time_ms);
+}
+
 std::string SecondsText(std::int64_t ms) {
   const std::int64_t magnitude = ms < 0 ? -ms : ms;
   const std::string fraction = std::to_string(magnitude % 1000);
@@ -143,16 +170,20 @@ std::vector<RideRow> RideReportRows(const std::vector<RideColumn>& rides) {
   add("recording", [](C c, R) { return c.file; });
   add("samples", [](C, R r) { return std::to_string(r.samples); });
   add("duration", [](C, R r) { return Seconds(r.duration_ms); });
-  add("top speed", [](C c, R r) { return PeakCell(r.top_speed, SpeedUnit(c.mph)); });
+  add("top speed", [](C c, R r) { return PeakText(r.top_speed, SpeedUnit(c.mph)); });
   add("estimated distance", [](C c, R r) {
     if (!r.distance_found) return std::string(kNotFound);
     return FormatText("%.1f %s", {r.distance, DistanceUnit(c.mph)});
   });
-  add("peak positive vertical G", [](C, R r) { return PeakCell(r.vertical_max, "G"); });
-  add("peak negative vertical G", [](C, R r) { return PeakCell(r.vertical_min, "G"); });
-  add("peak lateral G", [](C, R r) { return LateralCell(r.lateral_max_abs); });
-  add("peak forward G", [](C, R r) { return PeakCell(r.acceleration_max, "G"); });
-  add("peak backward G", [](C, R r) { return PeakCell(r.acceleration_min, "G"); });
+  auto add_extreme = [&](const ExtremeWording& wording) {
+    add(ExtremeLabel(rides, wording),
+        [&wording](C, R r) { return PeakText(r.*wording.peak, "G"); });
+  };
+  add_extreme(kVerticalHighest);
+  add_extreme(kVerticalLowest);
+  add("peak lateral G", [](C, R r) { return LateralPeakText(r.lateral_max_abs); });
+  add_extreme(kAccelerationHighest);
+  add_extreme(kAccelerationLowest);
   if (!rides.empty()) {
     const float below = rides.front().report.airtime_below;
     add("airtime (vertical below " + FloatText(below) + " G)",

@@ -18,6 +18,14 @@ struct RideColumn {
 // Seconds for a count of milliseconds, exact: "1.250", "-0.040" (always three decimals).
 std::string SecondsText(std::int64_t ms);
 
+// The unit of the stored speeds: "mph" or "km/h".
+const char* SpeedUnit(bool mph);
+
+// A peak as a cell of the report: "4.5 G at 12.345 s", or "-" when no sample was readable.
+std::string PeakText(const RidePeak& peak, const char* unit);
+// The lateral peak with its side: "1.4 G (negative) at 1.700 s".
+std::string LateralPeakText(const RidePeak& peak);
+
 // One line per figure, with its unit and the time it happened; one column per ride.
 std::string RideReportText(const std::vector<RideColumn>& rides);
 

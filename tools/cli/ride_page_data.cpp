@@ -1,0 +1,240 @@
+#include "ride_page_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "graph/ride_marks.h"
+#include "graph/ride_overlay.h"
+
+namespace kestrova::cli {
+namespace {
+
+constexpr const char* kChannelKeys[4] = {"vertical", "lateral", "acceleration", "speed"};
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+float Reading(const Sample& s, int channel) {
+  const float values[4] = {s.vertical, s.lateral, s.acceleration, s.speed};
+  return values[channel];
+}
+
+// What one time column of a long ride keeps: its earliest and latest time, and each channel's
+// lowest and highest readable reading with the slot where each came first.
+struct Column {
+  std::int32_t samples = 0;
+  std::int32_t first_ms = 0, last_ms = 0;
+  float low[4], high[4];
+  std::int32_t low_slot[4], high_slot[4];
+  bool readable[4] = {};
+
+  void Add(const Sample& s, std::int32_t slot) {
+    if (samples++ == 0) {
+      first_ms = last_ms = s.time;
+    } else {
+      first_ms = std::min(first_ms, s.time);
+      last_ms = std::max(last_ms, s.time);
+    }
+    for (int c = 0; c < 4; ++c) {
+      const float v = Reading(s, c);
+      if (!std::isfinite(v)) continue;
+      if (!readable[c] || v < low[c]) low[c] = v, low_slot[c] = slot;
+      if (!readable[c] || v > high[c]) high[c] = v, high_slot[c] = slot;
+      readable[c] = true;
+    }
+  }
+};
+
+PageSeries Reduce(const Sample* slots, std::int32_t count, std::int32_t columns) {
+  std::int64_t earliest = slots[0].time, latest = slots[0].time;
+  for (std::int32_t i = 1; i < count; ++i) {
+    earliest = std::min<std::int64_t>(earliest, slots[i].time);
+    latest = std::max<std::int64_t>(latest, slots[i].time);
+  }
+  const std::int64_t span = latest - earliest + 1;
+  std::vector<Column> cells(static_cast<std::size_t>(columns));
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int64_t at = (slots[i].time - earliest) * columns / span;
+    cells[static_cast<std::size_t>(at)].Add(slots[i], i);
+  }
+  PageSeries out;
+  out.reduced = true;
+  auto add_point = [&out](std::int32_t time_ms, const float(&values)[4]) {
+    out.time_ms.push_back(time_ms);
+    for (int c = 0; c < 4; ++c) out.values[c].push_back(values[c]);
+  };
+  for (const Column& cell : cells) {
+    if (cell.samples == 0) continue;
+    float first[4], second[4];
+    for (int c = 0; c < 4; ++c) {
+      if (!cell.readable[c]) {
+        first[c] = second[c] = kNaN;
+      } else if (cell.low_slot[c] <= cell.high_slot[c]) {
+        first[c] = cell.low[c], second[c] = cell.high[c];
+      } else {
+        first[c] = cell.high[c], second[c] = cell.low[c];
+      }
+    }
+    add_point(cell.first_ms, first);
+    if (cell.samples > 1) add_point(cell.last_ms, second);
+  }
+  return out;
+}
+
+PageJson FloatArray(const std::vector<float>& values) {
+  PageJson array = PageJson::array();
+  array.get_ref<PageJson::array_t&>().reserve(values.size());
+  for (float v : values) {
+    if (std::isfinite(v)) {
+      array.push_back(v);
+    } else {
+      array.push_back(nullptr);
+    }
+  }
+  return array;
+}
+
+PageJson Peak(int channel, const RidePeak& peak, bool upward, std::string text) {
+  return {{"channel", channel},
+          {"time_ms", peak.time_ms},
+          {"value", peak.reading},
+          {"upward", upward},
+          {"text", std::move(text)}};
+}
+
+// The marked peaks: the highest and lowest vertical and acceleration readings, the lateral peak
+// on its side and the top speed, as the report's table gives them.
+PageJson Peaks(const RideColumn& ride) {
+  const RideReport& r = ride.report;
+  PageJson peaks = PageJson::array();
+  auto add = [&](int channel, const RidePeak& peak, bool upward, std::string text) {
+    if (peak.found) peaks.push_back(Peak(channel, peak, upward, std::move(text)));
+  };
+  add(kVertical, r.vertical_max, true, PeakText(r.vertical_max, "G"));
+  add(kVertical, r.vertical_min, false, PeakText(r.vertical_min, "G"));
+  add(kLateral, r.lateral_max_abs, r.lateral_max_abs.reading >= 0,
+      LateralPeakText(r.lateral_max_abs));
+  add(kAcceleration, r.acceleration_max, true, PeakText(r.acceleration_max, "G"));
+  add(kAcceleration, r.acceleration_min, false, PeakText(r.acceleration_min, "G"));
+  add(kSpeed, r.top_speed, true, PeakText(r.top_speed, SpeedUnit(ride.mph)));
+  return peaks;
+}
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string CssColor(Color color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<unsigned>(color & 0xFF),
+                static_cast<unsigned>((color >> 8) & 0xFF),
+                static_cast<unsigned>((color >> 16) & 0xFF));
+  return text;
+}
+
+PageSeries SeriesForPage(const SampleStore& store, std::int32_t full_limit, std::int32_t columns) {
+  const std::int32_t count = store.CountInStore();
+  const Sample* slots = store.slots.get();
+  if (count > full_limit && columns > 0) return Reduce(slots, count, columns);
+  PageSeries out;
+  out.time_ms.reserve(static_cast<std::size_t>(count));
+  for (auto& values : out.values) values.reserve(static_cast<std::size_t>(count));
+  for (std::int32_t i = 0; i < count; ++i) {
+    out.time_ms.push_back(slots[i].time);
+    for (int c = 0; c < 4; ++c) out.values[c].push_back(Reading(slots[i], c));
+  }
+  return out;
+}
+
+std::vector<std::pair<std::int32_t, std::int32_t>> AirtimeMoments(const SampleStore& store,
+                                                                  float below) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> moments;
+  const std::int32_t count = store.CountInStore();
+  for (std::int32_t i = 0; i < count;) {
+    if (!IsAirtime(store.slots[i].vertical, below)) {
+      ++i;
+      continue;
+    }
+    const std::int32_t first = i;
+    while (i < count && IsAirtime(store.slots[i].vertical, below)) ++i;
+    const std::int32_t end = i < count ? store.slots[i].time : store.slots[i - 1].time;
+    moments.emplace_back(store.slots[first].time, end);
+  }
+  return moments;
+}
+
+PageJson RidePageData(const std::vector<PageRide>& rides, const GraphInputs& inputs) {
+  PageJson data = PageJson::object();
+  data["speed_unit"] = SpeedUnit(rides.front().column->mph);
+  data["airtime_below"] = rides.front().column->report.airtime_below;
+  data["airtime_shade"] = CssColor(RideMarksStyle{}.airtime_shade);
+  PageJson limits = PageJson::array();
+  for (const RideLimit& limit : rides.front().column->report.limits) {
+    limits.push_back({{"channel", kChannelKeys[limit.channel]},
+                      {"upper", limit.upper},
+                      {"value", limit.value},
+                      {"color", CssColor(inputs.colors[3 + limit.channel])}});
+  }
+  data["limits"] = std::move(limits);
+  const Color series_colors[4] = {inputs.colors[0], inputs.colors[1], inputs.colors[2],
+                                  inputs.colors[6]};
+  PageJson ride_list = PageJson::array();
+  for (std::size_t k = 0; k < rides.size(); ++k) {
+    const PageRide& ride = rides[k];
+    const PageSeries series = SeriesForPage(*ride.store);
+    PageJson entry = PageJson::object();
+    entry["name"] = BaseName(ride.column->file);
+    entry["samples"] = ride.store->CountInStore();
+    entry["align_ms"] = ride.align_ms;
+    entry["reduced_to_columns"] = series.reduced ? kPageColumns : 0;
+    PageJson colors = PageJson::array();
+    for (Color color : series_colors)
+      colors.push_back(CssColor(RideShade(color, static_cast<int>(k))));
+    entry["colors"] = std::move(colors);
+    PageJson times = PageJson::array();
+    times.get_ref<PageJson::array_t&>().reserve(series.time_ms.size());
+    for (std::int32_t t : series.time_ms) times.push_back(t);
+    entry["time_ms"] = std::move(times);
+    for (int c = 0; c < 4; ++c) entry[kChannelKeys[c]] = FloatArray(series.values[c]);
+    entry["peaks"] = Peaks(*ride.column);
+    PageJson airtime = PageJson::array();
+    if (k == 0) {
+      for (const auto& [from, to] :
+           AirtimeMoments(*ride.store, ride.column->report.airtime_below)) {
+        airtime.push_back({from, to});
+      }
+    }
+    entry["airtime"] = std::move(airtime);
+    ride_list.push_back(std::move(entry));
+  }
+  data["rides"] = std::move(ride_list);
+  return data;
+}
+
+std::string JsonForScriptElement(const PageJson& data) {
+  const std::string json = data.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
+  std::string out;
+  out.reserve(json.size());
+  for (char c : json) {
+    // Outside strings JSON has none of these characters; inside them the escape reads the same.
+    switch (c) {
+      case '<':
+        out += "\\u003c";
+        break;
+      case '>':
+        out += "\\u003e";
+        break;
+      case '&':
+        out += "\\u0026";
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace kestrova::cli
