@@ -108,7 +108,9 @@ class ReportPage(unittest.TestCase):
         self.assertIn("uPlot (v1.6.32)", html)
         self.assertIn("Permission is hereby granted, free of charge", html)
         self.assertIn("Copyright (c) 2022 Leon Sorokin", html)
-        self.assertRegex(html, r"<footer>\n<p>Written by kestrova-cli \d+\.\d+\.\d+\.")
+        # The footer names the version that --version gives: the project's one version.
+        version = self.run_cli("--version").stdout.split()[1]
+        self.assertIn(f"<footer>\n<p>Written by kestrova-cli {version}.", html)
         # The same figures as the text report, one column per ride.
         text = self.run_cli("report", self.first, self.second).stdout
         peak_line = next(line for line in text.splitlines() if line.startswith("peak positive"))

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "cli_version.h"
 #include "graph/ride_marks.h"
+#include "kestrova_version.h"
 #include "recording_report.h"
 #include "ride_page_assets.h"
 #include "text/format.h"
@@ -182,7 +182,7 @@ std::string RidePageHtml(const std::vector<PageRide>& rides, const GraphInputs& 
       "count as unreadable and are never a peak. Speeds are as the simulator showed them "
       "(mph, or km/h with --kph); the distance is estimated from them.</p>\n";
   html += "<footer>\n<p>Written by kestrova-cli ";
-  html += kCliVersion;
+  html += KESTROVA_VERSION;
   html += ". The chart is drawn with uPlot ";
   html += assets::kUplotVersion;
   html += ", under the MIT licence:</p>\n<details><summary>uPlot's licence</summary><pre>";
