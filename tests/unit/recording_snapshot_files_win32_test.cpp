@@ -11,6 +11,7 @@
 #include "recording/snapshot_files_win32.h"
 #include "test_folder.h"
 #include "win32/system_reason.h"
+#include "win32/win32_handles.h"
 
 namespace kestrova {
 namespace {
@@ -18,12 +19,7 @@ namespace {
 class SnapshotFilesWin32Test : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = MakeTestFolder("kestrova_snapshot_"); }
-  void TearDown() override {
-    for (const auto& e : std::filesystem::directory_iterator(dir_)) {
-      SetFileAttributesW(e.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::filesystem::path dir_;
   const std::vector<std::uint8_t> bytes_ = {'B', 'M', 1, 2, 3};
@@ -37,12 +33,15 @@ TEST_F(SnapshotFilesWin32Test, WritesTheWholeFile) {
 }
 
 TEST_F(SnapshotFilesWin32Test, AFailureCarriesTheSystemsReasonForIt) {
-  const auto read_only = dir_ / "clip2.bmp";
-  {
-    SnapshotFilesWin32 files;
-    ASSERT_FALSE(files.Write(read_only.string(), bytes_).has_value());
-  }
-  ASSERT_TRUE(SetFileAttributesW(read_only.c_str(), FILE_ATTRIBUTE_READONLY));
+  // Each case fails for a reason of its own, so a reason read after another call would show. (A
+  // read-only file is refused with the folder's reason, access denied, on Windows; Wine running as
+  // root writes it all the same, so the folder stands for it here.)
+  const auto in_use = dir_ / "clip2.bmp";
+  const win32::UniqueFile holder(CreateFileW(in_use.c_str(), GENERIC_WRITE, 0, nullptr,
+                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder);
+  const auto folder = dir_ / "clip3.bmp";
+  std::filesystem::create_directory(folder);
 
   struct Case {
     const char* what;
@@ -51,7 +50,8 @@ TEST_F(SnapshotFilesWin32Test, AFailureCarriesTheSystemsReasonForIt) {
   };
   const Case cases[] = {
       {"a folder that does not exist", dir_ / "missing" / "clip1.bmp", ERROR_PATH_NOT_FOUND},
-      {"a read-only file", read_only, ERROR_ACCESS_DENIED},
+      {"a file another program holds open", in_use, ERROR_SHARING_VIOLATION},
+      {"a name that is a folder", folder, ERROR_ACCESS_DENIED},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -61,7 +61,7 @@ TEST_F(SnapshotFilesWin32Test, AFailureCarriesTheSystemsReasonForIt) {
     EXPECT_EQ(failure->reason, win32::SystemReason(c.error));
     EXPECT_EQ(failure->full_path, c.path.string());
   }
-  EXPECT_EQ(std::filesystem::file_size(read_only), bytes_.size());  // left as it was
+  EXPECT_TRUE(std::filesystem::is_directory(folder));  // left as it was
 }
 
 }  // namespace
