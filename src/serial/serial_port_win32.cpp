@@ -64,12 +64,14 @@ DCB SerialPort::LineSettingsRecord(const LineSettings& settings) {
   return record;
 }
 
-bool SerialPort::OpenPort() { return OpenDevice(PortName(settings.com_port)); }
+bool SerialPort::OpenPort() {
+  return OpenDevice(PortName(settings.com_port));
+}
 
 bool SerialPort::OpenDevice(const std::string& device_path) {
   if (open_) ClosePort();
-  handle_ = CreateFileA(device_path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                        FILE_FLAG_OVERLAPPED, nullptr);
+  handle_ = CreateFileA(device_path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
   if (handle_ == INVALID_HANDLE_VALUE) return false;
 
   DCB record = LineSettingsRecord(settings);

@@ -28,6 +28,7 @@ from test_cli_report_page import (HOSTILE_NAME, HOSTILE_SHOWN, hills_ride,  # no
 from selenium import webdriver  # noqa: E402
 from selenium.webdriver.chrome.service import Service  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.common.exceptions import TimeoutException  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
@@ -281,10 +282,16 @@ class RidePageInBrowser(unittest.TestCase):
                     width = round((width_mm - 24) / 25.4 * 96)
                     self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                         "width": width, "height": 1000, "deviceScaleFactor": 1, "mobile": False})
-                    widest = self.driver.execute_script(
+                    # The chart takes the new width when the page handles its resize, a moment
+                    # after the viewport changed.
+                    widest = lambda: self.driver.execute_script(  # noqa: E731
                         "return Math.max(...[...document.querySelectorAll('body *')]"
                         ".map(e => e.getBoundingClientRect().right))")
-                    self.assertLessEqual(widest, width + 0.5)
+                    try:
+                        WebDriverWait(self.driver, WAIT_S).until(lambda _: widest() <= width + 0.5)
+                    except TimeoutException:
+                        pass
+                    self.assertLessEqual(widest(), width + 0.5)
                     canvas = self.driver.find_element(By.CSS_SELECTOR, ".uplot canvas")
                     self.assertLessEqual(canvas.size["width"], width)
                     self.assertGreater(canvas.size["width"], width * 0.9)

@@ -4,11 +4,11 @@
 #ifdef _WIN32
 #include "win32/win32_handles.h"
 
+#include <gtest/gtest.h>
+
 #include <thread>
 
 #include "win32/com_apartment.h"
-
-#include <gtest/gtest.h>
 
 namespace kestrova::win32 {
 namespace {

@@ -18,7 +18,9 @@ class LiveLine : public ByteSource {
 
 #ifdef _WIN32
 // "COM12": how a user names port `port`.
-inline std::string ComPortTitle(int port) { return "COM" + std::to_string(port); }
+inline std::string ComPortTitle(int port) {
+  return "COM" + std::to_string(port);
+}
 // Opens COM port `port` by its device path, so that ports from 10 up open too, with the window's
 // settings; nullptr with `error` set when it cannot.
 std::unique_ptr<LiveLine> OpenComPort(int port, const LineSettings& settings, std::string& error);
