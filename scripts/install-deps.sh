@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libpng-dev libstb-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64
   xvfb xdotool socat imagemagick x11-utils python3
-  chromium fonts-dejavu-core python3-pefile
+  chromium fonts-dejavu-core python3-pefile nlohmann-json3-dev
 )
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 if "$repo/scripts/runs-32-bit.sh"; then

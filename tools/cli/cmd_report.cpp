@@ -19,6 +19,7 @@
 #include "plot_annotation.h"
 #include "png_image.h"
 #include "recording/store_ops.h"
+#include "recording_report.h"
 #include "ride_page.h"
 #include "ride_report_text.h"
 #include "text/format.h"
@@ -27,11 +28,24 @@
 namespace kestrova::cli {
 namespace {
 
+const OptionSpec kJsonOption = {
+    "--json", "",
+    "print a JSON array with one object per recording, numbers as numbers, times in seconds"};
+const OptionSpec kAirtimeBelowOption = {
+    "--airtime-below", "G",
+    "the airtime threshold in G: vertical G strictly below it is airtime (default " +
+        FloatText(RideReportOptions{}.airtime_below) + ")"};
+const OptionSpec kHtmlOption = {
+    "--html", "OUT.html",
+    "also write one self-contained page (no network, no other file): the figures as a table and "
+    "the rides' picture, aligned at their starts, with the first recording's airtime shaded and "
+    "its peaks marked. OUT.html may not be one of the recordings"};
+
 const CommandSyntax kSyntax = {
     .name = "report",
     .operands = "REC.ksv [more.ksv ...]",
     .min_operands = 1,
-    .max_operands = kMaxSamples,
+    .max_operands = kNoOperandLimit,
     .summary =
         "a rider's figures for each recording, side by side: duration, top speed, "
         "distance, G peaks, airtime and the time beyond each limit",
@@ -50,21 +64,7 @@ const CommandSyntax kSyntax = {
         "that of the first sample that reaches it. Readings that are not numbers (NaN, "
         "infinities) are counted as unreadable and are never a peak, airtime or beyond a "
         "limit; a figure with no readable sample shows as - (null in JSON).",
-    .options =
-        {
-            kKphOption,
-            {"--json", "",
-             "print a JSON array with one object per recording, numbers as numbers, times in "
-             "seconds"},
-            {"--airtime-below", "G",
-             "the airtime threshold in G: vertical G strictly below it is airtime (default 0)"},
-            kLimitsOption,
-            {"--html", "OUT.html",
-             "also write one self-contained page (no network, no other file): the figures as a "
-             "table and the rides' picture, aligned at their starts, with the first "
-             "recording's airtime shaded and its peaks marked. OUT.html may not be one of the "
-             "recordings"},
-        },
+    .options = {&kKphOption, &kJsonOption, &kAirtimeBelowOption, &kLimitsOption, &kHtmlOption},
     .examples = {"kestrova-cli report ride.ksv",
                  "kestrova-cli report monday.ksv tuesday.ksv --kph --airtime-below 0.2",
                  "kestrova-cli report ride.ksv --json --limits 45,-15,15,-15,20,-20",
@@ -77,8 +77,8 @@ struct ReportOptions {
 };
 
 std::optional<int> ReadOptions(const ParsedArgs& args, ReportOptions& options) {
-  options.mph = !args.Has("--kph");
-  if (const std::string* text = args.Value("--airtime-below")) {
+  options.mph = SpeedsInMph(args);
+  if (const std::string* text = args.Value(kAirtimeBelowOption)) {
     float& below = options.figures.airtime_below;
     const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), below);
     if (error != std::errc() || end != text->data() + text->size() || !std::isfinite(below)) {
@@ -131,7 +131,7 @@ int RunReport(const std::vector<std::string>& args) {
   if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
   ReportOptions options;
   if (auto status = ReadOptions(parsed, options)) return *status;
-  const std::string* html = parsed.Value("--html");
+  const std::string* html = parsed.Value(kHtmlOption);
 
   std::vector<RideColumn> rides;
   // Without a page one store serves every file: a report reads only the samples its load put in.
@@ -162,7 +162,7 @@ int RunReport(const std::vector<std::string>& args) {
     });
     if (status != kExitOk) return status;
   }
-  return PrintToStdout(parsed.Has("--json") ? RideReportJson(rides) : RideReportText(rides));
+  return PrintToStdout(parsed.Has(kJsonOption) ? RideReportJson(rides) : RideReportText(rides));
 }
 
 const bool kRegistered = Register({&kSyntax, RunReport});
