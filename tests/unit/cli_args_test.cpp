@@ -4,15 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "cli_command.h"
 #include "json_text.h"
+#include "recording_report.h"
 #include "text/format.h"
 
 namespace kestrova::cli {
 namespace {
+
+const OptionSpec kOut = {"--out", "FILE", "where to write", true};
+const OptionSpec kCount = {"--count", "N", "how many, 0 .. 9"};
+const OptionSpec kFast = {"--fast", "", "a switch"};
+const OptionSpec kElsewhere = {"--elsewhere", "", "an option of another command"};
 
 const CommandSyntax kSyntax = {
     .name = "try",
@@ -20,9 +30,7 @@ const CommandSyntax kSyntax = {
     .min_operands = 1,
     .max_operands = 2,
     .summary = "a command to parse",
-    .options = {{"--out", "FILE", "where to write", true},
-                {"--count", "N", "how many, 0 .. 9"},
-                {"--fast", "", "a switch"}},
+    .options = {&kOut, &kCount, &kFast},
     .examples = {"kestrova-cli try in --out f"},
 };
 
@@ -60,10 +68,10 @@ TEST(CliArgs, OptionsMayComeAnywhereInEitherForm) {
     const Parsed parsed = Parse(c.words);
     ASSERT_FALSE(parsed.status) << c.words[0];
     EXPECT_EQ(parsed.args.operands, c.operands);
-    ASSERT_NE(parsed.args.Value("--out"), nullptr);
-    EXPECT_EQ(*parsed.args.Value("--out"), c.out);
-    EXPECT_EQ(parsed.args.Has("--fast"), c.fast);
-    EXPECT_FALSE(parsed.args.Has("--count"));
+    ASSERT_NE(parsed.args.Value(kOut), nullptr);
+    EXPECT_EQ(*parsed.args.Value(kOut), c.out);
+    EXPECT_EQ(parsed.args.Has(kFast), c.fast);
+    EXPECT_FALSE(parsed.args.Has(kCount));
   }
 }
 
@@ -141,31 +149,56 @@ TEST(CliArgs, IntegersAreWholeAndInRange) {
   Parsed parsed = Parse({"a", "--out", "f", "--count", "12"});
   int count = 5;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(IntegerOption(kSyntax, parsed.args, "--count", 0, 9, count), kExitUsage);
+  EXPECT_EQ(IntegerOption(kSyntax, parsed.args, kCount, 0, 9, count), kExitUsage);
   EXPECT_NE(testing::internal::GetCapturedStderr().find(
                 "--count takes a whole number from 0 to 9, not '12'"),
             std::string::npos);
   EXPECT_EQ(count, 5);
   parsed = Parse({"a", "--out", "f", "--count", "3"});
-  EXPECT_FALSE(IntegerOption(kSyntax, parsed.args, "--count", 0, 9, count));
+  EXPECT_FALSE(IntegerOption(kSyntax, parsed.args, kCount, 0, 9, count));
   EXPECT_EQ(count, 3);
   EXPECT_EQ(SplitCommas("a,,b"), (std::vector<std::string_view>{"a", "", "b"}));
   EXPECT_EQ(SplitCommas(""), (std::vector<std::string_view>{""}));
 }
 
-TEST(JsonText, StringsAreEscapedAndNumbersReadBack) {
-  const struct {
-    std::string text, json;
-  } cases[] = {{"", "\"\""},
-               {"Shunt1=171", "\"Shunt1=171\""},
-               {"say \"hi\" \\ bye", "\"say \\\"hi\\\" \\\\ bye\""},
-               {std::string("a\nb\x1f\x7f", 5), "\"a\\u000Ab\\u001F\x7f\""},
-               {"caf\xc3\xa9", "\"caf\xc3\xa9\""}};
-  for (const auto& c : cases) EXPECT_EQ(JsonString(c.text), c.json);
-  EXPECT_EQ(JsonNumber(0.1f), "0.1");
-  EXPECT_EQ(JsonNumber(-2.5f), "-2.5");
-  EXPECT_EQ(JsonNumber(std::numeric_limits<float>::quiet_NaN()), "null");
-  EXPECT_EQ(JsonNumber(-std::numeric_limits<float>::infinity()), "null");
+// Reading an option the command does not list, or a switch's value, is a mistake in the
+// program: it stops at the first run instead of reading as "not given".
+TEST(CliArgsDeathTest, ReadingAnOptionTheCommandDoesNotListStops) {
+  const Parsed parsed = Parse({"a", "--out", "f"});
+  EXPECT_DEATH(parsed.args.Has(kElsewhere), "internal error: try --elsewhere is not an option");
+  EXPECT_DEATH(parsed.args.Value(kFast), "--fast is a switch, read as an option with a value");
+  EXPECT_TRUE(parsed.args.Has(kOut));  // whether an option with a value was given
+}
+
+// One style for every output: no spaces, strings escaped (a byte that is no UTF-8 replaced), a
+// number's own text kept ("1.0"), a double as its shortest text.
+TEST(JsonText, OneLineNoSpacesStringsEscaped) {
+  const Json json = {{"text", std::string("say \"hi\" \\ a\nb\x1f\x7f caf\xc3\xa9")},
+                     {"bad", std::string("a\xff")},
+                     {"list", {1, nullptr, true}},
+                     {"numbers", {JsonNumberText("1.0"), JsonNumberText("-0.04"), 0.1, 96.77393}}};
+  EXPECT_EQ(
+      JsonLine(json),
+      "{\"text\":\"say \\\"hi\\\" \\\\ a\\nb\\u001f\x7f caf\xc3\xa9\",\"bad\":\"a\xef\xbf\xbd\","
+      "\"list\":[1,null,true],\"numbers\":[1.0,-0.04,0.1,96.77393]}\n");
+}
+
+// A float's JSON text is FloatText's, the shortest that reads back as the same float, over every
+// kind of float (the bits at random: tiny, huge, whole, negative zero, NaN).
+TEST(JsonText, NumbersAreWrittenAsFloatTextWritesThem) {
+  EXPECT_EQ(JsonLine(JsonNumber(std::numeric_limits<float>::quiet_NaN())), "null\n");
+  EXPECT_EQ(JsonLine(JsonNumber(-std::numeric_limits<float>::infinity())), "null\n");
+  std::uint32_t bits = 12345;
+  for (int k = 0; k < 200000; ++k) {
+    bits = bits * 1664525u + 1013904223u;
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    const std::string expected = std::isfinite(value) ? FloatText(value) + "\n" : "null\n";
+    ASSERT_EQ(JsonLine(JsonNumber(value)), expected) << bits;
+  }
+  for (float value : {0.0f, -0.0f, 40.0f, 0.1f, 96.77393f, 3e7f, 1e-4f, 1234567.5f}) {
+    EXPECT_EQ(JsonLine(JsonNumber(value)), FloatText(value) + "\n");
+  }
 }
 
 TEST(HexText, GivesTheLowDigitsUpperCase) {

@@ -103,9 +103,9 @@ TEST_F(ReportTest, EmptyRecordingHasNoDurationOrDistanceAndJsonStaysValidOverNan
   EXPECT_EQ(s.duration_ms, 0);
   EXPECT_EQ(s.distance, 0.0f);
   const std::string json = SummaryJson(s);
-  EXPECT_NE(json.find("\"low\": null"), std::string::npos) << json;
-  EXPECT_EQ(json.find(": nan"), std::string::npos) << json;  // only inside the line text
-  EXPECT_NE(json.find("\"distance_unit\": \"metres\""), std::string::npos);
+  EXPECT_NE(json.find("\"low\":null"), std::string::npos) << json;
+  EXPECT_EQ(json.find(":nan"), std::string::npos) << json;  // only inside the line text
+  EXPECT_NE(json.find("\"distance_unit\":\"metres\""), std::string::npos);
 }
 
 TEST_F(ReportTest, CsvAndDistanceLinesCoverTheirSlots) {

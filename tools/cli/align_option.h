@@ -23,7 +23,7 @@ inline const OptionSpec kAlignAtOption = {
 // given); an exit status after a usage error.
 inline std::optional<int> ReadAlignAtOption(const CommandSyntax& syntax, const ParsedArgs& args,
                                             std::vector<std::int32_t>& align_at) {
-  const std::string* text = args.Value("--align-at");
+  const std::string* text = args.Value(kAlignAtOption);
   if (text == nullptr) return std::nullopt;
   std::vector<std::int32_t> read;
   for (std::string_view part : SplitCommas(*text)) {

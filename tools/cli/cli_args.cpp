@@ -1,7 +1,9 @@
 #include "cli_args.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 #include "cli_command.h"
 #include "text/format.h"
@@ -10,11 +12,14 @@ namespace kestrova::cli {
 namespace {
 
 const OptionSpec* FindOption(const CommandSyntax& syntax, std::string_view name) {
-  for (const OptionSpec& option : syntax.options) {
-    if (option.name == name) return &option;
+  for (const OptionSpec* option : syntax.options) {
+    if (option->name == name) return option;
   }
   return nullptr;
 }
+
+// The `--help` that every command takes.
+const OptionSpec kHelpOption = {"--help", "", "print this help and exit"};
 
 std::string OptionWithValue(const OptionSpec& option) {
   std::string text(option.name);
@@ -54,9 +59,30 @@ void AppendWrapped(std::string& out, std::string_view text, std::size_t indent,
 
 }  // namespace
 
-const std::string* ParsedArgs::Value(std::string_view name) const {
-  const auto found = values.find(name);
-  return found == values.end() ? nullptr : &found->second;
+void ParsedArgs::CheckDeclared(const OptionSpec& option, bool as_value) const {
+  const bool listed =
+      syntax_ != nullptr && std::find(syntax_->options.begin(), syntax_->options.end(), &option) !=
+                                syntax_->options.end();
+  if (listed && !(as_value && option.value_name.empty())) return;
+  std::fprintf(stderr, "kestrova-cli: internal error: %.*s %.*s is %s\n",
+               static_cast<int>(syntax_ ? syntax_->name.size() : 0),
+               syntax_ ? syntax_->name.data() : "", static_cast<int>(option.name.size()),
+               option.name.data(),
+               !listed    ? "not an option of this command"
+               : as_value ? "a switch, read as an option with a value"
+                          : "an option with a value, read as a switch");
+  std::abort();
+}
+
+bool ParsedArgs::Has(const OptionSpec& option) const {
+  CheckDeclared(option, false);
+  return given_.contains(&option);
+}
+
+const std::string* ParsedArgs::Value(const OptionSpec& option) const {
+  CheckDeclared(option, true);
+  const auto found = given_.find(&option);
+  return found == given_.end() ? nullptr : &found->second;
 }
 
 std::string UsageLine(const CommandSyntax& syntax) {
@@ -67,10 +93,10 @@ std::string UsageLine(const CommandSyntax& syntax) {
     line += syntax.operands;
   }
   bool optional = false;
-  for (const OptionSpec& option : syntax.options) {
-    if (option.required) {
+  for (const OptionSpec* option : syntax.options) {
+    if (option->required) {
       line += ' ';
-      line += OptionWithValue(option);
+      line += OptionWithValue(*option);
     } else {
       optional = true;
     }
@@ -94,9 +120,10 @@ std::string HelpText(const CommandSyntax& syntax) {
   }
   text += "\noptions:\n";
   constexpr std::size_t kHelpColumn = 26;
-  std::vector<OptionSpec> options = syntax.options;
-  options.push_back({"--help", "", "print this help and exit"});
-  for (const OptionSpec& option : options) {
+  std::vector<const OptionSpec*> options = syntax.options;
+  options.push_back(&kHelpOption);
+  for (const OptionSpec* listed : options) {
+    const OptionSpec& option = *listed;
     std::string head = "  " + OptionWithValue(option);
     if (head.size() + 2 > kHelpColumn) {
       text += head + '\n';
@@ -104,7 +131,7 @@ std::string HelpText(const CommandSyntax& syntax) {
     } else {
       text += head + std::string(kHelpColumn - head.size(), ' ');
     }
-    std::string help(option.help);
+    std::string help = option.help;
     if (option.required) help = "(required) " + help;
     AppendWrapped(text, help, kHelpColumn, kHelpColumn);
   }
@@ -126,6 +153,7 @@ int UsageError(const CommandSyntax& syntax, std::string_view message) {
 
 std::optional<int> ParseArgs(const CommandSyntax& syntax, const std::vector<std::string>& args,
                              ParsedArgs& out) {
+  out.syntax_ = &syntax;
   bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -149,18 +177,18 @@ std::optional<int> ParseArgs(const CommandSyntax& syntax, const std::vector<std:
     if (option == nullptr) return UsageError(syntax, "unknown option " + name);
     if (option->value_name.empty()) {
       if (equals != std::string::npos) return UsageError(syntax, name + " takes no value");
-      out.switches.insert(name);
+      out.given_[option];
     } else if (equals != std::string::npos) {
-      out.values[name] = arg.substr(equals + 1);
+      out.given_[option] = arg.substr(equals + 1);
     } else if (i + 1 < args.size()) {
-      out.values[name] = args[++i];
+      out.given_[option] = args[++i];
     } else {
       return UsageError(syntax, name + " needs a value: " + OptionWithValue(*option));
     }
   }
-  for (const OptionSpec& option : syntax.options) {
-    if (option.required && !out.Has(option.name)) {
-      return UsageError(syntax, OptionWithValue(option) + " is required");
+  for (const OptionSpec* option : syntax.options) {
+    if (option->required && !out.given_.contains(option)) {
+      return UsageError(syntax, OptionWithValue(*option) + " is required");
     }
   }
   const std::size_t given = out.operands.size();

@@ -2,7 +2,6 @@
 // a full recording file the way Save writes one.
 
 #include <cstdio>
-#include <memory>
 
 #include "cli_command.h"
 #include "load_recording.h"
@@ -33,22 +32,21 @@ int RunCompact(const std::vector<std::string>& args) {
   ParsedArgs parsed;
   if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
   const std::string& in = parsed.operands[0];
-  auto store = std::make_unique<SampleStore>();
+  LoadedRecording recording;
+  SampleStore& store = *recording.store;
   std::int32_t before = 0;
   const int status = WriteOutput(kSyntax.name, parsed.operands[1], {in}, [&](OutputFile& out) {
-    if (int loaded = LoadRecordingForCli(kSyntax.name, in, *store); loaded != kExitOk) {
-      return loaded;
-    }
-    before = store->count;
-    CompactSamples(*store);
-    ForEachRecordingChunk(*store, [&](std::span<const std::uint8_t> bytes) {
+    if (int loaded = LoadRecording(kSyntax, in, recording); loaded != kExitOk) return loaded;
+    before = store.count;
+    CompactSamples(store);
+    ForEachRecordingChunk(store, [&](std::span<const std::uint8_t> bytes) {
       out.Write(bytes.data(), bytes.size());
       return true;
     });
     return kExitOk;
   });
   if (status != kExitOk) return status;
-  return PrintToStdout(FormatText("%d samples, %d after compaction\n", {before, store->count}));
+  return PrintToStdout(FormatText("%d samples, %d after compaction\n", {before, store.count}));
 }
 
 const bool kRegistered = Register({&kSyntax, RunCompact});

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli_command.h"
@@ -26,6 +27,21 @@ constexpr std::streamoff kMaxFileBytes = 64 * 1024 * 1024;
 // Positions as far off the strip as anyone would type; larger ones are surely a mistake.
 constexpr long kMaxPosition = 100000;
 
+const OptionSpec kShuntsOption = {
+    "--shunts", "S1,S2,S3,S4",
+    FormatText("the strip columns where the speed, vertical, lateral and acceleration fields "
+               "start, four whole numbers (default %d,%d,%d,%d, as a new installation has)",
+               {FieldPositions{}.speed_x, FieldPositions{}.vertical_x, FieldPositions{}.lateral_x,
+                FieldPositions{}.acceleration_x})};
+const OptionSpec kCalibrateOption = {
+    "--calibrate", "",
+    "search for the fields first, as a recording's first pass does, and print the calibration "
+    "list; not with --shunts"};
+const OptionSpec kJsonOption = {
+    "--json", "",
+    "print one JSON object: the four readouts (9999 for one that did not read), the speed trace "
+    "and, with --calibrate, the positions found and the list"};
+
 const CommandSyntax kSyntax = {
     .name = "decode",
     .operands = "STRIP.bmp",
@@ -39,18 +55,7 @@ const CommandSyntax kSyntax = {
         "field does not read, which pixel stopped it.\n"
         "Exit status 0 when all four readouts read (a recording would store the sample), 3 when "
         "not, 2 when the file is no strip, 1 for a wrong command line.",
-    .options =
-        {
-            {"--shunts", "S1,S2,S3,S4",
-             "the strip columns where the speed, vertical, lateral and acceleration fields "
-             "start, four whole numbers (default 0,300,400,500, as a new installation has)"},
-            {"--calibrate", "",
-             "search for the fields first, as a recording's first pass does, and print the "
-             "calibration list; not with --shunts"},
-            {"--json", "",
-             "print one JSON object: the four readouts (9999 for one that did not read), the "
-             "speed trace and, with --calibrate, the positions found and the list"},
-        },
+    .options = {&kShuntsOption, &kCalibrateOption, &kJsonOption},
     .examples = {"kestrova-cli decode strip.bmp --calibrate",
                  "kestrova-cli decode strip.bmp --shunts 171,300,400,500 --json"},
 };
@@ -80,9 +85,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
   ParsedArgs parsed;
   if (auto status = ParseArgs(kSyntax, args, parsed)) return status;
   options.path = parsed.operands[0];
-  options.calibrate = parsed.Has("--calibrate");
-  options.json = parsed.Has("--json");
-  if (const std::string* shunts = parsed.Value("--shunts")) {
+  options.calibrate = parsed.Has(kCalibrateOption);
+  options.json = parsed.Has(kJsonOption);
+  if (const std::string* shunts = parsed.Value(kShuntsOption)) {
     if (!ParseShunts(*shunts, options.positions)) {
       return UsageError(kSyntax,
                         "--shunts takes four whole numbers separated by commas, e.g. "
@@ -192,11 +197,81 @@ std::string ReadingText(float value, bool whole) {
   return FormatText(whole ? "%.0f" : "%.1f", {value});
 }
 
-// Prints `out`; the status tells a script whether a recording would have stored the sample.
-int Finish(const std::string& out, const Readouts& readouts) {
-  const int printed = PrintToStdout(out);
-  if (printed != kExitOk) return printed;
-  return readouts.AllValid() ? kExitOk : kExitNotAllRead;
+// What decode found in a strip: where it read the fields, what each read and why one did not.
+struct DecodeExplanation {
+  std::string path;
+  bool calibrated = false;
+  FieldPositions at;
+  Readouts readouts{};
+  std::string speed_trace{};
+  struct Field {
+    const char* name;
+    int x;
+    std::string reading;  // ReadingText
+    std::string why;      // the field's explanation
+  };
+  std::vector<Field> fields{};             // vertical, lateral, acceleration, speed
+  std::vector<std::string> calibration{};  // the calibration list, with --calibrate
+};
+
+DecodeExplanation ExplainStrip(const CaptureStrip& strip, const Options& options) {
+  DecodeExplanation e;
+  e.path = options.path;
+  e.calibrated = options.calibrate;
+  e.at = options.positions;
+  FieldPositions& at = e.at;
+  if (options.calibrate) {
+    CollectingOutput calibration;
+    CalibrateFields(strip, at, e.readouts, calibration);
+    e.calibration = std::move(calibration.lines);
+  }
+  e.speed_trace = DecodeReadouts(strip, at, e.readouts);
+  for (const auto& [name, x, value] :
+       {std::tuple{"vertical", at.vertical_x, e.readouts.vertical},
+        std::tuple{"lateral", at.lateral_x, e.readouts.lateral},
+        std::tuple{"acceleration", at.acceleration_x, e.readouts.acceleration}}) {
+    e.fields.push_back({name, x, ReadingText(value, false), ExplainGField(strip, x)});
+  }
+  e.fields.push_back({"speed", at.speed_x, ReadingText(e.readouts.speed, true),
+                      ExplainSpeedField(strip, at.speed_x, DecodeSpeedField(strip, at.speed_x))});
+  return e;
+}
+
+std::string ExplanationText(const DecodeExplanation& e) {
+  const FieldPositions& at = e.at;
+  std::string out;
+  AppendFormatted(out, "%s: positions %s speed %d, vertical %d, lateral %d, acceleration %d\n",
+                  {e.path, e.calibrated ? "found by calibration:" : "given:", at.speed_x,
+                   at.vertical_x, at.lateral_x, at.acceleration_x});
+  for (const DecodeExplanation::Field& field : e.fields) {
+    AppendFormatted(out, "%-12s at %4d: %-5s %s\n",
+                    {field.name, field.x, field.reading, field.why});
+  }
+  AppendFormatted(out, "speed trace: \"%s\"\n", {e.speed_trace});
+  out += e.readouts.AllValid() ? "all four readouts read: a recording would store this sample\n"
+                               : "not all four readouts read: a recording would store nothing\n";
+  if (e.calibrated) {
+    out += "calibration list:\n";
+    for (const std::string& line : e.calibration) out += "  " + line + "\n";
+  }
+  return out;
+}
+
+std::string ExplanationJson(const DecodeExplanation& e) {
+  Json json;
+  const Readouts& r = e.readouts;
+  // The readings as the program stores them: 9999 for one that did not read.
+  for (const auto& [key, value, whole] :
+       {std::tuple{"vertical", r.vertical, false}, std::tuple{"lateral", r.lateral, false},
+        std::tuple{"acceleration", r.acceleration, false}, std::tuple{"speed", r.speed, true}}) {
+    json[key] = JsonNumberText(ReadingText(value, whole));
+  }
+  json["speed_trace"] = e.speed_trace;
+  if (e.calibrated) {
+    json["shunts"] = {e.at.speed_x, e.at.vertical_x, e.at.lateral_x, e.at.acceleration_x};
+    json["list"] = e.calibration;
+  }
+  return JsonLine(json);
 }
 
 int RunDecode(const std::vector<std::string>& args) {
@@ -215,63 +290,12 @@ int RunDecode(const std::vector<std::string>& args) {
                  options.path.c_str(), bmp.error.c_str());
     return kExitBadInput;
   }
-  const CaptureStrip strip = bmp.image.View();
-
-  FieldPositions& at = options.positions;
-  Readouts readouts;
-  CollectingOutput calibration;
-  if (options.calibrate) CalibrateFields(strip, at, readouts, calibration);
-  const std::string trace = DecodeReadouts(strip, at, readouts);
-  const SpeedField speed = DecodeSpeedField(strip, at.speed_x);
-
-  if (options.json) {
-    std::string out = "{";
-    out += "\"vertical\":" + ReadingText(readouts.vertical, false);
-    out += ",\"lateral\":" + ReadingText(readouts.lateral, false);
-    out += ",\"acceleration\":" + ReadingText(readouts.acceleration, false);
-    out += ",\"speed\":" + ReadingText(readouts.speed, true);
-    out += ",\"speed_trace\":" + JsonString(trace);
-    if (options.calibrate) {
-      out += FormatText(",\"shunts\":[%d,%d,%d,%d]",
-                        {at.speed_x, at.vertical_x, at.lateral_x, at.acceleration_x});
-      out += ",\"list\":[";
-      for (std::size_t i = 0; i < calibration.lines.size(); ++i) {
-        if (i > 0) out += ",";
-        out += JsonString(calibration.lines[i]);
-      }
-      out += "]";
-    }
-    out += "}\n";
-    return Finish(out, readouts);
-  }
-
-  std::string out;
-  AppendFormatted(out, "%s: positions %s speed %d, vertical %d, lateral %d, acceleration %d\n",
-                  {options.path, options.calibrate ? "found by calibration:" : "given:", at.speed_x,
-                   at.vertical_x, at.lateral_x, at.acceleration_x});
-  const struct {
-    const char* name;
-    int x;
-    float value;
-  } g_fields[] = {{"vertical", at.vertical_x, readouts.vertical},
-                  {"lateral", at.lateral_x, readouts.lateral},
-                  {"acceleration", at.acceleration_x, readouts.acceleration}};
-  for (const auto& field : g_fields) {
-    AppendFormatted(
-        out, "%-12s at %4d: %-5s %s\n",
-        {field.name, field.x, ReadingText(field.value, false), ExplainGField(strip, field.x)});
-  }
-  AppendFormatted(out, "%-12s at %4d: %-5s %s\n",
-                  {"speed", at.speed_x, ReadingText(readouts.speed, true),
-                   ExplainSpeedField(strip, at.speed_x, speed)});
-  AppendFormatted(out, "speed trace: \"%s\"\n", {trace});
-  out += readouts.AllValid() ? "all four readouts read: a recording would store this sample\n"
-                             : "not all four readouts read: a recording would store nothing\n";
-  if (options.calibrate) {
-    out += "calibration list:\n";
-    for (const std::string& line : calibration.lines) out += "  " + line + "\n";
-  }
-  return Finish(out, readouts);
+  const DecodeExplanation explanation = ExplainStrip(bmp.image.View(), options);
+  const int printed =
+      PrintToStdout(options.json ? ExplanationJson(explanation) : ExplanationText(explanation));
+  if (printed != kExitOk) return printed;
+  // The status tells a script whether a recording would have stored the sample.
+  return explanation.readouts.AllValid() ? kExitOk : kExitNotAllRead;
 }
 
 const bool kRegistered = Register({&kSyntax, RunDecode});

@@ -1,7 +1,5 @@
 // kestrova-cli distance REC.ksv [--kph]: the distance series, entries 0 .. count, one per line.
 
-#include <memory>
-
 #include "cli_command.h"
 #include "load_recording.h"
 #include "output_file.h"
@@ -19,21 +17,17 @@ const CommandSyntax kSyntax = {
     .details =
         "One line per entry of the distance series, count + 1 lines: feet, or metres "
         "with --kph. Each value reads back as exactly the float the program computes.",
-    .options = {kKphOption},
+    .options = {&kKphOption},
     .examples = {"kestrova-cli distance ride.ksv | tail -n 1"},
 };
 
 int RunDistance(const std::vector<std::string>& args) {
   ParsedArgs parsed;
-  if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
-  auto store = std::make_unique<SampleStore>();
-  if (int status = LoadRecordingForCli(kSyntax.name, parsed.operands[0], *store);
-      status != kExitOk) {
-    return status;
-  }
-  ComputeDistance(*store, !parsed.Has("--kph"));
+  LoadedRecording recording;
+  if (auto status = OpenRecording(kSyntax, args, parsed, recording)) return *status;
+  ComputeDistance(*recording.store, SpeedsInMph(parsed));
   StdoutText out;
-  WriteDistanceSeries(*store, [&](std::string_view text) {
+  WriteDistanceSeries(*recording.store, [&](std::string_view text) {
     out.buffer() += text;
     out.Written();
   });

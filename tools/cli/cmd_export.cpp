@@ -2,7 +2,6 @@
 // distances as CSV.
 
 #include <cstdint>
-#include <memory>
 
 #include "cli_command.h"
 #include "load_recording.h"
@@ -14,6 +13,13 @@
 namespace kestrova::cli {
 namespace {
 
+const OptionSpec kCsvOption = {"--csv", "OUT.csv", "the file to write", true};
+const OptionSpec kFromOption = {"--from", "MS",
+                                "only samples from this time on, in milliseconds on the "
+                                "recording's clock (the time_ms column), inclusive"};
+const OptionSpec kToOption = {"--to", "MS",
+                              "only samples up to this time, in milliseconds, inclusive"};
+
 const CommandSyntax kSyntax = {
     .name = "export",
     .operands = "REC.ksv",
@@ -24,12 +30,7 @@ const CommandSyntax kSyntax = {
         "One line per sample with each value as stored ('.' as the decimal separator) "
         "and the estimated distance from the first sample, feet or metres (--kph). "
         "OUT.csv is replaced only once it is completely written; it may not be REC.ksv.",
-    .options = {{"--csv", "OUT.csv", "the file to write", true},
-                kKphOption,
-                {"--from", "MS",
-                 "only samples from this time on, in milliseconds on the recording's clock (the "
-                 "time_ms column), inclusive"},
-                {"--to", "MS", "only samples up to this time, in milliseconds, inclusive"}},
+    .options = {&kCsvOption, &kKphOption, &kFromOption, &kToOption},
     .examples = {"kestrova-cli export ride.ksv --csv ride.csv",
                  "kestrova-cli export ride.ksv --csv drop.csv --from 61000 --to 75000"},
 };
@@ -39,21 +40,21 @@ int RunExport(const std::vector<std::string>& args) {
   if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
   TimeRange range;
   constexpr long long kMaxTime = INT32_MAX, kMinTime = INT32_MIN;
-  if (auto status = IntegerOption(kSyntax, parsed, "--from", kMinTime, kMaxTime, range.from_ms)) {
+  if (auto status =
+          IntegerOption(kSyntax, parsed, kFromOption, kMinTime, kMaxTime, range.from_ms)) {
     return *status;
   }
-  if (auto status = IntegerOption(kSyntax, parsed, "--to", kMinTime, kMaxTime, range.to_ms)) {
+  if (auto status = IntegerOption(kSyntax, parsed, kToOption, kMinTime, kMaxTime, range.to_ms)) {
     return *status;
   }
   if (range.from_ms > range.to_ms) return UsageError(kSyntax, "--from lies after --to");
   const std::string& rec = parsed.operands[0];
-  return WriteOutput(kSyntax.name, *parsed.Value("--csv"), {rec}, [&](OutputFile& out) {
-    auto store = std::make_unique<SampleStore>();
-    if (int status = LoadRecordingForCli(kSyntax.name, rec, *store); status != kExitOk) {
-      return status;
-    }
-    ComputeDistance(*store, !parsed.Has("--kph"));
-    WriteSamplesCsv(*store, range, [&](std::string_view text) { out.Write(text); });
+  const bool mph = SpeedsInMph(parsed);
+  return WriteOutput(kSyntax.name, *parsed.Value(kCsvOption), {rec}, [&](OutputFile& out) {
+    LoadedRecording recording;
+    if (int status = LoadRecording(kSyntax, rec, recording); status != kExitOk) return status;
+    ComputeDistance(*recording.store, mph);
+    WriteSamplesCsv(*recording.store, range, [&](std::string_view text) { out.Write(text); });
     return kExitOk;
   });
 }

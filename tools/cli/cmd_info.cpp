@@ -1,7 +1,5 @@
 // kestrova-cli info REC.ksv [--kph] [--json]: count, duration, ranges and estimated distance.
 
-#include <memory>
-
 #include "cli_command.h"
 #include "load_recording.h"
 #include "output_file.h"
@@ -12,6 +10,8 @@
 namespace kestrova::cli {
 namespace {
 
+const OptionSpec kJsonOption = {"--json", "", "print the same facts as one JSON object"};
+
 const CommandSyntax kSyntax = {
     .name = "info",
     .operands = "REC.ksv",
@@ -21,26 +21,22 @@ const CommandSyntax kSyntax = {
         "of the listing and the estimated distance up to the last sample, in feet (metres with "
         "--kph). A file that ends before the samples it announces is used as far as it goes: "
         "info says how many it held and bases every figure on those.",
-    .options = {kKphOption, {"--json", "", "print the same facts as one JSON object"}},
+    .options = {&kKphOption, &kJsonOption},
     .examples = {"kestrova-cli info ride.ksv", "kestrova-cli info ride.ksv --kph --json"},
 };
 
 int RunInfo(const std::vector<std::string>& args) {
   ParsedArgs parsed;
-  if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
-  auto store = std::make_unique<SampleStore>();
-  LoadResult loaded;
-  if (int status = LoadRecordingForCli(kSyntax.name, parsed.operands[0], *store, &loaded);
-      status != kExitOk) {
-    return status;
-  }
+  LoadedRecording recording;
+  if (auto status = OpenRecording(kSyntax, args, parsed, recording)) return *status;
+  SampleStore& store = *recording.store;
   // Every figure comes from the samples the file really held.
-  store->count = SamplesHeld(loaded);
-  const bool mph = !parsed.Has("--kph");
-  ComputeDistance(*store, mph);
-  RecordingSummary summary = SummarizeRecording(*store, mph);
-  summary.announced_count = loaded.count;
-  return PrintToStdout(parsed.Has("--json") ? SummaryJson(summary) : SummaryText(summary));
+  store.count = SamplesHeld(recording.result);
+  const bool mph = SpeedsInMph(parsed);
+  ComputeDistance(store, mph);
+  RecordingSummary summary = SummarizeRecording(store, mph);
+  summary.announced_count = recording.result.count;
+  return PrintToStdout(parsed.Has(kJsonOption) ? SummaryJson(summary) : SummaryText(summary));
 }
 
 const bool kRegistered = Register({&kSyntax, RunInfo});

@@ -1,6 +1,5 @@
 // kestrova-cli listing REC.ksv: the lines the "Show" button puts into the side list.
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,21 +23,18 @@ const CommandSyntax kSyntax = {
 
 int RunListing(const std::vector<std::string>& args) {
   ParsedArgs parsed;
-  if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
-  auto store = std::make_unique<SampleStore>();
-  if (int status = LoadRecordingForCli(kSyntax.name, parsed.operands[0], *store);
-      status != kExitOk) {
-    return status;
-  }
+  LoadedRecording recording;
+  if (auto status = OpenRecording(kSyntax, args, parsed, recording)) return *status;
+  const SampleStore& store = *recording.store;
   // The lines ShowListing would give, written as they are made.
-  const ListLines::Ranges ranges = ComputeRanges(*store);
+  const ListLines::Ranges ranges = ComputeRanges(store);
   StdoutText out;
   for (int channel = 0; channel < 4; ++channel) {
     out.buffer() += RangeLine(ranges, channel);
     out.buffer() += '\n';
   }
-  for (std::int32_t k = 0; k < store->count; ++k) {
-    AppendSampleLine(out.buffer(), store->slots[k]);
+  for (std::int32_t k = 0; k < store.count; ++k) {
+    AppendSampleLine(out.buffer(), store.slots[k]);
     out.buffer() += '\n';
     out.Written();
   }

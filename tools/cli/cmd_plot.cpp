@@ -49,11 +49,64 @@ bool WritePng(const SoftwareCanvas& canvas, OutputFile& out) {
   return !png.empty();
 }
 
+constexpr int kMaxTimeScale = 200, kMaxY = 500, kMinSide = 64, kMaxSide = 4096;
+
+const OptionSpec kPngOption = {"--png", "OUT.png", "the picture to write", true};
+const OptionSpec kTimeScaleOption = {
+    "--time-scale", "N",
+    FormatText("the time-scale slider, 0 .. %d (default %d): the picture spans 0.64 s times 1.5 "
+               "to the power N/10, 150 about 280 s",
+               {kMaxTimeScale, kDefaultGraphInputs.time_scale_position})};
+const OptionSpec kPositionOption = {
+    "--position", "N",
+    FormatText("the first sample shown, 0 .. the sample count (default %d); a larger one is "
+               "lowered to the count",
+               {kDefaultGraphInputs.time_position})};
+const OptionSpec kYOption = {"--y", "N",
+                             FormatText("pixel row of the zero line, 0 .. %d (default %d)",
+                                        {kMaxY, kDefaultGraphInputs.y_position})};
+// The names --show takes, in the order of the series.
+constexpr std::string_view kSeriesNames[4] = {"vert", "lat", "acc", "spd"};
+bool GraphInputs::*const kSeriesShown[4] = {&GraphInputs::show_vert, &GraphInputs::show_lat,
+                                            &GraphInputs::show_acc, &GraphInputs::show_spd};
+std::string SeriesNames(const GraphInputs& shown, std::string_view separator) {
+  std::vector<std::string_view> names;
+  for (int k = 0; k < 4; ++k) {
+    if (shown.*kSeriesShown[k]) names.push_back(kSeriesNames[k]);
+  }
+  return JoinTexts(names, separator, [](std::string_view name) { return std::string(name); });
+}
+const std::string kAllSeries =
+    SeriesNames({.show_vert = true, .show_lat = true, .show_acc = true, .show_spd = true}, ", ");
+const OptionSpec kShowOption = {"--show", "LIST",
+                                "the series drawn, comma-separated from " + kAllSeries +
+                                    " (default " + SeriesNames(kDefaultGraphInputs, ",") + ")"};
+const OptionSpec kAbsLatOption = {"--abs-lat", "", "draw lateral G as its absolute value"};
+const OptionSpec kColorsOption = {
+    "--colors", "LIST",
+    "nine colours 0xBBGGRR: series vert, lat, acc; limit lines vert, lat, acc; speed series; "
+    "background; grid (default " +
+        JoinTexts(kDefaultGraphInputs.colors, ",", [](Color c) { return "0x" + HexText(c, 6); }) +
+        ")"};
+const OptionSpec kSizeOption = {
+    "--size", "WxH",
+    FormatText("the picture's width and height in pixels, each %d .. %d (default %dx%d, the "
+               "window's); the scales stay the window's, so a wider picture shows more time",
+               {kMinSide, kMaxSide, GraphFrame{}.width, GraphFrame{}.height})};
+const OptionSpec kFitOption = {
+    "--fit", "",
+    "choose the time scale so that the samples from --position to the last fill the picture's "
+    "width, whatever the slider's steps give; not with --time-scale"};
+const OptionSpec kAnnotateOption = {
+    "--annotate", "",
+    "add a band above with the file name, the channels shown with their colours and units and "
+    "the limit lines, and a time axis in seconds below; the graph itself is drawn as without it"};
+
 const CommandSyntax kSyntax = {
     .name = "plot",
     .operands = "REC.ksv [more.ksv ...]",
     .min_operands = 1,
-    .max_operands = kMaxSamples,
+    .max_operands = kNoOperandLimit,
     .summary =
         "draw the graph of a recording as the window shows it, or several rides "
         "overlaid, as PNG",
@@ -67,37 +120,9 @@ const CommandSyntax kSyntax = {
         "lighter shade of the series colours, lined up at their starts (or at the moments "
         "--align-at gives), with a legend naming the files in the top right corner. The "
         "options, --fit and the captions are those of the first recording.",
-    .options =
-        {
-            {"--png", "OUT.png", "the picture to write", true},
-            {"--time-scale", "N",
-             "the time-scale slider, 0 .. 200 (default 150): the picture spans 0.64 s times "
-             "1.5 to the power N/10, 150 about 280 s"},
-            {"--position", "N",
-             "the first sample shown, 0 .. the sample count (default 0); a larger one is "
-             "lowered to the count"},
-            {"--y", "N", "pixel row of the zero line, 0 .. 500 (default 320)"},
-            kAlignAtOption,
-            {"--show", "LIST",
-             "the series drawn, comma-separated from vert, lat, acc, spd (default vert,lat)"},
-            {"--abs-lat", "", "draw lateral G as its absolute value"},
-            kLimitsOption,
-            {"--colors", "LIST",
-             "nine colours 0xBBGGRR: series vert, lat, acc; limit lines vert, lat, acc; speed "
-             "series; background; grid (default 0x000080,0x808000,0x008080,0x0000FF,0x00FF00,"
-             "0x00FFFF,0xA00000,0xFFFFFF,0xC0C0C0)"},
-            kKphOption,
-            {"--size", "WxH",
-             "the picture's width and height in pixels, each 64 .. 4096 (default 640x480, the "
-             "window's); the scales stay the window's, so a wider picture shows more time"},
-            {"--fit", "",
-             "choose the time scale so that the samples from --position to the last fill the "
-             "picture's width, whatever the slider's steps give; not with --time-scale"},
-            {"--annotate", "",
-             "add a band above with the file name, the channels shown with their colours and "
-             "units and the limit lines, and a time axis in seconds below; the graph itself is "
-             "drawn as without it"},
-        },
+    .options = {&kPngOption, &kTimeScaleOption, &kPositionOption, &kYOption, &kAlignAtOption,
+                &kShowOption, &kAbsLatOption, &kLimitsOption, &kColorsOption, &kKphOption,
+                &kSizeOption, &kFitOption, &kAnnotateOption},
     .examples = {"kestrova-cli plot ride.ksv --png ride.png",
                  "kestrova-cli plot ride.ksv --png ride.png --time-scale 100 --show vert,spd",
                  "kestrova-cli plot ride.ksv --png ride.png --fit --size 1600x600 --annotate",
@@ -113,12 +138,12 @@ struct PlotOptions {
   std::vector<std::int32_t> align_at;  // empty: at the recordings' starts
 };
 
-// "WxH" with both in 64 .. 4096.
+// "WxH" with both in kMinSide .. kMaxSide.
 bool ParseSize(std::string_view text, GraphFrame& frame) {
   const std::size_t x = text.find('x');
   if (x == std::string_view::npos) return false;
-  const auto width = ParseInteger(text.substr(0, x), 64, 4096);
-  const auto height = ParseInteger(text.substr(x + 1), 64, 4096);
+  const auto width = ParseInteger(text.substr(0, x), kMinSide, kMaxSide);
+  const auto height = ParseInteger(text.substr(x + 1), kMinSide, kMaxSide);
   if (!width || !height) return false;
   frame.width = static_cast<int>(*width);
   frame.height = static_cast<int>(*height);
@@ -139,45 +164,44 @@ float FitTimeScale(const SampleStore& store, std::int32_t first, int width) {
 // Reads the option values into `options`; an exit status after a usage error.
 std::optional<int> ReadOptions(const ParsedArgs& args, PlotOptions& options) {
   GraphInputs& in = options.inputs;
-  options.mph = !args.Has("--kph");
-  options.fit = args.Has("--fit");
-  options.annotate = args.Has("--annotate");
-  in.abs_lat = args.Has("--abs-lat");
-  if (options.fit && args.Has("--time-scale")) {
+  options.mph = SpeedsInMph(args);
+  options.fit = args.Has(kFitOption);
+  options.annotate = args.Has(kAnnotateOption);
+  in.abs_lat = args.Has(kAbsLatOption);
+  if (options.fit && args.Has(kTimeScaleOption)) {
     return UsageError(kSyntax, "--fit chooses the time scale itself; leave out --time-scale");
   }
-  if (const std::string* size = args.Value("--size"); size && !ParseSize(*size, options.frame)) {
-    return UsageError(kSyntax, FormatText("--size takes WIDTHxHEIGHT, each 64 .. 4096, e.g. "
+  if (const std::string* size = args.Value(kSizeOption); size && !ParseSize(*size, options.frame)) {
+    return UsageError(kSyntax, FormatText("--size takes WIDTHxHEIGHT, each %d .. %d, e.g. "
                                           "1280x480, not '%s'",
-                                          {*size}));
+                                          {kMinSide, kMaxSide, *size}));
   }
-  if (auto status = IntegerOption(kSyntax, args, "--time-scale", 0, 200, in.time_scale_position)) {
+  if (auto status = IntegerOption(kSyntax, args, kTimeScaleOption, 0, kMaxTimeScale,
+                                  in.time_scale_position)) {
     return status;
   }
-  if (auto status = IntegerOption(kSyntax, args, "--position", 0, kMaxSamples, in.time_position)) {
+  if (auto status =
+          IntegerOption(kSyntax, args, kPositionOption, 0, kMaxSamples, in.time_position)) {
     return status;
   }
-  if (auto status = IntegerOption(kSyntax, args, "--y", 0, 500, in.y_position)) return status;
-  if (const std::string* show = args.Value("--show")) {
-    in.show_vert = in.show_lat = in.show_acc = in.show_spd = false;
+  if (auto status = IntegerOption(kSyntax, args, kYOption, 0, kMaxY, in.y_position)) {
+    return status;
+  }
+  if (const std::string* show = args.Value(kShowOption)) {
+    for (bool GraphInputs::*shown : kSeriesShown) in.*shown = false;
     for (std::string_view name : SplitCommas(*show)) {
-      if (name == "vert") {
-        in.show_vert = true;
-      } else if (name == "lat") {
-        in.show_lat = true;
-      } else if (name == "acc") {
-        in.show_acc = true;
-      } else if (name == "spd") {
-        in.show_spd = true;
+      const auto* known = std::find(std::begin(kSeriesNames), std::end(kSeriesNames), name);
+      if (known != std::end(kSeriesNames)) {
+        in.*kSeriesShown[known - std::begin(kSeriesNames)] = true;
       } else if (!name.empty()) {
         return UsageError(kSyntax,
-                          FormatText("--show: unknown series '%s' (vert, lat, acc, spd)", {name}));
+                          FormatText("--show: unknown series '%s' (%s)", {name, kAllSeries}));
       }
     }
   }
   if (auto status = ReadLimitsOption(kSyntax, args, in.limits)) return status;
   if (auto status = ReadAlignAtOption(kSyntax, args, options.align_at)) return status;
-  if (const std::string* colors = args.Value("--colors")) {
+  if (const std::string* colors = args.Value(kColorsOption)) {
     const auto parts = SplitCommas(*colors);
     if (parts.size() != 9) return UsageError(kSyntax, "--colors needs nine values");
     for (int k = 0; k < 9; ++k) {
@@ -196,39 +220,40 @@ int RunPlot(const std::vector<std::string>& args) {
   if (auto status = ReadOptions(parsed, options)) return *status;
   const std::vector<std::string>& recs = parsed.operands;
   GraphResult result;
-  const int status = WriteOutput(kSyntax.name, *parsed.Value("--png"), recs, [&](OutputFile& out) {
-    std::vector<std::unique_ptr<SampleStore>> stores;
-    std::vector<OverlaidRide> rides;
-    std::string names;
-    for (std::size_t k = 0; k < recs.size(); ++k) {
-      stores.push_back(std::make_unique<SampleStore>());
-      SampleStore& store = *stores.back();
-      if (int loaded = LoadRecordingForCli(kSyntax.name, recs[k], store); loaded != kExitOk) {
-        return loaded;
-      }
-      ComputeDistance(store, options.mph);
-      const std::int32_t start = store.count > 0 ? store.slots[0].time : 0;
-      rides.push_back(
-          {&store, options.align_at.empty() ? start : options.align_at[k], FileName(recs[k])});
-      names += (k == 0 ? "" : ", ") + FileName(recs[k]);
-    }
-    const SampleStore& first_ride = *stores.front();
-    GraphFrame frame = options.frame;
-    if (options.fit) {
-      const std::int32_t first = std::min(options.inputs.time_position, first_ride.count);
-      frame.time_scale = FitTimeScale(first_ride, first, frame.width);
-    }
-    SoftwareCanvas canvas(frame.width, frame.height);
-    GraphView view;
-    result = RenderRides(rides, options.inputs, canvas, view, frame);
-    const bool written =
-        options.annotate
-            ? WritePng(AnnotatePlot(canvas, {names, options.inputs, view, options.mph}), out)
-            : WritePng(canvas, out);
-    if (written) return kExitOk;
-    std::fprintf(stderr, "kestrova-cli plot: the PNG encoder failed\n");
-    return kExitBadInput;
-  });
+  const int status =
+      WriteOutput(kSyntax.name, *parsed.Value(kPngOption), recs, [&](OutputFile& out) {
+        std::vector<LoadedRecording> recordings;
+        std::vector<OverlaidRide> rides;
+        std::string names;
+        for (std::size_t k = 0; k < recs.size(); ++k) {
+          if (int loaded = LoadRecording(kSyntax, recs[k], recordings.emplace_back());
+              loaded != kExitOk) {
+            return loaded;
+          }
+          SampleStore& store = *recordings.back().store;
+          ComputeDistance(store, options.mph);
+          const std::int32_t start = store.count > 0 ? store.slots[0].time : 0;
+          rides.push_back(
+              {&store, options.align_at.empty() ? start : options.align_at[k], FileName(recs[k])});
+          names += (k == 0 ? "" : ", ") + FileName(recs[k]);
+        }
+        const SampleStore& first_ride = *recordings.front().store;
+        GraphFrame frame = options.frame;
+        if (options.fit) {
+          const std::int32_t first = std::min(options.inputs.time_position, first_ride.count);
+          frame.time_scale = FitTimeScale(first_ride, first, frame.width);
+        }
+        SoftwareCanvas canvas(frame.width, frame.height);
+        GraphView view;
+        result = RenderRides(rides, options.inputs, canvas, view, frame);
+        const bool written =
+            options.annotate
+                ? WritePng(AnnotatePlot(canvas, {names, options.inputs, view, options.mph}), out)
+                : WritePng(canvas, out);
+        if (written) return kExitOk;
+        std::fprintf(stderr, "kestrova-cli plot: the PNG encoder failed\n");
+        return kExitBadInput;
+      });
   if (status != kExitOk) return status;
   std::string captions = result.view_start_caption + "\n" + result.time_span_caption + "\n";
   if (result.time_position != options.inputs.time_position) {

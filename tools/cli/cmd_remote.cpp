@@ -15,19 +15,23 @@
 #include "serial/arrived_bytes.h"
 #include "serial/line_settings.h"
 #include "serial/serial_mouse.h"
+#include "text/format.h"
 
 namespace kestrova::cli {
 namespace {
 
 #ifdef _WIN32
-constexpr OptionSpec kLiveOption = {
-    "--port", "N", "listen live on COM port N (1 .. 255) at the remote's settings", false};
+constexpr int kMaxPortNumber = 255;
+const OptionSpec kLiveOption = {
+    "--port", "N",
+    FormatText("listen live on COM port N (1 .. %d) at the remote's settings", {kMaxPortNumber})};
 constexpr const char* kLiveExample = "kestrova-cli.exe remote --port 2";
 #else
-constexpr OptionSpec kLiveOption = {
-    "--device", "PATH", "listen live on a serial device file at the remote's settings", false};
+const OptionSpec kLiveOption = {"--device", "PATH",
+                                "listen live on a serial device file at the remote's settings"};
 constexpr const char* kLiveExample = "kestrova-cli remote --device /dev/ttyUSB0";
 #endif
+const OptionSpec kReplayOption = {"--replay", "BYTES.bin", "decode the bytes of a file"};
 
 const CommandSyntax kSyntax = {
     .name = "remote",
@@ -42,7 +46,7 @@ const CommandSyntax kSyntax = {
         "bytes as if they had all arrived before one scan (a packet cut off at the end raises "
         "nothing); the live option listens at 1200 baud, 7 data bits, no parity, 1 stop bit, RTS "
         "on, DTR off until interrupted. A port that cannot be opened ends with status 2.",
-    .options = {{"--replay", "BYTES.bin", "decode the bytes of a file"}, kLiveOption},
+    .options = {&kReplayOption, &kLiveOption},
     .examples = {"kestrova-cli remote --replay received.bin", kLiveExample},
 };
 
@@ -115,8 +119,6 @@ int Listen(LiveLine& line, const std::string& name, const LineSettings& settings
 }
 
 #ifdef _WIN32
-constexpr int kMaxPortNumber = 255;
-
 std::optional<int> ParsePort(const std::string& text) {
   if (text.empty() || text.size() > 3 ||
       text.find_first_not_of("0123456789") != std::string::npos) {
@@ -130,8 +132,8 @@ std::optional<int> ParsePort(const std::string& text) {
 int RunRemote(const std::vector<std::string>& args) {
   ParsedArgs parsed;
   if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
-  const std::string* replay = parsed.Value("--replay");
-  const std::string* live = parsed.Value(kLiveOption.name);
+  const std::string* replay = parsed.Value(kReplayOption);
+  const std::string* live = parsed.Value(kLiveOption);
   if ((replay == nullptr) == (live == nullptr)) {
     return UsageError("give either --replay or " + std::string(kLiveOption.name));
   }
@@ -140,7 +142,10 @@ int RunRemote(const std::vector<std::string>& args) {
   std::string error;
 #ifdef _WIN32
   const auto port = ParsePort(*live);
-  if (!port) return UsageError("--port takes a COM port number from 1 to 255, e.g. 2");
+  if (!port) {
+    return UsageError(
+        FormatText("--port takes a COM port number from 1 to %d, e.g. 2", {kMaxPortNumber}));
+  }
   auto line = OpenComPort(*port, settings, error);
   const std::string name = ComPortTitle(*port);
 #else

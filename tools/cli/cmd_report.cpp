@@ -16,6 +16,7 @@
 #include "load_recording.h"
 #include "output_file.h"
 #include "recording/store_ops.h"
+#include "recording_report.h"
 #include "ride_page.h"
 #include "ride_report_text.h"
 #include "text/format.h"
@@ -24,11 +25,27 @@
 namespace kestrova::cli {
 namespace {
 
+const OptionSpec kJsonOption = {
+    "--json", "",
+    "print a JSON array with one object per recording, numbers as numbers, times in seconds"};
+const OptionSpec kAirtimeBelowOption = {
+    "--airtime-below", "G",
+    "the airtime threshold in G: vertical G strictly below it is airtime (default " +
+        FloatText(RideReportOptions{}.airtime_below) + ")"};
+const OptionSpec kHtmlOption = {
+    "--html", "OUT.html",
+    "also write one self-contained page (no network, no other file) that any current browser "
+    "opens: the rides as a chart to explore (zoom into a time range, read every channel of every "
+    "ride under the cursor, hide a channel), with the first recording's airtime shaded, the peaks "
+    "marked and the limit lines, and the figures as a table. Up to 200000 samples a ride the page "
+    "carries every sample, beyond that the lowest and highest reading of each of 50000 spans of "
+    "time. OUT.html may not be one of the recordings"};
+
 const CommandSyntax kSyntax = {
     .name = "report",
     .operands = "REC.ksv [more.ksv ...]",
     .min_operands = 1,
-    .max_operands = kMaxSamples,
+    .max_operands = kNoOperandLimit,
     .summary =
         "a rider's figures for each recording, side by side: duration, top speed, "
         "distance, G peaks, airtime and the time beyond each limit",
@@ -50,25 +67,8 @@ const CommandSyntax kSyntax = {
         "A highest or lowest reading is named a peak on its side of 0 G (peak positive or "
         "negative vertical G, peak forward or backward G) when it lies there in every "
         "recording; otherwise it is the highest or lowest vertical or acceleration G.",
-    .options =
-        {
-            kKphOption,
-            {"--json", "",
-             "print a JSON array with one object per recording, numbers as numbers, times in "
-             "seconds"},
-            {"--airtime-below", "G",
-             "the airtime threshold in G: vertical G strictly below it is airtime (default 0)"},
-            kLimitsOption,
-            {"--html", "OUT.html",
-             "also write one self-contained page (no network, no other file) that any current "
-             "browser opens: the rides as a chart to explore (zoom into a time range, read every "
-             "channel of every ride under the cursor, hide a channel), with the first "
-             "recording's airtime shaded, the peaks marked and the limit lines, and the figures "
-             "as a table. Up to 200000 samples a ride the page carries every sample, beyond that "
-             "the lowest and highest reading of each of 50000 spans of time. OUT.html may not be "
-             "one of the recordings"},
-            kAlignAtOption,
-        },
+    .options = {&kKphOption, &kJsonOption, &kAirtimeBelowOption, &kLimitsOption, &kHtmlOption,
+                &kAlignAtOption},
     .examples = {"kestrova-cli report ride.ksv",
                  "kestrova-cli report monday.ksv tuesday.ksv --kph --airtime-below 0.2",
                  "kestrova-cli report ride.ksv --json --limits 45,-15,15,-15,20,-20",
@@ -84,8 +84,8 @@ struct ReportOptions {
 };
 
 std::optional<int> ReadOptions(const ParsedArgs& args, ReportOptions& options) {
-  options.mph = !args.Has("--kph");
-  if (const std::string* text = args.Value("--airtime-below")) {
+  options.mph = SpeedsInMph(args);
+  if (const std::string* text = args.Value(kAirtimeBelowOption)) {
     float& below = options.figures.airtime_below;
     const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), below);
     if (error != std::errc() || end != text->data() + text->size() || !std::isfinite(below)) {
@@ -98,7 +98,7 @@ std::optional<int> ReadOptions(const ParsedArgs& args, ReportOptions& options) {
   if (auto status = ReadLimitsOption(kSyntax, args, limits)) return status;
   std::copy(limits, limits + kRideLimits, options.figures.limit_tenths.begin());
   if (auto status = ReadAlignAtOption(kSyntax, args, options.align_at)) return status;
-  if (!options.align_at.empty() && !args.Has("--html")) {
+  if (!options.align_at.empty() && !args.Has(kHtmlOption)) {
     return UsageError(kSyntax, "--align-at lines up the rides of the page: give --html too");
   }
   return std::nullopt;
@@ -109,7 +109,7 @@ int RunReport(const std::vector<std::string>& args) {
   if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
   ReportOptions options;
   if (auto status = ReadOptions(parsed, options)) return *status;
-  const std::string* html = parsed.Value("--html");
+  const std::string* html = parsed.Value(kHtmlOption);
 
   std::vector<RideColumn> rides;
   // Without a page one store serves every file: a report reads only the samples its load put in.
@@ -143,7 +143,7 @@ int RunReport(const std::vector<std::string>& args) {
     });
     if (status != kExitOk) return status;
   }
-  return PrintToStdout(parsed.Has("--json") ? RideReportJson(rides) : RideReportText(rides));
+  return PrintToStdout(parsed.Has(kJsonOption) ? RideReportJson(rides) : RideReportText(rides));
 }
 
 const bool kRegistered = Register({&kSyntax, RunReport});

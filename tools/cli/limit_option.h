@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli_args.h"
+#include "graph/graph_render.h"
 #include "text/format.h"
 
 namespace kestrova::cli {
@@ -15,13 +16,16 @@ namespace kestrova::cli {
 inline const OptionSpec kLimitsOption = {
     "--limits", "LIST",
     "the six limits in tenths of a G, each -100 .. 100: upper and lower for vertical, lateral "
-    "and acceleration (default the window's 49,-20,19,-19,20,-20)"};
+    "and acceleration (default the window's " +
+        JoinTexts(kDefaultGraphInputs.limits, ",",
+                  [](int tenths) { return std::to_string(tenths); }) +
+        ")"};
 
 // Reads --limits into `limits` (left alone when the option is not given); an exit status after a
 // usage error.
 inline std::optional<int> ReadLimitsOption(const CommandSyntax& syntax, const ParsedArgs& args,
                                            std::int16_t (&limits)[6]) {
-  const std::string* text = args.Value("--limits");
+  const std::string* text = args.Value(kLimitsOption);
   if (text == nullptr) return std::nullopt;
   const auto parts = SplitCommas(*text);
   if (parts.size() != 6) return UsageError(syntax, "--limits needs six values");

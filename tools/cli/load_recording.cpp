@@ -61,6 +61,19 @@ int LoadRecordingForCli(std::string_view command, const std::string& path, Sampl
   return kExitBadInput;
 }
 
+int LoadRecording(const CommandSyntax& syntax, const std::string& path, LoadedRecording& into) {
+  return LoadRecordingForCli(syntax.name, path, *into.store, &into.result);
+}
+
+std::optional<int> OpenRecording(const CommandSyntax& syntax, const std::vector<std::string>& args,
+                                 ParsedArgs& parsed, LoadedRecording& into) {
+  if (auto status = ParseArgs(syntax, args, parsed)) return status;
+  if (int status = LoadRecording(syntax, parsed.operands[0], into); status != kExitOk) {
+    return status;
+  }
+  return std::nullopt;
+}
+
 std::int32_t SamplesHeld(const LoadResult& result) {
   if (!CountTaken(result.outcome)) return 0;
   const std::uint64_t whole_records = result.record_bytes / kSampleRecordBytes;

@@ -4,9 +4,13 @@
 // ends early is used as far as it goes, with a warning; one that is no recording at all is an
 // error.
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cli_args.h"
 #include "storage/recording_file.h"
 
 namespace kestrova::cli {
@@ -19,6 +23,21 @@ std::string WhyUnreadable(const std::string& path);
 // message on stderr naming `command`. `result`, when given, receives what the reading found.
 int LoadRecordingForCli(std::string_view command, const std::string& path, SampleStore& store,
                         LoadResult* result = nullptr);
+
+// A recording read for a command: its store (24 MB, so on the heap) and what the reading found.
+struct LoadedRecording {
+  std::unique_ptr<SampleStore> store = std::make_unique<SampleStore>();
+  LoadResult result;
+};
+
+// Reads `path` into `into` for the command of `syntax`: LoadRecordingForCli's status.
+int LoadRecording(const CommandSyntax& syntax, const std::string& path, LoadedRecording& into);
+
+// The opening of a command on one recording: parses `args` into `parsed` and reads the first
+// operand into `into`. nullopt when the command goes on; otherwise the exit status to end with
+// (after the help, a usage error or a file that is no recording).
+std::optional<int> OpenRecording(const CommandSyntax& syntax, const std::vector<std::string>& args,
+                                 ParsedArgs& parsed, LoadedRecording& into);
 
 // How many samples the file really held: the count, or fewer when it ended inside the records
 // (a sample counts only when its whole record was read).

@@ -99,25 +99,19 @@ std::string SummaryText(const RecordingSummary& s) {
 }
 
 std::string SummaryJson(const RecordingSummary& s) {
-  std::string json = "{";
-  json += FormatText("\"count\": %d, ", {s.count});
-  if (s.announced_count > s.count) {
-    json += FormatText("\"announced_count\": %d, ", {s.announced_count});
-  }
-  json += "\"duration_ms\": " + std::to_string(s.duration_ms) + ", ";
-  json += FormatText("\"first_time_ms\": %d, \"last_time_ms\": %d, ",
-                     {s.first_time_ms, s.last_time_ms});
-  json += "\"ranges\": {";
+  Json json = {{"count", s.count}};
+  if (s.announced_count > s.count) json["announced_count"] = s.announced_count;
+  json["duration_ms"] = s.duration_ms;
+  json["first_time_ms"] = s.first_time_ms;
+  json["last_time_ms"] = s.last_time_ms;
+  Json& ranges = json["ranges"] = Json::object();
   for (int c = 0; c < 4; ++c) {
-    if (c > 0) json += ", ";
-    json += FormatText("\"%s\": {\"low\": %s, \"high\": %s, \"line\": %s}",
-                       {kChannelNames[c], JsonNumber(s.low[c]), JsonNumber(s.high[c]),
-                        JsonString(s.range_lines[c])});
+    ranges[kChannelNames[c]] = {
+        {"low", JsonNumber(s.low[c])}, {"high", JsonNumber(s.high[c])}, {"line", s.range_lines[c]}};
   }
-  json += "}, ";
-  json += FormatText("\"distance\": %s, \"distance_unit\": \"%s\"}\n",
-                     {JsonNumber(s.distance), DistanceUnit(s.mph)});
-  return json;
+  json["distance"] = JsonNumber(s.distance);
+  json["distance_unit"] = DistanceUnit(s.mph);
+  return JsonLine(json);
 }
 
 void WriteSamplesCsv(const SampleStore& store, const TimeRange& range,

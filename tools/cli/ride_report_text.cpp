@@ -61,72 +61,85 @@ std::string LimitLabel(const RideLimit& limit) {
          FloatText(limit.value) + " G";
 }
 
-// The JSON number of a time in milliseconds, in seconds.
-std::string JsonSeconds(std::int64_t ms) {
+// The JSON number of a time in milliseconds, in seconds: exact, no trailing zeros ("1.25", "12").
+Json JsonSeconds(std::int64_t ms) {
   std::string text = SecondsText(ms);
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
-  return text;
+  return JsonNumberText(text);
 }
 
-std::string JsonPeakTime(const RidePeak& peak) {
-  return peak.found ? JsonSeconds(peak.time_ms) : "null";
+Json JsonPeakTime(const RidePeak& peak) {
+  return peak.found ? JsonSeconds(peak.time_ms) : nullptr;
 }
 
-std::string JsonPeakValue(const RidePeak& peak) {
-  return peak.found ? JsonNumber(peak.value) : "null";
+Json JsonPeakValue(const RidePeak& peak) {
+  return peak.found ? JsonNumber(peak.value) : nullptr;
 }
 
-std::string RideJson(const RideColumn& ride) {
+// A channel's highest and lowest reading with their times.
+Json JsonHighLow(const RidePeak& max, const RidePeak& min) {
+  return {{"max", JsonPeakValue(max)},
+          {"max_time_s", JsonPeakTime(max)},
+          {"min", JsonPeakValue(min)},
+          {"min_time_s", JsonPeakTime(min)}};
+}
+
+// The longest stretch's start, or null without a stretch.
+Json JsonLongestStart(const RideStretches& s) {
+  return s.runs > 0 ? JsonSeconds(s.longest_start_ms) : nullptr;
+}
+
+Json RideJson(const RideColumn& ride) {
   const RideReport& r = ride.report;
-  std::string j = "  {";
-  j += "\"file\": " + JsonString(ride.file);
-  j += ", \"samples\": " + std::to_string(r.samples);
-  j += ", \"duration_s\": " + JsonSeconds(r.duration_ms);
-  j += ", \"first_time_s\": " + JsonSeconds(r.first_time_ms);
-  j += ", \"last_time_s\": " + JsonSeconds(r.last_time_ms);
-  j += FormatText(", \"top_speed\": {\"value\": %s, \"time_s\": %s, \"unit\": \"%s\"}",
-                  {JsonPeakValue(r.top_speed), JsonPeakTime(r.top_speed), SpeedUnit(ride.mph)});
-  j += FormatText(", \"distance\": {\"value\": %s, \"unit\": \"%s\"}",
-                  {r.distance_found ? JsonNumber(r.distance) : "null", DistanceUnit(ride.mph)});
-  j += FormatText(
-      ", \"vertical\": {\"max\": %s, \"max_time_s\": %s, \"min\": %s, \"min_time_s\": %s}",
-      {JsonPeakValue(r.vertical_max), JsonPeakTime(r.vertical_max), JsonPeakValue(r.vertical_min),
-       JsonPeakTime(r.vertical_min)});
   const RidePeak& lat = r.lateral_max_abs;
-  j += FormatText(", \"lateral\": {\"max_abs\": %s, \"time_s\": %s, \"side\": %s}",
-                  {JsonPeakValue(lat), JsonPeakTime(lat),
-                   LateralSide(lat) ? std::string("\"") + LateralSide(lat) + "\"" : "null"});
-  j += FormatText(
-      ", \"acceleration\": {\"max\": %s, \"max_time_s\": %s, \"min\": %s, \"min_time_s\": %s}",
-      {JsonPeakValue(r.acceleration_max), JsonPeakTime(r.acceleration_max),
-       JsonPeakValue(r.acceleration_min), JsonPeakTime(r.acceleration_min)});
   const RideStretches& air = r.airtime;
-  j += FormatText(
-      ", \"airtime\": {\"threshold\": %s, \"total_s\": %s, \"moments\": %d, \"longest_s\": %s, "
-      "\"longest_start_s\": %s}",
-      {JsonNumber(r.airtime_below), JsonSeconds(air.total_ms), air.runs,
-       JsonSeconds(air.longest_ms), air.runs > 0 ? JsonSeconds(air.longest_start_ms) : "null"});
-  j += ", \"limits\": [";
-  for (int k = 0; k < kRideLimits; ++k) {
-    const RideLimit& limit = r.limits[k];
+  Json limits = Json::array();
+  for (const RideLimit& limit : r.limits) {
     const RideStretches& b = limit.beyond;
-    if (k > 0) j += ", ";
-    j += FormatText(
-        "{\"channel\": \"%s\", \"bound\": \"%s\", \"tenths\": %d, \"value\": %s, \"total_s\": %s, "
-        "\"stretches\": %d, \"longest_s\": %s, \"longest_start_s\": %s}",
-        {kChannelNames[limit.channel], limit.upper ? "max" : "min", int{limit.tenths},
-         JsonNumber(limit.value), JsonSeconds(b.total_ms), b.runs, JsonSeconds(b.longest_ms),
-         b.runs > 0 ? JsonSeconds(b.longest_start_ms) : "null"});
+    limits.push_back({{"channel", kChannelNames[limit.channel]},
+                      {"bound", limit.upper ? "max" : "min"},
+                      {"tenths", limit.tenths},
+                      {"value", JsonNumber(limit.value)},
+                      {"total_s", JsonSeconds(b.total_ms)},
+                      {"stretches", b.runs},
+                      {"longest_s", JsonSeconds(b.longest_ms)},
+                      {"longest_start_s", JsonLongestStart(b)}});
   }
-  j += "]";
-  j += FormatText(
-      ", \"unreadable\": {\"total\": %d, \"vertical\": %d, \"lateral\": %d, \"acceleration\": %d, "
-      "\"speed\": %d}",
-      {r.UnreadableTotal(), r.unreadable[kVertical], r.unreadable[kLateral],
-       r.unreadable[kAcceleration], r.unreadable[kSpeed]});
-  j += ", \"times_backwards\": " + std::to_string(r.backward_steps);
-  return j + "}";
+  return {
+      {"file", ride.file},
+      {"samples", r.samples},
+      {"duration_s", JsonSeconds(r.duration_ms)},
+      {"first_time_s", JsonSeconds(r.first_time_ms)},
+      {"last_time_s", JsonSeconds(r.last_time_ms)},
+      {"top_speed",
+       {{"value", JsonPeakValue(r.top_speed)},
+        {"time_s", JsonPeakTime(r.top_speed)},
+        {"unit", SpeedUnit(ride.mph)}}},
+      {"distance",
+       {{"value", r.distance_found ? JsonNumber(r.distance) : nullptr},
+        {"unit", DistanceUnit(ride.mph)}}},
+      {"vertical", JsonHighLow(r.vertical_max, r.vertical_min)},
+      {"lateral",
+       {{"max_abs", JsonPeakValue(lat)},
+        {"time_s", JsonPeakTime(lat)},
+        {"side", LateralSide(lat) ? Json(LateralSide(lat)) : nullptr}}},
+      {"acceleration", JsonHighLow(r.acceleration_max, r.acceleration_min)},
+      {"airtime",
+       {{"threshold", JsonNumber(r.airtime_below)},
+        {"total_s", JsonSeconds(air.total_ms)},
+        {"moments", air.runs},
+        {"longest_s", JsonSeconds(air.longest_ms)},
+        {"longest_start_s", JsonLongestStart(air)}}},
+      {"limits", limits},
+      {"unreadable",
+       {{"total", r.UnreadableTotal()},
+        {"vertical", r.unreadable[kVertical]},
+        {"lateral", r.unreadable[kLateral]},
+        {"acceleration", r.unreadable[kAcceleration]},
+        {"speed", r.unreadable[kSpeed]}}},
+      {"times_backwards", r.backward_steps},
+  };
 }
 
 }  // namespace
@@ -229,12 +242,9 @@ std::string RideReportText(const std::vector<RideColumn>& rides) {
 }
 
 std::string RideReportJson(const std::vector<RideColumn>& rides) {
-  std::string json = "[\n";
-  for (std::size_t i = 0; i < rides.size(); ++i) {
-    json += RideJson(rides[i]);
-    json += i + 1 < rides.size() ? ",\n" : "\n";
-  }
-  return json + "]\n";
+  Json json = Json::array();
+  for (const RideColumn& ride : rides) json.push_back(RideJson(ride));
+  return JsonLine(json);
 }
 
 }  // namespace kestrova::cli

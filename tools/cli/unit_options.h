@@ -12,4 +12,9 @@ inline const OptionSpec kKphOption = {
     "without it they are mph and distances are in feet. Nothing is converted: the option only "
     "says how to read the speeds."};
 
+// Whether the stored speeds are mph (no --kph); `args` must come from a syntax that lists --kph.
+inline bool SpeedsInMph(const ParsedArgs& args) {
+  return !args.Has(kKphOption);
+}
+
 }  // namespace kestrova::cli
