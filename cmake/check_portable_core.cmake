@@ -1,7 +1,7 @@
 # Fails when a file of the portable core includes a Windows header. Run by the build with
 # -DCORE_DIR=<src> before kestrova_core compiles: the core is every source and header under the
 # subsystem folders except the Win32 implementations (*_win32.*).
-set(subsystems text recognition recording graph storage serial)
+set(subsystems text channels recognition recording graph storage serial)
 set(found "")
 foreach(subsystem IN LISTS subsystems)
   file(GLOB_RECURSE files ${CORE_DIR}/${subsystem}/*.h ${CORE_DIR}/${subsystem}/*.cpp)

@@ -33,11 +33,10 @@ class RecordingLoop {
   void StopClick();
 
  private:
-  // G limits of the automatic pause, read when a recording starts.
+  // Limits of the automatic pause, read when a recording starts, for the channels with limits.
   struct Limits {
-    float vertical_max, vertical_min;
-    float lateral_max, lateral_min;
-    float acceleration_max, acceleration_min;
+    PerChannel<float> max{};
+    PerChannel<float> min{};
     bool Exceeded(const Sample& s) const;
   };
   Limits ReadLimits();

@@ -96,7 +96,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   bool OptimizeDataChecked() override;
   bool AutoBrakesChecked() override;
   bool AutoChangeCarChecked() override;
-  std::int16_t LimitPosition(int index) override;  // the up-downs of kLimitUpDowns, from 1
+  ChannelLimits LimitsOf(Channel channel) override;  // the up-downs of kChannelControls
   bool SpeedInMph() override;
   void AppendListLine(std::string line) override;
   void RedrawGraph() override;  // the whole graph from scratch, captions and slider range

@@ -89,9 +89,10 @@ bool MainWindow::SpeedInMph() {
   return Checked(kMphButton);
 }
 
-std::int16_t MainWindow::LimitPosition(int index) {
-  if (index < 1 || index > static_cast<int>(std::size(kLimitUpDowns))) return 0;
-  return UpDownPosition(kLimitUpDowns[index - 1]);
+ChannelLimits MainWindow::LimitsOf(Channel channel) {
+  const ChannelControls& controls = kChannelControls.at(channel);
+  if (controls.max_up_down == kNoControl) return {};
+  return {UpDownPosition(controls.max_up_down), UpDownPosition(controls.min_up_down)};
 }
 
 std::int16_t MainWindow::UpDownPosition(int id) {

@@ -144,10 +144,7 @@ class TimingWindow final : public RecordingWindow {
   bool OptimizeDataChecked() override { return false; }
   bool AutoBrakesChecked() override { return false; }
   bool AutoChangeCarChecked() override { return false; }
-  std::int16_t LimitPosition(int index) override {
-    constexpr std::int16_t kDefaults[] = {49, -20, 19, -19, 20, -20};
-    return index >= 1 && index <= 6 ? kDefaults[index - 1] : 0;
-  }
+  ChannelLimits LimitsOf(Channel channel) override { return DefaultLimits()[channel]; }
   bool SpeedInMph() override { return true; }
   void AppendListLine(std::string line) override {
     const double start = Milliseconds();

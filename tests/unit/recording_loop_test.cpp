@@ -169,14 +169,16 @@ TEST(RecordingLoop, AutoPauseComparesStrictlyWithTheLimitsAsFloats) {
 TEST(RecordingLoop, LimitsComeFromTheUpDownsAtStart) {
   LoopRig rig;
   rig.window.auto_brakes = true;
-  rig.window.limits = {0, 100, -100, 3, -3, 0, 0};
+  rig.window.limits[kVertical] = {100, -100};
+  rig.window.limits[kLateral] = {3, -3};
+  rig.window.limits[kAcceleration] = {0, 0};
   rig.stop_after_passes = 2;
   rig.reader.script = [](int pass) {
     return pass == 1 ? Valid(9.9f, 0.3f, 0, 50) : Valid(0, 0, 0.1f, 50);
   };
   rig.on_pump = [](LoopRig& r) {
     r.flags.pause_hold = false;
-    r.window.limits = {0, 0, 0, 0, 0, 0, 0};  // read at start only
+    r.window.limits = {};  // read at start only
   };
   rig.loop.StartClick();
   EXPECT_EQ(rig.Events("send P"), (Events{"#2 send P", "#2 send P"}));

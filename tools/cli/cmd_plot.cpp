@@ -161,20 +161,19 @@ std::optional<int> ReadOptions(const ParsedArgs& args, PlotOptions& options) {
   }
   if (auto status = IntegerOption(kSyntax, args, "--y", 0, 500, in.y_position)) return status;
   if (const std::string* show = args.Value("--show")) {
-    in.show_vert = in.show_lat = in.show_acc = in.show_spd = false;
+    in.shown.fill(false);
     for (std::string_view name : SplitCommas(*show)) {
-      if (name == "vert") {
-        in.show_vert = true;
-      } else if (name == "lat") {
-        in.show_lat = true;
-      } else if (name == "acc") {
-        in.show_acc = true;
-      } else if (name == "spd") {
-        in.show_spd = true;
-      } else if (!name.empty()) {
-        return UsageError(kSyntax,
-                          FormatText("--show: unknown series '%s' (vert, lat, acc, spd)", {name}));
+      if (name.empty()) continue;
+      const auto* info =
+          std::find_if(kChannels.begin(), kChannels.end(),
+                       [name](const ChannelInfo& c) { return c.short_name == name; });
+      if (info == kChannels.end()) {
+        std::string known;
+        for (const ChannelInfo& c : kChannels)
+          known += (known.empty() ? "" : ", ") + std::string(c.short_name);
+        return UsageError(kSyntax, FormatText("--show: unknown series '%s' (%s)", {name, known}));
       }
+      in.shown[info - kChannels.begin()] = true;
     }
   }
   if (auto status = ReadLimitsOption(kSyntax, args, in.limits)) return status;
@@ -191,8 +190,9 @@ std::optional<int> ReadOptions(const ParsedArgs& args, PlotOptions& options) {
   }
   if (const std::string* colors = args.Value("--colors")) {
     const auto parts = SplitCommas(*colors);
-    if (parts.size() != 9) return UsageError(kSyntax, "--colors needs nine values");
-    for (int k = 0; k < 9; ++k) {
+    static_assert(kGraphColorCount == 9, "the option's texts say nine");
+    if (parts.size() != kGraphColorCount) return UsageError(kSyntax, "--colors needs nine values");
+    for (int k = 0; k < kGraphColorCount; ++k) {
       if (!ParseColour(parts[k], in.colors[k])) {
         return UsageError(kSyntax, FormatText("--colors: not a colour 0xBBGGRR: '%s'", {parts[k]}));
       }

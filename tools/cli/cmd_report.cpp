@@ -86,10 +86,7 @@ std::optional<int> ReadOptions(const ParsedArgs& args, ReportOptions& options) {
                         FormatText("--airtime-below takes a number of G, not '%s'", {*text}));
     }
   }
-  std::int16_t limits[kRideLimits];
-  std::copy(options.figures.limit_tenths.begin(), options.figures.limit_tenths.end(), limits);
-  if (auto status = ReadLimitsOption(kSyntax, args, limits)) return status;
-  std::copy(limits, limits + kRideLimits, options.figures.limit_tenths.begin());
+  if (auto status = ReadLimitsOption(kSyntax, args, options.figures.limits)) return status;
   return std::nullopt;
 }
 
@@ -114,9 +111,8 @@ SoftwareCanvas PagePicture(const std::vector<RideColumn>& rides,
     if (k > 0) names += ", ";
     names += BaseName(rides[k].file);
   }
-  inputs.show_acc = true;
-  std::copy(options.figures.limit_tenths.begin(), options.figures.limit_tenths.end(),
-            inputs.limits);
+  inputs.shown[kAcceleration] = true;
+  inputs.limits = options.figures.limits;
   GraphFrame frame;
   if (longest > 0)
     frame.time_scale = static_cast<float>(frame.width / static_cast<double>(longest));

@@ -11,11 +11,6 @@
 #include "text/format.h"
 
 namespace kestrova::cli {
-namespace {
-
-constexpr const char* kChannelNames[4] = {"vertical", "lateral", "acceleration", "speed"};
-
-}  // namespace
 
 const char* DistanceUnit(bool mph) {
   return mph ? "feet" : "metres";
@@ -77,7 +72,7 @@ RecordingSummary SummarizeRecording(const SampleStore& store, bool mph) {
     summary.distance = store.distance[store.count - 1];
   }
   const ListLines::Ranges ranges = ComputeRanges(store);
-  for (int c = 0; c < 4; ++c) {
+  for (Channel c : kAllChannels) {
     summary.range_lines[c] = RangeLine(ranges, c);
     summary.low[c] = ranges.low[c];
     summary.high[c] = ranges.high[c];
@@ -108,10 +103,10 @@ std::string SummaryJson(const RecordingSummary& s) {
   json += FormatText("\"first_time_ms\": %d, \"last_time_ms\": %d, ",
                      {s.first_time_ms, s.last_time_ms});
   json += "\"ranges\": {";
-  for (int c = 0; c < 4; ++c) {
+  for (Channel c : kAllChannels) {
     if (c > 0) json += ", ";
     json += FormatText("\"%s\": {\"low\": %s, \"high\": %s, \"line\": %s}",
-                       {kChannelNames[c], JsonNumber(s.low[c]), JsonNumber(s.high[c]),
+                       {kChannels[c].name, JsonNumber(s.low[c]), JsonNumber(s.high[c]),
                         JsonString(s.range_lines[c])});
   }
   json += "}, ";

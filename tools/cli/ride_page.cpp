@@ -64,16 +64,18 @@ std::string Table(const std::vector<RideColumn>& rides) {
 }
 
 std::string Caption(const std::vector<RideColumn>& rides, const GraphInputs& in) {
-  const char* names[4] = {"vertical G", "lateral G", "acceleration G", "speed / 10"};
-  const bool shown[4] = {in.show_vert, in.show_lat, in.show_acc, in.show_spd};
-  const Color colors[4] = {in.colors[0], in.colors[1], in.colors[2], in.colors[6]};
   std::string html = "<figcaption>\n";
   for (std::size_t k = 0; k < rides.size(); ++k) {
     if (rides.size() > 1) html += "<b>" + HtmlEscape(BaseName(rides[k].file)) + "</b>: ";
-    for (int c = 0; c < 4; ++c) {
-      if (!shown[c]) continue;
+    for (Channel c : kAllChannels) {
+      if (!in.shown[c]) continue;
+      // "vertical G"; a channel drawn in tens per grid line, "speed / 10".
+      const ChannelInfo& info = kChannels[c];
+      const std::string name = info.per_grid_line == 1
+                                   ? FormatText("%s %s", {info.name, info.unit})
+                                   : FormatText("%s / %d", {info.name, info.per_grid_line});
       html += "<span class=\"item\"><span class=\"key\" style=\"background:" +
-              CssColor(RideShade(colors[c], static_cast<int>(k))) + "\"></span>" + names[c] +
+              CssColor(RideShade(in.SeriesColor(c), static_cast<int>(k))) + "\"></span>" + name +
               "</span>";
     }
     html += "<br>\n";

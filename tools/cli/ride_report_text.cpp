@@ -10,7 +10,6 @@
 namespace kestrova::cli {
 namespace {
 
-constexpr const char* kChannelNames[3] = {"vertical", "lateral", "acceleration"};
 constexpr const char* kNotFound = "-";  // a figure with no readable sample
 
 const char* SpeedUnit(bool mph) {
@@ -46,7 +45,7 @@ std::string LongestCell(const RideStretches& s) {
 }
 
 std::string LimitLabel(const RideLimit& limit) {
-  return std::string(kChannelNames[limit.channel]) + (limit.upper ? " above " : " below ") +
+  return std::string(kChannels[limit.channel].name) + (limit.upper ? " above " : " below ") +
          FloatText(limit.value) + " G";
 }
 
@@ -104,16 +103,16 @@ std::string RideJson(const RideColumn& ride) {
     j += FormatText(
         "{\"channel\": \"%s\", \"bound\": \"%s\", \"tenths\": %d, \"value\": %s, \"total_s\": %s, "
         "\"stretches\": %d, \"longest_s\": %s, \"longest_start_s\": %s}",
-        {kChannelNames[limit.channel], limit.upper ? "max" : "min", int{limit.tenths},
+        {kChannels[limit.channel].name, limit.upper ? "max" : "min", int{limit.tenths},
          JsonNumber(limit.value), JsonSeconds(b.total_ms), b.runs, JsonSeconds(b.longest_ms),
          b.runs > 0 ? JsonSeconds(b.longest_start_ms) : "null"});
   }
   j += "]";
-  j += FormatText(
-      ", \"unreadable\": {\"total\": %d, \"vertical\": %d, \"lateral\": %d, \"acceleration\": %d, "
-      "\"speed\": %d}",
-      {r.UnreadableTotal(), r.unreadable[kVertical], r.unreadable[kLateral],
-       r.unreadable[kAcceleration], r.unreadable[kSpeed]});
+  j += FormatText(", \"unreadable\": {\"total\": %d", {r.UnreadableTotal()});
+  for (Channel c : kAllChannels) {
+    j += FormatText(", \"%s\": %d", {kChannels[c].name, r.unreadable[c]});
+  }
+  j += "}";
   j += ", \"times_backwards\": " + std::to_string(r.backward_steps);
   return j + "}";
 }
