@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "recognition/capture_strip.h"
+#include "pixels/capture_strip.h"
 #include "recognition/strip_painter.h"
 
 namespace kestrova {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "channels/channels.h"
-#include "recognition/capture_strip.h"
+#include "pixels/capture_strip.h"
 
 namespace kestrova {
 
