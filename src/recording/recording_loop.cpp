@@ -67,7 +67,7 @@ bool RecordingLoop::StoreHasRoom() const {
   return store_.count >= 0 && store_.count < kMaxSamples;
 }
 
-void RecordingLoop::StartClick() {
+void RecordingLoop::Record() {
   if (flags_.recording_active) return;
   flags_.recording_active = true;
   flags_.auto_pause = window_.AutoBrakesChecked();
@@ -88,13 +88,13 @@ void RecordingLoop::StartClick() {
     if (!StoreHasRoom()) break;  // filled (or set out of range) from inside the pump
     RunPass();
   } while (flags_.recording_active && StoreHasRoom());
-  StopClick();  // a full store ends the recording as Stop does
+  RequestStop();  // a full store ends the recording as Stop does
   platform_.ReleaseSurface();
   platform_.RestoreTimerResolution();
   FinishRecording();
 }
 
-void RecordingLoop::StopClick() {
+void RecordingLoop::RequestStop() {
   flags_.recording_active = false;
   flags_.pause_hold = false;
 }

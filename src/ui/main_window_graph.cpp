@@ -60,8 +60,8 @@ void MainWindow::RedrawGraph() {
     result = RenderGraph(state_->store, ReadGraphInputs(), canvas, graph_view_, style);
   }
   GdiFlush();
-  SetLabelCaption(kViewStartCaption, result.view_start_caption);
-  SetLabelCaption(kTimeScaleCaption, result.time_span_caption);
+  builder_.SetLabelCaption(kViewStartCaption, result.view_start_caption);
+  builder_.SetLabelCaption(kTimeScaleCaption, result.time_span_caption);
 
   HWND track_bar2 = Control(kTimePositionBar);
   const int old_position = TrackPosition(track_bar2);

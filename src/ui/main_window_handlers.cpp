@@ -59,7 +59,7 @@ void MainWindow::OnClosing() {
 void MainWindow::StartRecording() {
   if (loop_running_ || !loop_) return;  // a second start while recording is ignored
   loop_running_ = true;
-  loop_->StartClick();
+  loop_->Record();
   loop_running_ = false;
   if (close_requested_) {
     // The window was asked to close during the recording: close it now that it has ended.
@@ -69,10 +69,10 @@ void MainWindow::StartRecording() {
 }
 
 void MainWindow::StopRecording() {
-  if (loop_) loop_->StopClick();
+  if (loop_) loop_->RequestStop();
 }
 
-void MainWindow::OnPollTimer() {
+void MainWindow::PollHotKeys() {
   if (remote_) remote_->PollHotKeys();
 }
 

@@ -242,7 +242,7 @@ LRESULT CALLBACK ListParentProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
 
 void CALLBACK StopRecording(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
-  if (g_loop != nullptr) g_loop->StopClick();
+  if (g_loop != nullptr) g_loop->RequestStop();
 }
 
 HWND WaitForWindow(const char* title, int seconds) {
@@ -272,7 +272,7 @@ void RecordFrom(HWND target, double seconds, const char* what, Recorder& recorde
   g_loop = &loop;
   SetTimer(nullptr, 0, static_cast<UINT>(seconds * 1000), &StopRecording);
   const double start = Milliseconds();
-  loop.StartClick();
+  loop.Record();
   const double elapsed_s = (Milliseconds() - start) / 1000;
   g_loop = nullptr;
 

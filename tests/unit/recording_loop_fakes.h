@@ -202,7 +202,7 @@ struct LoopRig : RecordingState<FakeRecordingPlatform> {
   LoopRig() {
     reader.platform = &platform;
     platform.on_pump = [this] {
-      if (platform.passes >= stop_after_passes) loop.StopClick();
+      if (platform.passes >= stop_after_passes) loop.RequestStop();
       if (on_pump) on_pump(*this);
     };
   }
@@ -217,7 +217,7 @@ struct LoopRig : RecordingState<FakeRecordingPlatform> {
     platform.pumps = 0;
     platform.waits.clear();
     stop_after_passes = passes;
-    loop.StartClick();
+    loop.Record();
   }
 };
 

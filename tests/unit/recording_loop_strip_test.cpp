@@ -53,9 +53,9 @@ struct StripRig : testing::RecordingState<PaintedStripPlatform> {
   void Record(int passes) {
     platform.on_pump = [this, passes] {
       flags.pause_hold = false;  // the user continues at once
-      if (platform.passes >= passes) loop.StopClick();
+      if (platform.passes >= passes) loop.RequestStop();
     };
-    loop.StartClick();
+    loop.Record();
   }
 };
 
