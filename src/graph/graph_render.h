@@ -1,13 +1,8 @@
 #pragma once
-// The graph redraw: paints the whole picture from scratch onto a canvas, leaves the view state
-// behind for the cursor readout and the navigation, and returns the two captions and the
-// time-position slider's new range.
-//
-// The window calls it with its controls' current values, then shows the two captions, sets the
-// time-position slider's maximum and position from the result (the position moves only when the
-// count fell below it; Windows sends no change notification when the program sets a position, so
-// the window redraws once more itself when it moved), sets its client area to 850 x 610 and
-// repaints the graph image.
+// The graph redraw: paints the whole picture from scratch onto a canvas from the graph's inputs,
+// leaves the view state behind for the cursor readout and the navigation, and returns the two
+// captions and the time-position slider's new range. The position it returns is the one drawn: the
+// input's, lowered to the sample count when it was above it.
 
 #include <array>
 #include <cstdint>
@@ -71,9 +66,9 @@ struct GraphResult {
   std::int32_t time_position = 0;  // the position, lowered to the count when it was above
 };
 
-// The picture's size and time scale. The window's picture is 640 x 480 with the time scale of its
-// slider; kestrova-cli's plot may ask for another size and for a time scale of its own (a whole
-// recording fitted into the width).
+// The picture's size and time scale: by default 640 x 480 at the time scale of the inputs' slider
+// position; any other size, and a time scale of its own (pixels per millisecond), may be asked
+// for.
 struct GraphFrame {
   int width = kGraphWidth;
   int height = kGraphHeight;

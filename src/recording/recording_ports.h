@@ -1,6 +1,5 @@
 #pragma once
-// What the recording loop needs of the platform and of the window. The Win32 build implements
-// these with GDI and window messages; the unit tests with scripted fakes.
+// What the recording loop needs of the platform and of the window.
 
 #include <cstdint>
 #include <string>
