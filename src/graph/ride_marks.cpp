@@ -144,7 +144,7 @@ GraphResult RenderRidePicture(std::span<const OverlaidRide> rides, const RideRep
   const GraphView planned = ViewFor(lead, in, frame);
   ShadingCanvas shading(canvas, AirtimeBands(lead, report.airtime_below, planned, frame.width),
                         frame.height, style.airtime_shade);
-  const GraphResult result = RenderRides(rides, in, shading, view, frame);
+  GraphResult result = RenderRides(rides, in, shading, view, frame);
   MarkPeaks(report, in, view, frame, canvas, style.marker);
   return result;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <string_view>
 
 #include "graph/bitmap_font.h"
@@ -73,7 +74,7 @@ Color RideShade(Color color, int index) {
   Color shade = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
     const int part = static_cast<int>((color >> shift) & 0xFF);
-    const int lighter = 255 - static_cast<int>((255 - part) * keep + 0.5);
+    const int lighter = 255 - static_cast<int>(std::floor((255 - part) * keep + 0.5));
     shade |= static_cast<Color>(lighter) << shift;
   }
   return shade;
@@ -89,7 +90,7 @@ std::int32_t FirstSlotFor(const SampleStore& store, std::int64_t start_ms) {
 GraphResult RenderRides(std::span<const OverlaidRide> rides, const GraphInputs& in, Canvas& canvas,
                         GraphView& view, const GraphFrame& frame) {
   const OverlaidRide& lead = rides.front();
-  const GraphResult result =
+  GraphResult result =
       RenderGraph(*lead.store, in, canvas, view, {}, SeriesDrawing::kReduced, frame);
   if (rides.size() == 1) return result;
 
