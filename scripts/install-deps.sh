@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(
-  cmake make g++ clang clang-format libclang-rt-14-dev ccache
+  cmake make g++ clang clang-format clang-tidy libclang-rt-14-dev ccache
   googletest libgtest-dev libbenchmark-dev libpng-dev libstb-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64
   xvfb xdotool socat imagemagick x11-utils python3

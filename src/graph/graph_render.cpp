@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graph/column_reducer.h"
@@ -12,26 +13,18 @@ namespace kestrova {
 
 namespace {
 
-constexpr float kGUnitPixels = 30;
 constexpr Color kZeroLineColor = 0x000000;
 
-// The value of `channel` in `s` as the series plots it, in G units (speed in tens).
-double PlottedTerm(const Sample& s, int channel, bool abs_lat) {
-  switch (channel) {
-    case kVertical:
-      return static_cast<double>(s.vertical) * kGUnitPixels;
-    case kLateral:
-      return static_cast<double>(abs_lat ? std::fabs(s.lateral) : s.lateral) * kGUnitPixels;
-    case kAcceleration:
-      return static_cast<double>(s.acceleration) * kGUnitPixels;
-    default:
-      return static_cast<double>(s.speed) * kGUnitPixels / 10;
-  }
+// The pixels of `channel`'s value in `s` above the zero line, as its series plots it.
+double PlottedTerm(const Sample& s, Channel channel, bool abs_lat) {
+  float value = ChannelValue(s, channel);
+  if (channel == kLateral && abs_lat) value = std::fabs(value);
+  return static_cast<double>(value) * kGUnitPixels / kChannels[channel].per_grid_line;
 }
 
 // Plots one series, one line per slot, from `first` on until a point lies beyond the right edge or
 // the samples end; the first slot is always plotted, even when it is the pending slot.
-void DrawSeries(const SampleStore& store, std::int32_t first, std::int32_t count, int channel,
+void DrawSeries(const SampleStore& store, std::int32_t first, std::int32_t count, Channel channel,
                 bool abs_lat, const GraphView& view, int width, Canvas& path) {
   path.MoveTo(0, view.y_origin);
   std::int32_t i = first;
@@ -70,19 +63,25 @@ class PathBuffer : public Canvas {
   std::vector<Point> points_;
 };
 
+// A reducer in front of each buffer.
+template <std::size_t... kIndex>
+std::array<ColumnReducer, sizeof...(kIndex)> ReducersOver(PerChannel<PathBuffer>& buffers,
+                                                          std::index_sequence<kIndex...>) {
+  return {ColumnReducer(buffers[kIndex])...};
+}
+
 // All shown series in one pass: a sample's x and the stop rule are the same for every series, and
 // the samples are read once instead of once per series. The calls reaching the canvas are those
 // of drawing the series one after the other.
 void DrawSeriesReduced(const SampleStore& store, std::int32_t first, std::int32_t count,
-                       const bool shown[4], const Color colors[4], bool abs_lat,
+                       const PerChannel<bool>& shown, const PerChannel<Color>& colors, bool abs_lat,
                        const GraphView& view, int width, Canvas& canvas,
                        bool from_zero_line = true) {
-  PathBuffer buffers[4];
-  ColumnReducer paths[4] = {ColumnReducer(buffers[0]), ColumnReducer(buffers[1]),
-                            ColumnReducer(buffers[2]), ColumnReducer(buffers[3])};
-  int channels[4];
+  PerChannel<PathBuffer> buffers;
+  auto paths = ReducersOver(buffers, std::make_index_sequence<kChannelCount>());
+  PerChannel<Channel> channels{};
   int shown_count = 0;
-  for (int channel = kVertical; channel <= kSpeed; ++channel) {
+  for (Channel channel : kAllChannels) {
     if (!shown[channel]) continue;
     channels[shown_count++] = channel;
     if (from_zero_line) paths[channel].MoveTo(0, view.y_origin);
@@ -95,7 +94,7 @@ void DrawSeriesReduced(const SampleStore& store, std::int32_t first, std::int32_
     const float x = static_cast<float>(static_cast<double>(dt) * view.time_scale);
     const int column = TruncToPixel(x);
     for (int k = 0; k < shown_count; ++k) {
-      const int channel = channels[k];
+      const Channel channel = channels[k];
       const float y = static_cast<float>(view.y_origin - PlottedTerm(s, channel, abs_lat));
       if (from_zero_line || i > first) {
         paths[channel].LineTo(column, TruncToPixel(y));
@@ -107,7 +106,7 @@ void DrawSeriesReduced(const SampleStore& store, std::int32_t first, std::int32_
     if (x > width || i >= count) break;
   }
   for (int k = 0; k < shown_count; ++k) {
-    const int channel = channels[k];
+    const Channel channel = channels[k];
     paths[channel].Finish();
     canvas.SetPenColor(colors[channel]);
     buffers[channel].Replay(canvas);
@@ -129,11 +128,17 @@ std::string TimeDistanceCaption(std::int32_t time, float distance, NumberStyle s
 
 }  // namespace
 
+PerChannel<Color> SeriesColors(const GraphInputs& in) {
+  PerChannel<Color> colors{};
+  for (Channel c : kAllChannels) colors[c] = in.SeriesColor(c);
+  return colors;
+}
+
 void DrawSeriesOver(const SampleStore& store, std::int32_t first, const GraphInputs& in,
-                    const Color colors[4], const GraphView& view, int width, Canvas& canvas) {
+                    const PerChannel<Color>& colors, const GraphView& view, int width,
+                    Canvas& canvas) {
   const std::int32_t count = store.CountInStore();
-  const bool shown[4] = {in.show_vert, in.show_lat, in.show_acc, in.show_spd};
-  DrawSeriesReduced(store, std::clamp(first, std::int32_t{0}, count), count, shown, colors,
+  DrawSeriesReduced(store, std::clamp(first, std::int32_t{0}, count), count, in.shown, colors,
                     in.abs_lat, view, width, canvas, /*from_zero_line=*/false);
 }
 
@@ -155,7 +160,7 @@ GraphResult RenderGraph(const SampleStore& store, const GraphInputs& in, Canvas&
   result.time_position = std::clamp<std::int32_t>(in.time_position, 0, count);
   const std::int32_t first = result.time_position;
 
-  canvas.SetBrushColor(in.colors[7]);
+  canvas.SetBrushColor(in.colors[kBackgroundColor]);
   canvas.FillRect(0, 0, width, frame.height);
 
   view.view_start_time = store.slots[first].time;
@@ -169,22 +174,21 @@ GraphResult RenderGraph(const SampleStore& store, const GraphInputs& in, Canvas&
   view.g_unit_pixels = kGUnitPixels;
 
   const std::int64_t origin = view.y_origin;
-  canvas.SetPenColor(in.colors[8]);
+  canvas.SetPenColor(in.colors[kGridColor]);
   // One line per G, 20 each way, more when a taller picture shows more.
-  const std::int64_t lines =
-      std::max<std::int64_t>({20, (frame.height - origin) / 30 + 1, origin / 30 + 1});
+  const std::int64_t lines = std::max<std::int64_t>(
+      {20, (frame.height - origin) / kGUnitPixels + 1, origin / kGUnitPixels + 1});
   for (std::int64_t n = -lines; n <= lines; ++n) {
-    DrawHorizontal(canvas, width, ClampPixel(origin + 30 * n));
+    DrawHorizontal(canvas, width, ClampPixel(origin + kGUnitPixels * n));
   }
   canvas.SetPenColor(kZeroLineColor);
   DrawHorizontal(canvas, width, ClampPixel(origin));
 
-  const bool shown[4] = {in.show_vert, in.show_lat, in.show_acc, in.show_spd};
-  for (int channel = kVertical; channel <= kAcceleration; ++channel) {
-    if (!shown[channel]) continue;
-    canvas.SetPenColor(in.colors[3 + channel]);
-    for (int bound = 0; bound < 2; ++bound) {
-      const float limit = static_cast<float>(in.limits[2 * channel + bound]) / 10;
+  for (Channel channel : kAllChannels) {
+    if (!in.shown[channel] || !kChannels[channel].HasLimits()) continue;
+    canvas.SetPenColor(in.LimitColor(channel));
+    for (std::int16_t tenths : {in.limits[channel].max, in.limits[channel].min}) {
+      const float limit = LimitValue(tenths);
       DrawHorizontal(
           canvas, width,
           TruncToPixel(static_cast<double>(origin) - static_cast<double>(limit) * kGUnitPixels));
@@ -194,17 +198,17 @@ GraphResult RenderGraph(const SampleStore& store, const GraphInputs& in, Canvas&
   // The labels go on top of every horizontal line: a negative label's minus sign lies on the row
   // of its own value, where its grid line (or a limit of that value) would wipe it out.
   for (std::int64_t n = -lines; n <= lines; ++n) {
-    canvas.PutText(0, ClampPixel(origin - 6 - 30 * n), FormatText("%d", {n}));
+    canvas.PutText(0, ClampPixel(origin - 6 - kGUnitPixels * n), FormatText("%d", {n}));
   }
 
-  const Color series_colors[4] = {in.colors[0], in.colors[1], in.colors[2], in.colors[6]};
   if (drawing == SeriesDrawing::kReduced) {
-    DrawSeriesReduced(store, first, count, shown, series_colors, in.abs_lat, view, width, canvas);
+    DrawSeriesReduced(store, first, count, in.shown, SeriesColors(in), in.abs_lat, view, width,
+                      canvas);
     return result;
   }
-  for (int channel = kVertical; channel <= kSpeed; ++channel) {
-    if (!shown[channel]) continue;
-    canvas.SetPenColor(series_colors[channel]);
+  for (Channel channel : kAllChannels) {
+    if (!in.shown[channel]) continue;
+    canvas.SetPenColor(in.SeriesColor(channel));
     DrawSeries(store, first, count, channel, in.abs_lat, view, width, canvas);
   }
   return result;

@@ -1,37 +1,50 @@
 #pragma once
-// The graph redraw: paints the whole picture from scratch onto a canvas, leaves the view state
-// behind for the cursor readout and the navigation, and returns the two captions and the
-// time-position slider's new range.
-//
-// The window calls it with its controls' current values, then shows the two captions, sets the
-// time-position slider's maximum and position from the result (the position moves only when the
-// count fell below it; Windows sends no change notification when the program sets a position, so
-// the window redraws once more itself when it moved), sets its client area to 850 x 610 and
-// repaints the graph image.
+// The graph redraw: paints the whole picture from scratch onto a canvas from the graph's inputs,
+// leaves the view state behind for the cursor readout and the navigation, and returns the two
+// captions and the time-position slider's new range. The position it returns is the one drawn: the
+// input's, lowered to the sample count when it was above it.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "channels/channels.h"
 #include "graph/canvas.h"
 #include "recording/sample_store.h"
 #include "text/format.h"
 
 namespace kestrova {
 
-enum Channel { kVertical = 0, kLateral = 1, kAcceleration = 2, kSpeed = 3 };
+// Pixels per G on the graph: the grid's spacing, and per grid line of every channel.
+inline constexpr int kGUnitPixels = 30;
+
+using GraphColors = std::array<Color, kGraphColorCount>;
+
+// Each channel's series and limit colours from the channel table, then the background and grid.
+constexpr GraphColors DefaultGraphColors() {
+  GraphColors colors{};
+  for (Channel c : kAllChannels) {
+    colors[kChannels[c].series_color] = kChannels[c].default_series_color;
+    if (kChannels[c].HasLimits())
+      colors[kChannels[c].limit_color] = kChannels[c].default_limit_color;
+  }
+  colors[kBackgroundColor] = 0xFFFFFF;
+  colors[kGridColor] = 0xC0C0C0;
+  return colors;
+}
 
 struct GraphInputs {
   int time_scale_position = 150;  // time scale, 0 .. 200
   int time_position = 0;          // index of the first slot shown
   int y_position = 320;           // pixel row of the zero line
-  bool show_vert = true, show_lat = true, show_acc = false, show_spd = false;
-  bool abs_lat = false;
-  // Upper and lower limit of vertical, lateral, acceleration, in tenths of a G.
-  std::int16_t limits[6] = {49, -20, 19, -19, 20, -20};
-  // Series vert, lat, acc; limit lines vert, lat, acc; speed series;
-  // background; grid lines.
-  Color colors[9] = {0x000080, 0x808000, 0x008080, 0x0000FF, 0x00FF00,
-                     0x00FFFF, 0xA00000, 0xFFFFFF, 0xC0C0C0};
+  PerChannel<bool> shown = DefaultShown();
+  bool abs_lat = false;  // lateral G plotted as its absolute value
+  // In tenths of a G; used for the channels with limits.
+  PerChannel<ChannelLimits> limits = DefaultLimits();
+  GraphColors colors = DefaultGraphColors();
+
+  Color SeriesColor(Channel c) const { return colors[kChannels[c].series_color]; }
+  Color LimitColor(Channel c) const { return colors[kChannels[c].limit_color]; }
 };
 
 // What the graph is drawn with when nothing is set; the window's controls start at these values.
@@ -40,10 +53,10 @@ inline constexpr GraphInputs kDefaultGraphInputs{};
 // The view state the last redraw left behind; the values before the first redraw are the
 // defaults.
 struct GraphView {
-  float time_scale = 1.0f;           // pixels per millisecond
-  std::int32_t y_origin = 320;       // pixel row of the zero line
-  std::int32_t view_start_time = 0;  // milliseconds at column 0
-  float g_unit_pixels = 30;          // pixels per G
+  float time_scale = 1.0f;             // pixels per millisecond
+  std::int32_t y_origin = 320;         // pixel row of the zero line
+  std::int32_t view_start_time = 0;    // milliseconds at column 0
+  float g_unit_pixels = kGUnitPixels;  // pixels per G
 };
 
 struct GraphResult {
@@ -53,9 +66,9 @@ struct GraphResult {
   std::int32_t time_position = 0;  // the position, lowered to the count when it was above
 };
 
-// The picture's size and time scale. The window's picture is 640 x 480 with the time scale of its
-// slider; kestrova-cli's plot may ask for another size and for a time scale of its own (a whole
-// recording fitted into the width).
+// The picture's size and time scale: by default 640 x 480 at the time scale of the inputs' slider
+// position; any other size, and a time scale of its own (pixels per millisecond), may be asked
+// for.
 struct GraphFrame {
   int width = kGraphWidth;
   int height = kGraphHeight;
@@ -72,11 +85,11 @@ GraphResult RenderGraph(const SampleStore& store, const GraphInputs& inputs, Can
                         const GraphFrame& frame = {});
 
 // The shown series of another recording over a picture RenderGraph drew: from slot `first` on, with
-// `view` as given (its start time lined up with the first recording's) and `colors` for vertical,
-// lateral, acceleration and speed, up to the first point beyond `width`. Each path starts at its
-// first point, not at the zero line.
+// `view` as given (its start time lined up with the first recording's) and `colors` by channel, up
+// to the first point beyond `width`. Each path starts at its first point, not at the zero line.
 void DrawSeriesOver(const SampleStore& store, std::int32_t first, const GraphInputs& inputs,
-                    const Color colors[4], const GraphView& view, int width, Canvas& canvas);
+                    const PerChannel<Color>& colors, const GraphView& view, int width,
+                    Canvas& canvas);
 
 // The time scale (pixels per millisecond) for a time-scale slider position: 1.5 to the power
 // -(position / 10), as 32-bit floats.

@@ -4,15 +4,6 @@
 
 namespace kestrova {
 
-namespace {
-constexpr const char* kRangeFormats[4] = {
-    "Vertical Gs =%2.1f to %2.1f",
-    "Lateral Gs =%2.1f to %2.1f",
-    "Acceleration Gs =%2.1f to %2.1f",
-    "Speed Gs =%2.1f to %2.1f",
-};
-}  // namespace
-
 std::string SampleLine(const Sample& s, NumberStyle style) {
   std::string line;
   AppendSampleLine(line, s, style);
@@ -25,8 +16,9 @@ void AppendSampleLine(std::string& out, const Sample& s, NumberStyle style) {
   kLine.Append(out, {s.time, s.vertical, s.lateral, s.acceleration, s.speed}, style);
 }
 
-std::string RangeLine(const ListLines::Ranges& ranges, int channel, NumberStyle style) {
-  return FormatText(kRangeFormats[channel], {ranges.low[channel], ranges.high[channel]}, style);
+std::string RangeLine(const ListLines::Ranges& ranges, Channel channel, NumberStyle style) {
+  return FormatText(kChannels[channel].range_format, {ranges.low[channel], ranges.high[channel]},
+                    style);
 }
 
 void ListLines::Clear() {
@@ -52,13 +44,13 @@ void ListLines::SetListing(const Ranges& ranges, std::vector<Sample> samples) {
 }
 
 std::size_t ListLines::size() const {
-  return (has_listing_ ? 4 + samples_.size() : 0) + text_.size();
+  return (has_listing_ ? kChannelCount + samples_.size() : 0) + text_.size();
 }
 
 std::string ListLines::Line(std::size_t index, NumberStyle style) const {
   if (has_listing_) {
-    if (index < 4) return RangeLine(ranges_, static_cast<int>(index), style);
-    index -= 4;
+    if (index < kChannelCount) return RangeLine(ranges_, kAllChannels[index], style);
+    index -= kChannelCount;
     if (index < samples_.size()) return SampleLine(samples_[index], style);
     index -= samples_.size();
   }

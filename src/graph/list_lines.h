@@ -2,8 +2,9 @@
 // The lines of the window's side list, kept as the data they come from and formatted only when
 // shown, so that a listing of a million samples costs no million strings.
 //
-// The list reads: the listing of the last "Show" (four range lines, then one line per sample as the
-// samples stood at "Show"), followed by the text lines appended since (calibration reports).
+// The list reads: the listing of the last "Show" (a range line per channel, then one line per
+// sample as the samples stood at "Show"), followed by the text lines appended since (calibration
+// reports).
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "channels/channels.h"
 #include "recording/sample_store.h"
 #include "text/format.h"
 
@@ -22,11 +24,10 @@ class ListLines {
   // strip appends about 200 calibration lines per pass.
   static constexpr std::size_t kMaxTextLines = 20'000;
 
-  // Ranges of the four channels: lowest then highest, in the order vertical, lateral,
-  // acceleration, speed.
+  // Each channel's lowest and highest value.
   struct Ranges {
-    float low[4] = {0, 0, 0, 0};
-    float high[4] = {0, 0, 0, 0};
+    PerChannel<float> low{};
+    PerChannel<float> high{};
   };
 
   void Clear();
@@ -54,7 +55,7 @@ std::string SampleLine(const Sample& s, NumberStyle style = {});
 // The same appended to `out`, for listings written in bulk.
 void AppendSampleLine(std::string& out, const Sample& s, NumberStyle style = {});
 
-// The four range lines, index 0..3.
-std::string RangeLine(const ListLines::Ranges& ranges, int channel, NumberStyle style = {});
+// The range line of `channel` (the listing's first lines, in channel order).
+std::string RangeLine(const ListLines::Ranges& ranges, Channel channel, NumberStyle style = {});
 
 }  // namespace kestrova

@@ -11,8 +11,7 @@ namespace kestrova {
 // values whatever the count (so an empty store shows slot 0's values as both ends).
 ListLines::Ranges ComputeRanges(const SampleStore& store);
 
-// Replaces the contents of `ebox` with the listing of the samples as they stand now. The window
-// then redraws the graph.
+// Replaces the contents of `ebox` with the listing of the samples as they stand now.
 void ShowListing(const SampleStore& store, ListLines& ebox);
 
 }  // namespace kestrova

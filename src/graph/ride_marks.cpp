@@ -13,7 +13,6 @@
 namespace kestrova {
 namespace {
 
-constexpr float kGUnitPixels = 30;
 constexpr int kMarkerRadius = 4;
 
 struct Band {
@@ -113,22 +112,23 @@ void MarkPeak(Canvas& canvas, const GraphFrame& frame, int x, int y, const std::
 void MarkPeaks(const RideReport& report, const GraphInputs& in, const GraphView& view,
                const GraphFrame& frame, Canvas& canvas, Color marker) {
   struct Mark {
-    bool shown;
+    Channel channel;
     const RidePeak& peak;
-    float plotted;  // the value as the series plots it, in G units
+    float value;  // the value as the series plots it (the lateral one absolute or not)
   } marks[] = {
-      {in.show_vert, report.vertical_max, report.vertical_max.reading},
-      {in.show_vert, report.vertical_min, report.vertical_min.reading},
-      {in.show_lat, report.lateral_max_abs,
+      {kVertical, report.vertical_max, report.vertical_max.reading},
+      {kVertical, report.vertical_min, report.vertical_min.reading},
+      {kLateral, report.lateral_max_abs,
        in.abs_lat ? report.lateral_max_abs.value : report.lateral_max_abs.reading},
-      {in.show_acc, report.acceleration_max, report.acceleration_max.reading},
-      {in.show_acc, report.acceleration_min, report.acceleration_min.reading},
-      {in.show_spd, report.top_speed, report.top_speed.reading / 10},
+      {kAcceleration, report.acceleration_max, report.acceleration_max.reading},
+      {kAcceleration, report.acceleration_min, report.acceleration_min.reading},
+      {kSpeed, report.top_speed, report.top_speed.reading},
   };
   for (const Mark& m : marks) {
-    if (!m.shown || !m.peak.found) continue;
-    const float y =
-        static_cast<float>(view.y_origin - static_cast<double>(m.plotted) * kGUnitPixels);
+    if (!in.shown[m.channel] || !m.peak.found) continue;
+    // In grid lines, as a 32-bit float, then in pixels.
+    const float plotted = m.value / static_cast<float>(kChannels[m.channel].per_grid_line);
+    const float y = static_cast<float>(view.y_origin - static_cast<double>(plotted) * kGUnitPixels);
     // The value alone: the grid says the unit, and the font's G reads too much like a 6.
     const std::string label = FormatText("%.1f", {m.peak.reading});
     MarkPeak(canvas, frame, ColumnOf(m.peak.time_ms, view), TruncToPixel(y), label, marker);
@@ -144,7 +144,7 @@ GraphResult RenderRidePicture(std::span<const OverlaidRide> rides, const RideRep
   const GraphView planned = ViewFor(lead, in, frame);
   ShadingCanvas shading(canvas, AirtimeBands(lead, report.airtime_below, planned, frame.width),
                         frame.height, style.airtime_shade);
-  const GraphResult result = RenderRides(rides, in, shading, view, frame);
+  GraphResult result = RenderRides(rides, in, shading, view, frame);
   MarkPeaks(report, in, view, frame, canvas, style.marker);
   return result;
 }

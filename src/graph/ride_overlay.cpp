@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <string_view>
 
 #include "graph/bitmap_font.h"
@@ -14,9 +15,10 @@ constexpr int kLegendMargin = 4;
 constexpr int kLegendSwatch = 14;           // the length of each series' sample stroke
 constexpr std::size_t kLegendNameMax = 40;  // characters of a name; longer ones keep their end
 
-std::array<Color, 4> SeriesColors(const GraphInputs& in, int index) {
-  return {RideShade(in.colors[0], index), RideShade(in.colors[1], index),
-          RideShade(in.colors[2], index), RideShade(in.colors[6], index)};
+PerChannel<Color> SeriesShades(const GraphInputs& in, int index) {
+  PerChannel<Color> colors{};
+  for (Channel c : kAllChannels) colors[c] = RideShade(in.SeriesColor(c), index);
+  return colors;
 }
 
 std::string LegendName(const std::string& name) {
@@ -28,8 +30,7 @@ std::string LegendName(const std::string& name) {
 // the recording's name, on the background colour.
 void DrawLegend(std::span<const OverlaidRide> rides, const GraphInputs& in, int image_width,
                 Canvas& canvas) {
-  const bool shown[4] = {in.show_vert, in.show_lat, in.show_acc, in.show_spd};
-  const int series = static_cast<int>(std::count(shown, shown + 4, true));
+  const int series = static_cast<int>(std::count(in.shown.begin(), in.shown.end(), true));
   std::size_t longest = 0;
   for (const OverlaidRide& ride : rides) longest = std::max(longest, LegendName(ride.name).size());
   const int swatches = series * (kLegendSwatch + 2);
@@ -38,9 +39,9 @@ void DrawLegend(std::span<const OverlaidRide> rides, const GraphInputs& in, int 
   const int height = kLegendMargin * 2 + static_cast<int>(rides.size()) * kFontCellHeight;
   const int left = image_width - kLegendMargin - width;
   const int top = kLegendMargin;
-  canvas.SetBrushColor(in.colors[7]);
+  canvas.SetBrushColor(in.colors[kBackgroundColor]);
   canvas.FillRect(left, top, left + width, top + height);
-  canvas.SetPenColor(in.colors[8]);
+  canvas.SetPenColor(in.colors[kGridColor]);
   canvas.MoveTo(left, top);
   canvas.LineTo(left + width - 1, top);
   canvas.LineTo(left + width - 1, top + height - 1);
@@ -48,10 +49,10 @@ void DrawLegend(std::span<const OverlaidRide> rides, const GraphInputs& in, int 
   canvas.LineTo(left, top);
   for (std::size_t k = 0; k < rides.size(); ++k) {
     const int row = top + kLegendMargin + static_cast<int>(k) * kFontCellHeight;
-    const std::array<Color, 4> colors = SeriesColors(in, static_cast<int>(k));
+    const PerChannel<Color> colors = SeriesShades(in, static_cast<int>(k));
     int x = left + kLegendMargin;
-    for (int channel = kVertical; channel <= kSpeed; ++channel) {
-      if (!shown[channel]) continue;
+    for (Channel channel : kAllChannels) {
+      if (!in.shown[channel]) continue;
       canvas.SetPenColor(colors[channel]);
       for (int dy = 5; dy <= 7; ++dy) {  // three pixels thick, to show the shade
         canvas.MoveTo(x, row + dy);
@@ -73,7 +74,7 @@ Color RideShade(Color color, int index) {
   Color shade = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
     const int part = static_cast<int>((color >> shift) & 0xFF);
-    const int lighter = 255 - static_cast<int>((255 - part) * keep + 0.5);
+    const int lighter = 255 - static_cast<int>(std::floor((255 - part) * keep + 0.5));
     shade |= static_cast<Color>(lighter) << shift;
   }
   return shade;
@@ -89,7 +90,7 @@ std::int32_t FirstSlotFor(const SampleStore& store, std::int64_t start_ms) {
 GraphResult RenderRides(std::span<const OverlaidRide> rides, const GraphInputs& in, Canvas& canvas,
                         GraphView& view, const GraphFrame& frame) {
   const OverlaidRide& lead = rides.front();
-  const GraphResult result =
+  GraphResult result =
       RenderGraph(*lead.store, in, canvas, view, {}, SeriesDrawing::kReduced, frame);
   if (rides.size() == 1) return result;
 
@@ -103,8 +104,8 @@ GraphResult RenderRides(std::span<const OverlaidRide> rides, const GraphInputs& 
     ride_view.view_start_time =
         static_cast<std::int32_t>(std::clamp<std::int64_t>(start, INT32_MIN, INT32_MAX));
     const std::int32_t first = k == 0 ? result.time_position : FirstSlotFor(*ride.store, start);
-    const std::array<Color, 4> colors = SeriesColors(in, static_cast<int>(k));
-    DrawSeriesOver(*ride.store, first, in, colors.data(), ride_view, frame.width, canvas);
+    DrawSeriesOver(*ride.store, first, in, SeriesShades(in, static_cast<int>(k)), ride_view,
+                   frame.width, canvas);
   }
   DrawLegend(rides, in, frame.width, canvas);
   return result;

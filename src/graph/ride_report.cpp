@@ -67,12 +67,16 @@ RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& 
   const std::int32_t count = store.CountInStore();
   report.samples = count;
   report.airtime_below = options.airtime_below;
-  for (int k = 0; k < kRideLimits; ++k) {
-    RideLimit& limit = report.limits[k];
-    limit.channel = static_cast<Channel>(k / 2);
-    limit.upper = k % 2 == 0;
-    limit.tenths = options.limit_tenths[k];
-    limit.value = static_cast<float>(limit.tenths / 10.0);  // as a recording's limits are read
+  int next = 0;
+  for (Channel c : kAllChannels) {
+    if (!kChannels[c].HasLimits()) continue;
+    for (bool upper : {true, false}) {
+      RideLimit& limit = report.limits[next++];
+      limit.channel = c;
+      limit.upper = upper;
+      limit.tenths = upper ? options.limits[c].max : options.limits[c].min;
+      limit.value = LimitValue(limit.tenths);  // as a recording's limits are read
+    }
   }
   if (count == 0) return report;
 
@@ -98,9 +102,10 @@ RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& 
     }
     report.duration_ms += interval;
 
-    const float values[4] = {s.vertical, s.lateral, s.acceleration, s.speed};
-    bool readable[4];
-    for (int c = 0; c < 4; ++c) {
+    PerChannel<float> values{};
+    PerChannel<bool> readable{};
+    for (Channel c : kAllChannels) {
+      values[c] = ChannelValue(s, c);
       readable[c] = std::isfinite(values[c]);
       if (!readable[c]) ++report.unreadable[c];
     }
@@ -120,7 +125,7 @@ RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& 
     airtime.Add(IsAirtime(s.vertical, options.airtime_below), i, s.time, interval);
     for (int k = 0; k < kRideLimits; ++k) {
       const RideLimit& limit = report.limits[k];
-      const int c = limit.channel;
+      const Channel c = limit.channel;
       beyond[k].Add(readable[c] && Beyond(limit, values[c]), i, s.time, interval);
     }
   }

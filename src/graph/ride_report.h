@@ -11,8 +11,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 
-#include "graph/graph_render.h"
+#include "channels/channels.h"
 #include "recording/sample_store.h"
 
 namespace kestrova {
@@ -43,29 +44,24 @@ struct RideLimit {
   RideStretches beyond;
 };
 
-inline constexpr int kRideLimits = 6;
+// Each channel's upper, then lower limit, for the channels with limits in channel order.
+inline constexpr int kRideLimits = LimitValueCount();
 
 struct RideReportOptions {
   float airtime_below = 0.0f;  // vertical G strictly below this is airtime
-  // Upper and lower limit of vertical, lateral, acceleration, in tenths of a G: the window's.
-  std::array<std::int16_t, kRideLimits> limit_tenths = DefaultLimitTenths();
-
-  static std::array<std::int16_t, kRideLimits> DefaultLimitTenths() {
-    std::array<std::int16_t, kRideLimits> tenths{};
-    for (int k = 0; k < kRideLimits; ++k) tenths[k] = kDefaultGraphInputs.limits[k];
-    return tenths;
-  }
+  // In tenths of a G, for the channels with limits: the window's.
+  PerChannel<ChannelLimits> limits = DefaultLimits();
 };
 
 struct RideReport {
   std::int32_t samples = 0;
   std::int32_t first_time_ms = 0;
   std::int32_t last_time_ms = 0;
-  std::int64_t duration_ms = 0;     // the sum of every sample's interval
-  std::int32_t backward_steps = 0;  // intervals whose time goes backwards (counted as 0)
-  std::int32_t unreadable[4] = {};  // non-finite values, by Channel
-  bool distance_found = false;      // false without samples or when not finite
-  float distance = 0;               // the distance series up to the last sample
+  std::int64_t duration_ms = 0;           // the sum of every sample's interval
+  std::int32_t backward_steps = 0;        // intervals whose time goes backwards (counted as 0)
+  PerChannel<std::int32_t> unreadable{};  // non-finite values
+  bool distance_found = false;            // false without samples or when not finite
+  float distance = 0;                     // the distance series up to the last sample
   RidePeak top_speed;
   RidePeak vertical_max, vertical_min;
   RidePeak lateral_max_abs;
@@ -75,7 +71,7 @@ struct RideReport {
   std::array<RideLimit, kRideLimits> limits{};
 
   std::int32_t UnreadableTotal() const {
-    return unreadable[0] + unreadable[1] + unreadable[2] + unreadable[3];
+    return std::accumulate(unreadable.begin(), unreadable.end(), std::int32_t{0});
   }
 };
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "recognition/capture_strip.h"
+#include "pixels/capture_strip.h"
 #include "recognition/readouts.h"
 
 namespace kestrova {

@@ -13,7 +13,8 @@ constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kCoreHeaderSize = 12;  // the old OS/2 header with 16-bit sizes
 constexpr std::size_t kInfoHeaderSize = 40;  // and its later extensions (52, 56, 108, 124)
 constexpr std::uint32_t kUncompressed = 0;
-constexpr std::size_t kRowBytes = kStripWidth * 3;  // already a multiple of four: no padding
+constexpr std::size_t kRowBytes =
+    std::size_t{kStripWidth} * 3;  // already a multiple of four: no padding
 
 std::uint32_t ReadU16(std::span<const std::uint8_t> b, std::size_t at) {
   return std::uint32_t{b[at]} | (std::uint32_t{b[at + 1]} << 8);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "recognition/capture_strip.h"
+#include "pixels/capture_strip.h"
 #include "recognition/strip_image.h"
 
 namespace kestrova {

@@ -1,7 +1,7 @@
 #pragma once
 // Where the pixels of a field lie in the statistics strip, counted from the field's first column:
-// its digit cells and, in a G field, the colour probe, the sign and the decimal point. The decoder
-// reads these pixels, the painter paints them and kestrova-cli's decode names them.
+// its digit cells and, in a G field, the colour probe, the sign and the decimal point: the one
+// description that reading and painting a strip share.
 
 namespace kestrova {
 

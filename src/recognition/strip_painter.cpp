@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "recognition/capture_strip.h"
+#include "pixels/capture_strip.h"
 #include "recognition/strip_layout.h"
 
 namespace kestrova {

@@ -1,7 +1,6 @@
 #pragma once
 // Paints readouts in the statistics strip's font onto a 24-bit pixel buffer, so that the decoder
-// reads them back and a person reads them as digits. Used by the demo ride simulator for its HUD
-// and by tests to draw strips.
+// reads them back and a person reads them as digits.
 //
 // A digit is 6 pixels wide (cell columns 1..6) and 7 rows high (rows 3..9); cell column 0 stays
 // dark. A G field is a sign, a digit, a decimal point and a digit; a speed field is three digits

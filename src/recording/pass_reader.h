@@ -2,8 +2,8 @@
 // How the recording loop turns a captured strip into readouts: field calibration and decoding.
 // The program reads with the recognition subsystem; tests can script the readouts instead.
 
+#include "pixels/capture_strip.h"
 #include "recognition/calibration.h"
-#include "recognition/capture_strip.h"
 #include "recognition/readouts.h"
 
 namespace kestrova {

@@ -28,10 +28,6 @@ class LoopCalibrationOutput final : public CalibrationOutput {
   RecordingWindow& window_;
 };
 
-float LimitValue(std::int16_t position) {
-  return static_cast<float>(position / 10.0);
-}
-
 }  // namespace
 
 RecordingLoop::RecordingLoop(SampleStore& store, FieldPositions& positions, Readouts& readouts,
@@ -46,19 +42,22 @@ RecordingLoop::RecordingLoop(SampleStore& store, FieldPositions& positions, Read
       reader_(reader) {}
 
 bool RecordingLoop::Limits::Exceeded(const Sample& s) const {
-  return s.vertical < vertical_min || s.vertical > vertical_max || s.lateral < lateral_min ||
-         s.lateral > lateral_max || s.acceleration < acceleration_min ||
-         s.acceleration > acceleration_max;
+  for (Channel c : kAllChannels) {
+    if (!kChannels[c].HasLimits()) continue;
+    const float value = ChannelValue(s, c);
+    if (value < min[c] || value > max[c]) return true;
+  }
+  return false;
 }
 
 RecordingLoop::Limits RecordingLoop::ReadLimits() {
   Limits limits{};
-  limits.vertical_max = LimitValue(window_.LimitPosition(1));
-  limits.vertical_min = LimitValue(window_.LimitPosition(2));
-  limits.lateral_max = LimitValue(window_.LimitPosition(3));
-  limits.lateral_min = LimitValue(window_.LimitPosition(4));
-  limits.acceleration_max = LimitValue(window_.LimitPosition(5));
-  limits.acceleration_min = LimitValue(window_.LimitPosition(6));
+  for (Channel c : kAllChannels) {
+    if (!kChannels[c].HasLimits()) continue;
+    const ChannelLimits positions = window_.LimitsOf(c);
+    limits.max[c] = LimitValue(positions.max);
+    limits.min[c] = LimitValue(positions.min);
+  }
   return limits;
 }
 
@@ -68,7 +67,7 @@ bool RecordingLoop::StoreHasRoom() const {
   return store_.count >= 0 && store_.count < kMaxSamples;
 }
 
-void RecordingLoop::StartClick() {
+void RecordingLoop::Record() {
   if (flags_.recording_active) return;
   flags_.recording_active = true;
   flags_.auto_pause = window_.AutoBrakesChecked();
@@ -89,13 +88,13 @@ void RecordingLoop::StartClick() {
     if (!StoreHasRoom()) break;  // filled (or set out of range) from inside the pump
     RunPass();
   } while (flags_.recording_active && StoreHasRoom());
-  StopClick();  // a full store ends the recording as Stop does
+  RequestStop();  // a full store ends the recording as Stop does
   platform_.ReleaseSurface();
   platform_.RestoreTimerResolution();
   FinishRecording();
 }
 
-void RecordingLoop::StopClick() {
+void RecordingLoop::RequestStop() {
   flags_.recording_active = false;
   flags_.pause_hold = false;
 }

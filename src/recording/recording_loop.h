@@ -1,9 +1,8 @@
 #pragma once
-// The recording loop. It has no thread of its own: StartClick runs it inside the handler that
-// started it, one pass per change of Windows' tick count (TickPace), and keeps the program alive
-// by pumping window messages, sleeping between passes until the next is due or a message comes.
-// Everything else (Stop, hot keys, the remote, the graph controls, Load, Cut End) runs from inside
-// those pumps and steers the loop through RunFlags and the store's count.
+// The recording loop. It has no thread of its own: Record runs it on the caller's thread, one pass
+// per change of Windows' tick count (TickPace), and keeps the program alive by pumping window
+// messages, sleeping between passes until the next is due or a message comes. Whatever those
+// messages run steers the loop through RunFlags (RequestStop among them) and the store's count.
 
 #include <cstdint>
 
@@ -27,17 +26,16 @@ class RecordingLoop {
 
   // Returns at once while a recording runs; otherwise records until stopped, then compacts (when
   // "Optimize Data" is ticked), computes the distances, repaints and redraws the graph. A store
-  // that fills up ends the recording as Stop would, every sample kept.
-  void StartClick();
+  // that fills up ends the recording as RequestStop would, every sample kept.
+  void Record();
   // Clears recording_active and pause_hold only: the loop ends after its running pass.
-  void StopClick();
+  void RequestStop();
 
  private:
-  // G limits of the automatic pause, read when a recording starts.
+  // Limits of the automatic pause, read when a recording starts, for the channels with limits.
   struct Limits {
-    float vertical_max, vertical_min;
-    float lateral_max, lateral_min;
-    float acceleration_max, acceleration_min;
+    PerChannel<float> max{};
+    PerChannel<float> min{};
     bool Exceeded(const Sample& s) const;
   };
   Limits ReadLimits();

@@ -1,12 +1,12 @@
 #pragma once
-// What the recording loop needs of the platform and of the window. The Win32 build implements
-// these with GDI and window messages; the unit tests with scripted fakes.
+// What the recording loop needs of the platform and of the window.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "recognition/capture_strip.h"
+#include "channels/channels.h"
+#include "pixels/capture_strip.h"
 
 namespace kestrova {
 
@@ -68,9 +68,8 @@ class RecordingWindow {
   virtual bool OptimizeDataChecked() = 0;   // "Optimize Data"
   virtual bool AutoBrakesChecked() = 0;     // "Auto Brakes"
   virtual bool AutoChangeCarChecked() = 0;  // "Auto ChangeCar"
-  // Position of the limit up-downs (index 1..6: vertical, lateral, acceleration, each max then
-  // min), a 16-bit signed value.
-  virtual std::int16_t LimitPosition(int index) = 0;
+  // The positions of the limit up-downs of a channel with limits, max then min.
+  virtual ChannelLimits LimitsOf(Channel channel) = 0;
   virtual bool SpeedInMph() = 0;                      // "mph" chosen
   virtual void AppendListLine(std::string line) = 0;  // to the end of the side list
   virtual void RedrawGraph() = 0;

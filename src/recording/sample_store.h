@@ -8,6 +8,8 @@
 #include <new>
 #include <type_traits>
 
+#include "channels/channels.h"
+
 namespace kestrova {
 
 // One reading; the record of the recording file too (20 bytes, written field by field).
@@ -18,6 +20,20 @@ struct Sample {
   float acceleration = 0;
   float speed = 0;
 };
+
+// The value of `channel` in `s`.
+inline float ChannelValue(const Sample& s, Channel channel) {
+  switch (channel) {
+    case kVertical:
+      return s.vertical;
+    case kLateral:
+      return s.lateral;
+    case kAcceleration:
+      return s.acceleration;
+    default:
+      return s.speed;
+  }
+}
 
 inline constexpr std::int32_t kMaxSamples = 1'000'000;
 inline constexpr std::int32_t kStoreSlots = kMaxSamples + 1;  // the samples plus the pending slot

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "recognition/capture_strip.h"
+#include "pixels/capture_strip.h"
 
 namespace kestrova {
 

@@ -1,10 +1,7 @@
 #pragma once
-// The window's settings in the registry: read into the controls at start-up, written back when
-// the window closes, and the e-mail address written whenever it changes. All values live under
-// HKEY_CURRENT_USER\Software\Tarnwick\Kestrova.
-//
-// The window restores them once its controls exist, saves them as it closes and writes the
-// e-mail address on every change (also one made by the restore); each error becomes an error box.
+// The window's settings in the registry: restored into the controls, saved from them, and the
+// e-mail address written on its own. All values live under
+// HKEY_CURRENT_USER\Software\Tarnwick\Kestrova; a registry error comes back as its message.
 
 #include <cstdint>
 #include <optional>
@@ -56,7 +53,7 @@ std::optional<std::string> RestoreSettings(SettingsStore& store, std::span<const
 std::optional<std::string> SaveSettings(SettingsStore& store, std::span<const Setting> settings,
                                         SettingsControls& controls);
 
-// Writes "Email"; called on every change of the user's e-mail address.
+// Writes "Email" alone.
 std::optional<std::string> WriteEmailSetting(SettingsStore& store, std::string_view email);
 
 }  // namespace kestrova

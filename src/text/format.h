@@ -39,8 +39,7 @@ class FormatArg {
   std::string_view text_;
 };
 
-// The decimal separator that texts use: '.' for files and the command line; the window passes the
-// user's locale separator.
+// The decimal separator that texts use; '.' unless another is given (the user's locale's, say).
 struct NumberStyle {
   char decimal_point = '.';
 };

@@ -13,8 +13,8 @@ using W = MainWindow;
 
 // The graph's controls start at the values the graph is drawn with when nothing is set.
 constexpr GraphInputs kGraph = kDefaultGraphInputs;
-constexpr std::int32_t Colour(int index) {
-  return static_cast<std::int32_t>(kGraph.colors[index]);
+constexpr std::int32_t Colour(GraphColor slot) {
+  return static_cast<std::int32_t>(kGraph.colors[slot]);
 }
 constexpr Place Above(int x, int y) {
   return {x, y, 0, 0};  // a label sized to its text
@@ -31,17 +31,17 @@ constexpr ControlRow LimitEdit(ControlId id, int x, int y, const char* caption) 
           .caption = caption,
           .handler = &W::RedrawGraph};
 }
-constexpr ControlRow LimitUpDown(ControlId id, ControlId edit, int x, int y, int limit) {
+constexpr ControlRow LimitUpDown(ControlId id, ControlId edit, int x, int y, std::int16_t initial) {
   return {.id = id,
           .kind = K::kUpDown,
           .parent = kTopStrip,
           .place = {x, y, 16, 21},
-          .initial = kGraph.limits[limit],
+          .initial = initial,
           .range_min = -100,
           .range_max = 100,
           .partner = edit};
 }
-constexpr ControlRow ColourButton(ControlId id, int x, int y, int colour) {
+constexpr ControlRow ColourButton(ControlId id, int x, int y, GraphColor colour) {
   return {.id = id,
           .kind = K::kColorButton,
           .parent = kTopStrip,
@@ -49,13 +49,13 @@ constexpr ControlRow ColourButton(ControlId id, int x, int y, int colour) {
           .initial = Colour(colour),
           .handler = &W::RedrawGraph};
 }
-constexpr ControlRow ShowBox(ControlId id, int y, const char* caption, bool shown) {
+constexpr ControlRow ShowBox(ControlId id, int y, Channel channel) {
   return {.id = id,
           .kind = K::kCheckBox,
           .parent = kTopStrip,
           .place = {496, y, 41, 17},
-          .caption = caption,
-          .initial = shown,
+          .caption = kChannels[channel].caption,
+          .initial = kGraph.shown[channel],
           .handler = &W::RedrawGraph};
 }
 constexpr ControlRow TopButton(ControlId id, int x, int y, const char* caption,
@@ -167,29 +167,31 @@ const ControlRow kControls[] = {
     TopLabel(kLimitHeading, Above(576, 0), "Limit"),
     TopLabel(kMaxHeading, Above(608, 0), "Max *10"),
     TopLabel(kMinHeading, Above(656, 0), "Min *10"),
-    ShowBox(kShowVerticalBox, 16, "Vert", kGraph.show_vert),
-    ShowBox(kShowLateralBox, 40, "Lat", kGraph.show_lat),
-    ShowBox(kShowAccelerationBox, 64, "Acc", kGraph.show_acc),
-    ShowBox(kShowSpeedBox, 88, "Spd", kGraph.show_spd),
-    ColourButton(kVerticalColorButton, 544, 16, 0),
-    ColourButton(kLateralColorButton, 544, 40, 1),
-    ColourButton(kAccelerationColorButton, 544, 64, 2),
-    ColourButton(kVerticalLimitColorButton, 576, 16, 3),
-    ColourButton(kLateralLimitColorButton, 576, 40, 4),
-    ColourButton(kAccelerationLimitColorButton, 576, 64, 5),
-    ColourButton(kSpeedColorButton, 544, 88, 6),
+    ShowBox(kShowVerticalBox, 16, kVertical),
+    ShowBox(kShowLateralBox, 40, kLateral),
+    ShowBox(kShowAccelerationBox, 64, kAcceleration),
+    ShowBox(kShowSpeedBox, 88, kSpeed),
+    ColourButton(kVerticalColorButton, 544, 16, kVerticalSeriesColor),
+    ColourButton(kLateralColorButton, 544, 40, kLateralSeriesColor),
+    ColourButton(kAccelerationColorButton, 544, 64, kAccelerationSeriesColor),
+    ColourButton(kVerticalLimitColorButton, 576, 16, kVerticalLimitColor),
+    ColourButton(kLateralLimitColorButton, 576, 40, kLateralLimitColor),
+    ColourButton(kAccelerationLimitColorButton, 576, 64, kAccelerationLimitColor),
+    ColourButton(kSpeedColorButton, 544, 88, kSpeedSeriesColor),
     LimitEdit(kVerticalMaxEdit, 608, 16, "49"),
-    LimitUpDown(kVerticalMaxUpDown, kVerticalMaxEdit, 641, 16, 0),
+    LimitUpDown(kVerticalMaxUpDown, kVerticalMaxEdit, 641, 16, kGraph.limits[kVertical].max),
     LimitEdit(kVerticalMinEdit, 656, 16, "-20"),
-    LimitUpDown(kVerticalMinUpDown, kVerticalMinEdit, 689, 16, 1),
+    LimitUpDown(kVerticalMinUpDown, kVerticalMinEdit, 689, 16, kGraph.limits[kVertical].min),
     LimitEdit(kLateralMaxEdit, 608, 40, "19"),
-    LimitUpDown(kLateralMaxUpDown, kLateralMaxEdit, 641, 40, 2),
+    LimitUpDown(kLateralMaxUpDown, kLateralMaxEdit, 641, 40, kGraph.limits[kLateral].max),
     LimitEdit(kLateralMinEdit, 656, 40, "-19"),
-    LimitUpDown(kLateralMinUpDown, kLateralMinEdit, 689, 40, 3),
+    LimitUpDown(kLateralMinUpDown, kLateralMinEdit, 689, 40, kGraph.limits[kLateral].min),
     LimitEdit(kAccelerationMaxEdit, 608, 64, "20"),
-    LimitUpDown(kAccelerationMaxUpDown, kAccelerationMaxEdit, 641, 64, 4),
+    LimitUpDown(kAccelerationMaxUpDown, kAccelerationMaxEdit, 641, 64,
+                kGraph.limits[kAcceleration].max),
     LimitEdit(kAccelerationMinEdit, 656, 64, "-20"),
-    LimitUpDown(kAccelerationMinUpDown, kAccelerationMinEdit, 689, 64, 5),
+    LimitUpDown(kAccelerationMinUpDown, kAccelerationMinEdit, 689, 64,
+                kGraph.limits[kAcceleration].min),
     {.id = kMphButton,
      .kind = K::kRadioButton,
      .parent = kTopStrip,
@@ -212,9 +214,9 @@ const ControlRow kControls[] = {
      .caption = "Abs Lat G Force",
      .initial = kGraph.abs_lat,
      .handler = &W::RedrawGraph},
-    ColourButton(kGridLinesColorButton, 712, 64, 8),
+    ColourButton(kGridLinesColorButton, 712, 64, kGridColor),
     TopLabel(kGridLinesCaption, Above(744, 68), "Lines"),
-    ColourButton(kBackgroundColorButton, 712, 88, 7),
+    ColourButton(kBackgroundColorButton, 712, 88, kBackgroundColor),
     TopLabel(kBackgroundCaption, Above(744, 92), "Background"),
     // The help panel: the title as white text with a blue shadow on a black band, the pages'
     // view, the page buttons, OK, and the contact button with the user's own address beside it.

@@ -4,9 +4,11 @@
 // table's order (a later control lies above an earlier one); nothing else about a control is
 // written anywhere but in its row.
 
+#include <array>
 #include <cstdint>
 #include <span>
 
+#include "channels/channels.h"
 #include "ui/resource_ids.h"
 
 namespace kestrova::ui {
@@ -157,13 +159,21 @@ std::span<const ControlRow> ControlTable();
 // The row of `id`; nullptr when the table has none.
 const ControlRow* FindControl(int id);
 
-// The limit up-downs in the order of the graph's limits: maximum and minimum of vertical,
-// lateral and acceleration G.
-inline constexpr ControlId kLimitUpDowns[] = {kVerticalMaxUpDown,     kVerticalMinUpDown,
-                                              kLateralMaxUpDown,      kLateralMinUpDown,
-                                              kAccelerationMaxUpDown, kAccelerationMinUpDown};
-// The colour buttons in the order of the graph's colours.
-inline constexpr ControlId kGraphColorButtons[] = {
+// Each channel's controls: its show box and, for a channel with limits, the up-downs of its
+// maximum and minimum (kNoControl for a channel without).
+struct ChannelControls {
+  ControlId show_box = kNoControl;
+  ControlId max_up_down = kNoControl;
+  ControlId min_up_down = kNoControl;
+};
+inline constexpr PerChannel<ChannelControls> kChannelControls = {{
+    {kShowVerticalBox, kVerticalMaxUpDown, kVerticalMinUpDown},
+    {kShowLateralBox, kLateralMaxUpDown, kLateralMinUpDown},
+    {kShowAccelerationBox, kAccelerationMaxUpDown, kAccelerationMinUpDown},
+    {kShowSpeedBox, kNoControl, kNoControl},
+}};
+// The colour buttons by the graph's colour slot.
+inline constexpr std::array<ControlId, kGraphColorCount> kGraphColorButtons = {
     kVerticalColorButton,      kLateralColorButton,      kAccelerationColorButton,
     kVerticalLimitColorButton, kLateralLimitColorButton, kAccelerationLimitColorButton,
     kSpeedColorButton,         kBackgroundColorButton,   kGridLinesColorButton};

@@ -1,5 +1,5 @@
 #pragma once
-// The main window: the composition root. It creates the controls from the layout table,
+// The main window: the composition root. It has its controls built from the control table,
 // routes their events to one handler each and owns the recording state that lives as long as
 // the program. Handlers are thin: read controls, call the core, write controls.
 
@@ -19,6 +19,7 @@
 #include "storage/registry.h"
 #include "storage/settings_store.h"
 #include "ui/child_windows.h"
+#include "ui/control_builder.h"
 #include "ui/control_table.h"
 #include "ui/draw_btn.h"
 #include "ui/side_list.h"
@@ -54,6 +55,10 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   static constexpr UINT kPollIntervalMs = 10;
   static constexpr UINT kHotKeyPollMessage = WM_APP + 1;
 
+  // Shows an error message to the user; MessageBoxA with an error icon unless replaced (tests
+  // capture the messages instead).
+  using ErrorReporter = std::function<void(const std::string& message)>;
+
   MainWindow();
   ~MainWindow() override;
 
@@ -69,6 +74,8 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   win32::OffscreenBitmap& CaptureStripBitmap() { return *capture_strip_; }
   bool recording_running() const { return loop_running_; }
   RiderRemote* remote() { return remote_.get(); }
+  // The view state the last redraw left for the cursor readout and the navigation.
+  const GraphView& graph_view() const { return graph_view_; }
 
   // Handlers, one per event of the control table; they also run when called directly.
   void OnCreated();  // the window and its controls exist: bitmaps, recording, settings
@@ -88,7 +95,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   void ShowHelpPageNamed(const std::string& page);
   void OpenContactLink();
   void OnUserEmailEdited();  // the edit's text is the user's address from now on
-  void OnPollTimer();
+  void PollHotKeys();
   void OnGraphMouseDown(UINT message, WPARAM keys, int x, int y);
   void OnGraphMouseMove(WPARAM keys, int x, int y);
 
@@ -96,7 +103,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   bool OptimizeDataChecked() override;
   bool AutoBrakesChecked() override;
   bool AutoChangeCarChecked() override;
-  std::int16_t LimitPosition(int index) override;  // the up-downs of kLimitUpDowns, from 1
+  ChannelLimits LimitsOf(Channel channel) override;  // the up-downs of kChannelControls
   bool SpeedInMph() override;
   void AppendListLine(std::string line) override;
   void RedrawGraph() override;  // the whole graph from scratch, captions and slider range
@@ -106,36 +113,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // An up-down's position; text in its edit that is no number leaves the last readable one.
   std::int16_t UpDownPosition(int id);
 
- private:
-  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-  bool CreateControls();
-  bool CreateControl(const ControlRow& control);
-  HWND CreateWindowControl(const ControlRow& control, HWND parent);
-  HWND CreateOwnControl(const ControlRow& control, HWND parent);
-  void PlaceInZOrder(const ControlRow& control, HWND created);
-  // Labels: the caption, sized to the text in the window's font (main_window.cpp).
-  void SetLabelCaption(int id, const std::string& caption);
-  int LabelRoom(const ControlRow& label) const;
-  void GiveWayToCaption(const ControlRow& bar);
-  HFONT NarrowFontFor(const std::string& caption, int width);
-  void LoadIndicatorPictures();
-  // Help panel (main_window_help.cpp): its windowless title, and its fonts and glyph.
-  void PaintHelpPanel(HDC dc);
-  void CreateHelpFonts();
-  // Graph view (main_window_graph.cpp): the controls' values the redraw reads, and the view state
-  // the last redraw left for the cursor readout and the navigation.
-  GraphInputs ReadGraphInputs();
-  GraphView graph_view_;
-
- public:
-  const GraphView& graph_view() const { return graph_view_; }
-
- private:
   // Files and settings (main_window_files.cpp).
- public:
-  // Shows an error message to the user; MessageBoxA with an error icon unless replaced (tests
-  // capture the messages instead).
-  using ErrorReporter = std::function<void(const std::string& message)>;
   void SetErrorReporter(ErrorReporter reporter) { report_error_ = std::move(reporter); }
   // The settings in the registry; the base key may be changed before Create.
   SettingsStore& Settings();
@@ -145,13 +123,26 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
 
  private:
   friend class WindowSettingsControls;
+
+  struct IndicatorPicture {
+    win32::UniqueBitmap bitmap;
+    win32::UniqueMemoryDc dc;
+    std::optional<win32::SelectedObject> selected;  // leaves the DC before the DC and bitmap go
+  };
+
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  // The controls of the program's own classes, for the builder.
+  HWND CreateOwnControl(const ControlRow& control, HWND parent);
+  void LoadIndicatorPictures();
+  // Help panel (main_window_help.cpp): its windowless title, and its fonts and glyph.
+  void PaintHelpPanel(HDC dc);
+  void CreateHelpFonts();
+  // Graph view (main_window_graph.cpp): the controls' values the redraw reads.
+  GraphInputs ReadGraphInputs();
+  // Settings (window_settings.cpp).
   void RestoreSettingsIntoControls();  // OnCreated
   void SaveSettingsFromControls();     // OnClosing
   void ReportError(const std::string& message);
-  std::unique_ptr<Registry> registry_;
-  std::unique_ptr<SettingsStore> settings_;
-  std::string user_email_;
-  ErrorReporter report_error_;
   // Runs the handler of the control's row: the control's event, raised by the user or by the
   // program where Windows reports none.
   void RaiseEventOf(int id);
@@ -163,10 +154,14 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   void OnDestroy();
   void FocusControl();
 
+  // Members go in the opposite order: the settings last, after the controls and the recording.
+  GraphView graph_view_;
+  std::unique_ptr<Registry> registry_;
+  std::unique_ptr<SettingsStore> settings_;
+  std::string user_email_;
+  ErrorReporter report_error_;
   std::unique_ptr<RecorderState> state_;
-  win32::UniqueFont font_;
-  std::map<int, HWND> controls_;                    // by control id
-  std::map<LONG, win32::UniqueFont> narrow_fonts_;  // the window's font, narrower characters
+  ControlBuilder builder_;
   std::vector<std::unique_ptr<win32::WindowBase>> own_children_;
   std::map<int, std::unique_ptr<ColorButtonControl>> color_buttons_;  // by control id
   std::map<int, ImageWindow*> images_;                                // by control id
@@ -178,11 +173,6 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   SideList side_list_;
   std::unique_ptr<win32::OffscreenBitmap> graph_canvas_;
   std::unique_ptr<win32::OffscreenBitmap> capture_strip_;
-  struct IndicatorPicture {
-    win32::UniqueBitmap bitmap;
-    win32::UniqueMemoryDc dc;
-    std::optional<win32::SelectedObject> selected;  // leaves the DC before the DC and bitmap go
-  };
   std::array<IndicatorPicture, 3> indicators_;  // as kIndicatorPictures
   std::unique_ptr<RecordingPlatformWin32> platform_;
   std::unique_ptr<RecordingLoop> loop_;

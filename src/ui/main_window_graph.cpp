@@ -37,17 +37,14 @@ GraphInputs MainWindow::ReadGraphInputs() {
   in.time_scale_position = TrackPosition(Control(kTimeScaleBar));
   in.time_position = TrackPosition(Control(kTimePositionBar));
   in.y_position = TrackPosition(Control(kYPositionBar));
-  in.show_vert = Checked(kShowVerticalBox);
-  in.show_lat = Checked(kShowLateralBox);
-  in.show_acc = Checked(kShowAccelerationBox);
-  in.show_spd = Checked(kShowSpeedBox);
-  in.abs_lat = Checked(kAbsLateralBox);
-  for (std::size_t i = 0; i < std::size(kLimitUpDowns); ++i) {
-    in.limits[i] = UpDownPosition(kLimitUpDowns[i]);
+  for (Channel c : kAllChannels) {
+    in.shown[c] = Checked(kChannelControls[c].show_box);
+    if (kChannels[c].HasLimits()) in.limits[c] = LimitsOf(c);
   }
-  for (std::size_t i = 0; i < std::size(kGraphColorButtons); ++i) {
-    if (const ColorButtonControl* button = ColorButton(kGraphColorButtons[i])) {
-      in.colors[i] = button->Color();
+  in.abs_lat = Checked(kAbsLateralBox);
+  for (std::size_t slot = 0; slot < kGraphColorButtons.size(); ++slot) {
+    if (const ColorButtonControl* button = ColorButton(kGraphColorButtons[slot])) {
+      in.colors[slot] = button->Color();
     }
   }
   return in;
@@ -63,8 +60,8 @@ void MainWindow::RedrawGraph() {
     result = RenderGraph(state_->store, ReadGraphInputs(), canvas, graph_view_, style);
   }
   GdiFlush();
-  SetLabelCaption(kViewStartCaption, result.view_start_caption);
-  SetLabelCaption(kTimeScaleCaption, result.time_span_caption);
+  builder_.SetLabelCaption(kViewStartCaption, result.view_start_caption);
+  builder_.SetLabelCaption(kTimeScaleCaption, result.time_span_caption);
 
   HWND track_bar2 = Control(kTimePositionBar);
   const int old_position = TrackPosition(track_bar2);

@@ -59,7 +59,7 @@ void MainWindow::OnClosing() {
 void MainWindow::StartRecording() {
   if (loop_running_ || !loop_) return;  // a second start while recording is ignored
   loop_running_ = true;
-  loop_->StartClick();
+  loop_->Record();
   loop_running_ = false;
   if (close_requested_) {
     // The window was asked to close during the recording: close it now that it has ended.
@@ -69,10 +69,10 @@ void MainWindow::StartRecording() {
 }
 
 void MainWindow::StopRecording() {
-  if (loop_) loop_->StopClick();
+  if (loop_) loop_->RequestStop();
 }
 
-void MainWindow::OnPollTimer() {
+void MainWindow::PollHotKeys() {
   if (remote_) remote_->PollHotKeys();
 }
 
@@ -89,9 +89,10 @@ bool MainWindow::SpeedInMph() {
   return Checked(kMphButton);
 }
 
-std::int16_t MainWindow::LimitPosition(int index) {
-  if (index < 1 || index > static_cast<int>(std::size(kLimitUpDowns))) return 0;
-  return UpDownPosition(kLimitUpDowns[index - 1]);
+ChannelLimits MainWindow::LimitsOf(Channel channel) {
+  const ChannelControls& controls = kChannelControls.at(channel);
+  if (controls.max_up_down == kNoControl) return {};
+  return {UpDownPosition(controls.max_up_down), UpDownPosition(controls.min_up_down)};
 }
 
 std::int16_t MainWindow::UpDownPosition(int id) {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "recognition/capture_strip.h"
+#include "pixels/capture_strip.h"
 #include "recording/key_state_win32.h"
 #include "recording/recording_ports.h"
 #include "recording/rider_commands.h"

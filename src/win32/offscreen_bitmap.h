@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "recognition/capture_strip.h"
+#include "pixels/pixel_rows.h"
 #include "win32/win32_api.h"
 #include "win32/win32_handles.h"
 
@@ -37,7 +37,7 @@ class OffscreenBitmap {
   std::uint8_t* TopRow() const;
   std::ptrdiff_t Stride() const { return -DibRowBytes(width_); }
   // The pixels as rows from the top, for reading.
-  CaptureStrip TopDownView() const { return {TopRow(), Stride()}; }
+  PixelRows TopDownView() const { return {TopRow(), Stride()}; }
   void FillWhite();
 
  private:

@@ -50,7 +50,7 @@ void Redraw(benchmark::State& state, int time_scale_position, SeriesDrawing draw
   GraphInputs in;
   in.time_scale_position = time_scale_position;
   in.time_position = 100'000;
-  in.show_acc = in.show_spd = true;
+  in.shown[kAcceleration] = in.shown[kSpeed] = true;
   CanvasType canvas;
   GraphView view;
   for (auto _ : state) {

@@ -84,7 +84,7 @@ int main() {
     for (int scale : {200, 150}) {
       GraphInputs in;
       in.time_scale_position = scale;
-      in.show_acc = in.show_spd = true;
+      in.shown[kAcceleration] = in.shown[kSpeed] = true;
       {
         GdiCanvas gdi(dc);
         for (SeriesDrawing drawing : {SeriesDrawing::kReduced, SeriesDrawing::kEverySample}) {

@@ -144,10 +144,7 @@ class TimingWindow final : public RecordingWindow {
   bool OptimizeDataChecked() override { return false; }
   bool AutoBrakesChecked() override { return false; }
   bool AutoChangeCarChecked() override { return false; }
-  std::int16_t LimitPosition(int index) override {
-    constexpr std::int16_t kDefaults[] = {49, -20, 19, -19, 20, -20};
-    return index >= 1 && index <= 6 ? kDefaults[index - 1] : 0;
-  }
+  ChannelLimits LimitsOf(Channel channel) override { return DefaultLimits()[channel]; }
   bool SpeedInMph() override { return true; }
   void AppendListLine(std::string line) override {
     const double start = Milliseconds();
@@ -245,7 +242,7 @@ LRESULT CALLBACK ListParentProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
 
 void CALLBACK StopRecording(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
-  if (g_loop != nullptr) g_loop->StopClick();
+  if (g_loop != nullptr) g_loop->RequestStop();
 }
 
 HWND WaitForWindow(const char* title, int seconds) {
@@ -275,7 +272,7 @@ void RecordFrom(HWND target, double seconds, const char* what, Recorder& recorde
   g_loop = &loop;
   SetTimer(nullptr, 0, static_cast<UINT>(seconds * 1000), &StopRecording);
   const double start = Milliseconds();
-  loop.StartClick();
+  loop.Record();
   const double elapsed_s = (Milliseconds() - start) / 1000;
   g_loop = nullptr;
 

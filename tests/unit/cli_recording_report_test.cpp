@@ -86,9 +86,9 @@ TEST_F(ReportTest, SummaryTakesTheSamplesAndNotThePendingSlot) {
   EXPECT_EQ(s.first_time_ms, 40);
   EXPECT_EQ(s.last_time_ms, 340);
   EXPECT_EQ(s.duration_ms, 300);
-  EXPECT_EQ(s.low[0], -1.0f);
-  EXPECT_EQ(s.high[0], 2.0f);
-  EXPECT_EQ(s.high[3], 60.0f);
+  EXPECT_EQ(s.low[kVertical], -1.0f);
+  EXPECT_EQ(s.high[kVertical], 2.0f);
+  EXPECT_EQ(s.high[kSpeed], 60.0f);
   EXPECT_EQ(s.distance, store_->distance[2]);
   const std::string text = SummaryText(s);
   EXPECT_NE(text.find("samples: 3\n"), std::string::npos);

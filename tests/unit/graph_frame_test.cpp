@@ -26,7 +26,7 @@ SoftwareCanvas Draw(const SampleStore& store, const GraphFrame& frame, GraphResu
   SoftwareCanvas canvas(frame.width, frame.height);
   GraphView view;
   GraphInputs inputs;
-  inputs.show_spd = true;
+  inputs.shown[kSpeed] = true;
   *result = RenderGraph(store, inputs, canvas, view, {}, SeriesDrawing::kReduced, frame);
   return canvas;
 }
@@ -51,7 +51,7 @@ TEST(GraphFrame, ALargerPictureExtendsTheWindowsPictureWithoutChangingIt) {
   }
   // The grid goes on to the bottom of a taller picture.
   const SoftwareCanvas tall = Draw(*store, {640, 1000}, &wide_result);
-  EXPECT_EQ(tall.Pixel(600, 320 + 30 * 22), GraphInputs{}.colors[8]);
+  EXPECT_EQ(tall.Pixel(600, 320 + 30 * 22), GraphInputs{}.colors[kGridColor]);
   EXPECT_EQ(Draw(*store, {1280, 480}, &wide_result).width(), 1280);
   EXPECT_EQ(wide_result.time_span_caption, "Time Scale    Graph = 560.50 Seconds");
 }
@@ -64,7 +64,7 @@ TEST(GraphFrame, ATimeScaleOfItsOwnReplacesTheSlidersAndIsCaptioned) {
   // The last sample (399 s) lies at the right edge: the speed series (dark blue) reaches it.
   bool speed_at_edge = false;
   for (int y = 0; y < SoftwareCanvas::kHeight; ++y) {
-    speed_at_edge |= fitted.Pixel(639, y) == GraphInputs{}.colors[6];
+    speed_at_edge |= fitted.Pixel(639, y) == GraphInputs{}.colors[kSpeedSeriesColor];
   }
   EXPECT_TRUE(speed_at_edge);
 }

@@ -55,11 +55,11 @@ TEST(ComputeRanges, StartsFromSlotZeroAndSkipsNaN) {
   store.slots[1] = {10, 3, std::numeric_limits<float>::quiet_NaN(), 1, 2};
   store.count = 2;
   const ListLines::Ranges r = ComputeRanges(store);
-  EXPECT_EQ(r.low[0], 2);
-  EXPECT_EQ(r.high[0], 3);
-  EXPECT_EQ(r.low[1], 2);  // NaN compares false both ways
-  EXPECT_EQ(r.high[1], 2);
-  EXPECT_EQ(r.low[2], 1);
+  EXPECT_EQ(r.low[kVertical], 2);
+  EXPECT_EQ(r.high[kVertical], 3);
+  EXPECT_EQ(r.low[kLateral], 2);  // NaN compares false both ways
+  EXPECT_EQ(r.high[kLateral], 2);
+  EXPECT_EQ(r.low[kAcceleration], 1);
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST(RenderGraph, ReducedSeriesDrawTheSamePixelsAsEverySample) {
     GraphInputs in;
     in.time_scale_position = c.time_scale_position;
     in.time_position = c.time_position;
-    in.show_acc = in.show_spd = true;
+    in.shown[kAcceleration] = in.shown[kSpeed] = true;
     in.abs_lat = c.abs_lat;
     in.y_position = 100 + static_cast<int>(c.seed) * 50;
     SoftwareCanvas every, reduced;

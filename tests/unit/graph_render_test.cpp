@@ -78,20 +78,22 @@ TEST(RenderGraph, PaintsBackgroundGridZeroAndLimitLinesThenTheLabels) {
 TEST(RenderGraph, LabelsStayWholeAboveEveryLine) {
   struct Case {
     int y_origin;
-    std::int16_t limits[6];
+    PerChannel<ChannelLimits> limits;
     bool show_acc;
   };
   const Case cases[] = {
-      {320, {49, -20, 19, -19, 20, -20}, false},   // the window's defaults: a limit at -2 G
-      {20, {-10, -30, -40, -50, -60, -70}, true},  // every negative label from -1 to -15
-      {470, {100, 50, 30, 10, 0, -100}, true},     // positive labels, and one at the zero line
+      {320, DefaultLimits(), false},  // a limit at -2 G
+      {20,
+       {{{-10, -30}, {-40, -50}, {-60, -70}, {}}},
+       true},                                               // every negative label from -1 to -15
+      {470, {{{100, 50}, {30, 10}, {0, -100}, {}}}, true},  // positive labels, one at the zero
   };
   for (const Case& c : cases) {
     SampleStore store;
     GraphInputs in;
     in.y_position = c.y_origin;
-    in.show_acc = c.show_acc;
-    std::copy(std::begin(c.limits), std::end(c.limits), in.limits);
+    in.shown[kAcceleration] = c.show_acc;
+    in.limits = c.limits;
     SoftwareCanvas graph;
     GraphView view;
     RenderGraph(store, in, graph, view);
@@ -100,7 +102,7 @@ TEST(RenderGraph, LabelsStayWholeAboveEveryLine) {
       if (top < 0 || top + kFontCellHeight > SoftwareCanvas::kHeight) continue;
       const std::string text = std::to_string(n);
       SoftwareCanvas alone;
-      alone.SetBrushColor(in.colors[7]);
+      alone.SetBrushColor(in.colors[kBackgroundColor]);
       alone.PutText(0, top, text);
       for (int y = top; y < top + kFontCellHeight; ++y) {
         for (int x = 0; x < kFontCellWidth * static_cast<int>(text.size()); ++x) {
@@ -122,7 +124,7 @@ TEST(RenderGraph, SeriesStepThroughSlotsUntilBeyondTheRightEdge) {
   store.count = 4;
   GraphInputs in;
   in.time_scale_position = 0;  // one pixel per millisecond
-  in.show_acc = in.show_spd = true;
+  in.shown[kAcceleration] = in.shown[kSpeed] = true;
 
   Rendered r = Render(store, in);
   // 4.9 G plots at row 173 while its limit line lies on 172: the sample's y is a 32-bit float.
@@ -141,10 +143,10 @@ TEST(RenderGraph, SeriesStepThroughSlotsUntilBeyondTheRightEdge) {
 TEST(RenderGraph, ShowBoxesDecideSeriesAndLimitLines) {
   SampleStore store;
   GraphInputs in;
-  in.show_vert = false;
-  in.show_spd = true;
-  in.colors[3] = 0x111111;  // vertical limit lines
-  in.colors[6] = 0x222222;  // speed series
+  in.shown[kVertical] = false;
+  in.shown[kSpeed] = true;
+  in.colors[kVerticalLimitColor] = 0x111111;  // vertical limit lines
+  in.colors[kSpeedSeriesColor] = 0x222222;    // speed series
   Rendered r = Render(store, in);
   const Lines lines = r.canvas.Lines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "pen 0x111111"), 0);
@@ -160,7 +162,7 @@ TEST(RenderGraph, PositionAtTheCountShowsOnlyThePendingSlot) {
   store.distance[3] = 12.34f;
   store.count = 3;
   GraphInputs in;
-  in.show_lat = false;
+  in.shown[kLateral] = false;
   for (int position : {3, 7}) {  // a position above the count comes down to it
     in.time_position = position;
     Rendered r = Render(store, in);
@@ -212,7 +214,7 @@ TEST(RenderGraph, ValuesThatCannotBePixelsClipInsteadOfOverflowing) {
   Put(store, 1, 2'147'483'647, 1e30f, -1e30f, 0, 0);
   store.count = 1;
   GraphInputs in;
-  in.show_acc = in.show_spd = true;
+  in.shown[kAcceleration] = in.shown[kSpeed] = true;
   in.time_scale_position = 0;
   in.y_position = 500;
   Rendered r = Render(store, in);  // the sanitizers watch every conversion

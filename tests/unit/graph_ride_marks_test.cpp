@@ -56,8 +56,9 @@ TEST(RenderRidePicture, AirtimeIsShadedBehindTheLinesAndPeaksAreMarked) {
   }
   // The grid and the series lie over the shade.
   const int mid = column(2500);
-  EXPECT_EQ(canvas.Pixel(mid, 320 + 15), in.colors[0]);  // -0.5 G plots 15 rows below zero
-  EXPECT_EQ(canvas.Pixel(mid, 320 - 30), in.colors[8]);  // the 1 G grid line
+  EXPECT_EQ(canvas.Pixel(mid, 320 + 15),
+            in.colors[kVerticalSeriesColor]);                     // -0.5 G plots 15 rows below zero
+  EXPECT_EQ(canvas.Pixel(mid, 320 - 30), in.colors[kGridColor]);  // the 1 G grid line
 
   // The 3.5 G peak: a diamond in the marker colour around the point, its label beside it.
   const int px = column(4000), py = 320 - 105;

@@ -61,7 +61,7 @@ TEST(RenderRides, OneRecordingIsTheGraphsOwnPicture) {
   GraphInputs settings[3];
   settings[1].time_scale_position = 0;
   settings[1].time_position = 17;
-  settings[2].show_acc = settings[2].show_spd = true;
+  settings[2].shown[kAcceleration] = settings[2].shown[kSpeed] = true;
   settings[2].abs_lat = true;
   for (const GraphInputs& in : settings) {
     SoftwareCanvas alone, overlaid;
@@ -82,8 +82,8 @@ TEST(RenderRides, FurtherRecordingsLieWhereTheirAlignmentPutsThem) {
   const auto later = Ride(2000);
   GraphInputs in;
   in.time_scale_position = 100;  // 1.5^-10: about 0.0173 pixels per ms, 34 pixels for 2 s
-  in.show_lat = false;
-  const Color shade = RideShade(in.colors[0], 1);
+  in.shown[kLateral] = false;
+  const Color shade = RideShade(in.colors[kVerticalSeriesColor], 1);
   const int legend_left = 440;  // the legend stays right of here
   struct Case {
     std::int32_t align_first, align_later;
@@ -96,7 +96,8 @@ TEST(RenderRides, FurtherRecordingsLieWhereTheirAlignmentPutsThem) {
     GraphView view;
     RenderRides(rides, in, canvas, view);
     EXPECT_EQ(CountPixels(canvas, shade, 0, legend_left) > 0, c.shade_visible) << c.align_later;
-    EXPECT_GT(CountPixels(canvas, in.colors[0], 0, legend_left), 100) << c.align_later;
+    EXPECT_GT(CountPixels(canvas, in.colors[kVerticalSeriesColor], 0, legend_left), 100)
+        << c.align_later;
   }
 
   // Shifted 2 s to the right: the lighter ride's first point is at column trunc(2000 * scale).
@@ -131,8 +132,8 @@ TEST(RenderRides, TheLegendNamesEveryRecording) {
   EXPECT_GT(differing, 20);
   EXPECT_GT(ink, 200);
   // Both rows carry their own shade of the vertical series beside the name.
-  EXPECT_GT(CountPixels(two_names, in.colors[0], 440, 640), 0);
-  EXPECT_GT(CountPixels(two_names, RideShade(in.colors[0], 1), 440, 640), 0);
+  EXPECT_GT(CountPixels(two_names, in.colors[kVerticalSeriesColor], 440, 640), 0);
+  EXPECT_GT(CountPixels(two_names, RideShade(in.colors[kVerticalSeriesColor], 1), 440, 640), 0);
 }
 
 }  // namespace

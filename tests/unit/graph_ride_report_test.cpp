@@ -129,7 +129,7 @@ TEST(RideReport, LimitsGivenInTenthsReplaceTheWindowDefaults) {
   const SampleStore* store =
       MakeStore({{0, 3.0f, 0, 0, 0}, {250, 1.0f, 0, 0, 0}, {300, 1.0f, 0, 0, 0}});
   RideReportOptions options;
-  options.limit_tenths = {25, -100, 100, -100, 100, -100};
+  options.limits = {{{25, -100}, {100, -100}, {100, -100}, {}}};
   const RideReport r = ComputeRideReport(*store, options);
   EXPECT_EQ(r.limits[0].value, 2.5f);
   EXPECT_EQ(r.limits[0].beyond.total_ms, 250);

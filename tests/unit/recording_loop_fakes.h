@@ -123,7 +123,7 @@ class FakeRecordingWindow : public RecordingWindow {
   bool optimize = false;
   bool auto_brakes = false;
   bool auto_change_car = false;
-  std::array<std::int16_t, 7> limits = {0, 49, -20, 19, -19, 20, -20};  // the form's defaults
+  PerChannel<ChannelLimits> limits = DefaultLimits();  // the form's defaults
   bool mph = true;
   std::vector<std::string> list_lines;
   FakeRecordingPlatform* platform = nullptr;  // for the shared log
@@ -131,7 +131,7 @@ class FakeRecordingWindow : public RecordingWindow {
   bool OptimizeDataChecked() override { return optimize; }
   bool AutoBrakesChecked() override { return auto_brakes; }
   bool AutoChangeCarChecked() override { return auto_change_car; }
-  std::int16_t LimitPosition(int index) override { return limits.at(index); }
+  ChannelLimits LimitsOf(Channel channel) override { return limits.at(channel); }
   bool SpeedInMph() override { return mph; }
   void AppendListLine(std::string line) override { list_lines.push_back(std::move(line)); }
   void RedrawGraph() override { platform->Log("redraw"); }
@@ -202,7 +202,7 @@ struct LoopRig : RecordingState<FakeRecordingPlatform> {
   LoopRig() {
     reader.platform = &platform;
     platform.on_pump = [this] {
-      if (platform.passes >= stop_after_passes) loop.StopClick();
+      if (platform.passes >= stop_after_passes) loop.RequestStop();
       if (on_pump) on_pump(*this);
     };
   }
@@ -217,7 +217,7 @@ struct LoopRig : RecordingState<FakeRecordingPlatform> {
     platform.pumps = 0;
     platform.waits.clear();
     stop_after_passes = passes;
-    loop.StartClick();
+    loop.Record();
   }
 };
 

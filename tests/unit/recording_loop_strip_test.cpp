@@ -53,9 +53,9 @@ struct StripRig : testing::RecordingState<PaintedStripPlatform> {
   void Record(int passes) {
     platform.on_pump = [this, passes] {
       flags.pause_hold = false;  // the user continues at once
-      if (platform.passes >= passes) loop.StopClick();
+      if (platform.passes >= passes) loop.RequestStop();
     };
-    loop.StartClick();
+    loop.Record();
   }
 };
 
@@ -99,7 +99,9 @@ TEST(RecordingLoopOnStrips, AReadingEqualToTheLimitStaysInside) {
   for (const auto& c : cases) {
     StripRig rig;
     rig.window.auto_brakes = true;
-    rig.window.limits[c.vertical > 0 ? 1 : 2] = static_cast<std::int16_t>(c.limit);
+    std::int16_t& bound =
+        c.vertical > 0 ? rig.window.limits[kVertical].max : rig.window.limits[kVertical].min;
+    bound = static_cast<std::int16_t>(c.limit);
     rig.platform.hud = [&c](int) { return Hud{c.vertical, 0, 0, 50}; };
     rig.Record(1);
     EXPECT_EQ(rig.Events("send P").size(), c.pauses ? 2u : 0u) << c.vertical;

@@ -27,7 +27,7 @@ TEST(RecordingLoop, StoresEveryValidPassWithItsTimeAndEndsWithStopProcessing) {
     return pass == 3 ? Invalid() : Valid(0.5f * pass, -0.25f, 0.125f, 60);
   };
   rig.store->count = 77;  // left from an earlier recording
-  rig.loop.StartClick();
+  rig.loop.Record();
 
   EXPECT_FALSE(rig.flags.recording_active);
   ASSERT_EQ(rig.store->count, 3);
@@ -72,7 +72,7 @@ TEST(RecordingLoop, StoppedBeforeAnyValidPassLeavesTheLastPassInSlotZero) {
     return pass == 3 ? Valid(1, 2, kInvalidReading, 4) : Invalid();
   };
   rig.store->distance[0] = 12;
-  rig.loop.StartClick();
+  rig.loop.Record();
   EXPECT_EQ(rig.store->count, 0);
   EXPECT_EQ(rig.store->slots[0].time, 31);
   EXPECT_EQ(rig.store->slots[0].vertical, 1.0f);
@@ -89,10 +89,10 @@ TEST(RecordingLoop, SecondStartWhileRecordingIsIgnored) {
   rig.on_pump = [](LoopRig& r) {
     if (r.platform.passes == 2) {
       r.window.auto_brakes = false;  // ticking the box mid-recording changes nothing
-      r.loop.StartClick();
+      r.loop.Record();
     }
   };
-  rig.loop.StartClick();
+  rig.loop.Record();
   EXPECT_EQ(rig.store->count, 5);
   EXPECT_EQ(rig.Events("PAUSE").size(), 5u);
   EXPECT_EQ(rig.Events("redraw").size(), 1u);
@@ -169,16 +169,18 @@ TEST(RecordingLoop, AutoPauseComparesStrictlyWithTheLimitsAsFloats) {
 TEST(RecordingLoop, LimitsComeFromTheUpDownsAtStart) {
   LoopRig rig;
   rig.window.auto_brakes = true;
-  rig.window.limits = {0, 100, -100, 3, -3, 0, 0};
+  rig.window.limits[kVertical] = {100, -100};
+  rig.window.limits[kLateral] = {3, -3};
+  rig.window.limits[kAcceleration] = {0, 0};
   rig.stop_after_passes = 2;
   rig.reader.script = [](int pass) {
     return pass == 1 ? Valid(9.9f, 0.3f, 0, 50) : Valid(0, 0, 0.1f, 50);
   };
   rig.on_pump = [](LoopRig& r) {
     r.flags.pause_hold = false;
-    r.window.limits = {0, 0, 0, 0, 0, 0, 0};  // read at start only
+    r.window.limits = {};  // read at start only
   };
-  rig.loop.StartClick();
+  rig.loop.Record();
   EXPECT_EQ(rig.Events("send P"), (Events{"#2 send P", "#2 send P"}));
 }
 
@@ -195,7 +197,7 @@ TEST(RecordingLoop, HoldStoresTheSampleFirstAndPausesAgainWhileStillOutside) {
   rig.on_pump = [&hold_pumps](LoopRig& r) {
     if (r.flags.pause_hold && ++hold_pumps % 10 == 0) r.flags.pause_hold = false;  // Ctrl+Alt+C
   };
-  rig.loop.StartClick();
+  rig.loop.Record();
   EXPECT_EQ(count_at_pause, 1);
   EXPECT_EQ(rig.Events("send P"), (Events{"#1 send P", "#1 send P", "#2 send P", "#2 send P"}));
   ASSERT_EQ(rig.store->count, 3);
@@ -210,9 +212,9 @@ TEST(RecordingLoop, StopDuringAHoldResumesTheSimulatorAndEnds) {
   rig.window.auto_brakes = true;
   rig.reader.script = [](int) { return Valid(0, 0, 3, 40); };
   rig.on_pump = [](LoopRig& r) {
-    if (r.flags.pause_hold) r.loop.StopClick();
+    if (r.flags.pause_hold) r.loop.RequestStop();
   };
-  rig.loop.StartClick();
+  rig.loop.Record();
   EXPECT_EQ(rig.Events("send P"), (Events{"#1 send P", "#1 send P"}));
   EXPECT_EQ(rig.store->count, 1);
   EXPECT_EQ(rig.log.back(), "#1 redraw");
@@ -249,7 +251,7 @@ TEST(RecordingLoop, HotKeysSwitchTheAutoFeaturesAtOnce) {
       r.flags.auto_next_car = true;
     }
   };
-  rig.loop.StartClick();
+  rig.loop.Record();
   EXPECT_EQ(rig.Events("PAUSE"), (Events{"#3 PAUSE 30,0 61x9", "#4 PAUSE 30,0 61x9"}));
   EXPECT_EQ(rig.Events("CARS"), (Events{"#3 CARS 0,20 61x9", "#4 CARS 0,20 61x9"}));
   EXPECT_EQ(rig.Events("send P").size(), 4u);
@@ -304,7 +306,7 @@ TEST(RecordingLoop, MovingAgainRearmsTheNextCar) {
   rig.platform.now = 50000;
   rig.stop_after_passes = 1400;
   rig.reader.script = [](int pass) { return Valid(0, 0, 0, pass == 1 || pass == 700 ? 5 : 0); };
-  rig.loop.StartClick();
+  rig.loop.Record();
   EXPECT_EQ(rig.Events("send C"), (Events{"#642 send C", "#1341 send C"}));
 }
 
@@ -401,7 +403,7 @@ TEST(RecordingLoop, CarriesOnFromTheCountThatHandlersLeave) {
     if (r.platform.passes == 3 && r.store->count == 502) r.store->count = 1;  // Cut End
   };
   rig.reader.script = [](int pass) { return Valid(static_cast<float>(pass), 0, 0, 10); };
-  rig.loop.StartClick();
+  rig.loop.Record();
   EXPECT_EQ(rig.store->count, 4);
   const float expected[] = {1, 4, 5, 6};
   for (int k = 0; k < 4; ++k) EXPECT_EQ(rig.store->slots[k].vertical, expected[k]) << k;
@@ -418,7 +420,7 @@ TEST(RecordingLoop, AFullStoreEndsTheRecordingWithEverySampleKept) {
   };
   rig.reader.script = [](int pass) { return Valid(static_cast<float>(pass), 0, 0, 10); };
   rig.store->slots[kMaxSamples].time = 1234;
-  rig.loop.StartClick();
+  rig.loop.Record();
   EXPECT_EQ(rig.platform.passes, 3);
   EXPECT_EQ(rig.store->count, kMaxSamples);
   EXPECT_FALSE(rig.flags.recording_active);

@@ -148,11 +148,11 @@ struct RemoteRig : LoopRig {
     explicit Controls(RemoteRig& rig) : rig_(rig) {}
     void StartRecording() override {
       rig_.platform.Log("start");
-      rig_.loop.StartClick();
+      rig_.loop.Record();
     }
     void StopRecording() override {
       rig_.platform.Log("stop");
-      rig_.loop.StopClick();
+      rig_.loop.RequestStop();
     }
     void SaveSnapshot() override { rig_.platform.Log("snapshot"); }
 

@@ -52,20 +52,27 @@ TEST(ControlTable, EveryRowNamesControlsThatExistAndFitIt) {
   }
   for (const auto& [group, ticked] : ticked_in_group) EXPECT_EQ(ticked, 1) << "group " << group;
 
-  struct Order {
-    const char* what;
-    std::span<const ControlId> ids;
-    ControlKind kind;
+  // Each channel's controls and each colour slot's button: of the right kind, none twice, and the
+  // limit up-downs exactly for the channels with limits.
+  std::set<int> seen;
+  auto expect_once = [&](ControlId id, ControlKind kind) {
+    ASSERT_NE(FindControl(id), nullptr) << id;
+    EXPECT_EQ(FindControl(id)->kind, kind) << id;
+    EXPECT_TRUE(seen.insert(id).second) << id;
   };
-  for (const Order& order : {Order{"limits", kLimitUpDowns, ControlKind::kUpDown},
-                             Order{"colours", kGraphColorButtons, ControlKind::kColorButton}}) {
-    std::set<int> seen;
-    for (ControlId id : order.ids) {
-      ASSERT_NE(FindControl(id), nullptr) << order.what << " " << id;
-      EXPECT_EQ(FindControl(id)->kind, order.kind) << order.what << " " << id;
-      EXPECT_TRUE(seen.insert(id).second) << order.what << " " << id;
+  for (Channel c : kAllChannels) {
+    const ChannelControls& controls = kChannelControls[c];
+    expect_once(controls.show_box, ControlKind::kCheckBox);
+    EXPECT_STREQ(FindControl(controls.show_box)->caption, kChannels[c].caption);
+    if (kChannels[c].HasLimits()) {
+      expect_once(controls.max_up_down, ControlKind::kUpDown);
+      expect_once(controls.min_up_down, ControlKind::kUpDown);
+    } else {
+      EXPECT_EQ(controls.max_up_down, kNoControl);
+      EXPECT_EQ(controls.min_up_down, kNoControl);
     }
   }
+  for (ControlId id : kGraphColorButtons) expect_once(id, ControlKind::kColorButton);
   std::set<int> pictures;
   for (const ControlRow& row : ControlTable()) pictures.insert(row.picture);
   for (int picture : kIndicatorPictures) EXPECT_TRUE(pictures.contains(picture)) << picture;

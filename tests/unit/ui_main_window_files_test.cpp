@@ -170,7 +170,7 @@ TEST_F(MainWindowFilesTest, StoredValuesReachTheControlsWithinTheirRangesAndRais
   EXPECT_EQ(UpDownPos(kVerticalMaxUpDown), 30);
   EXPECT_EQ(TextOf(C(kVerticalMaxEdit)), "30");
   EXPECT_EQ(UpDownPos(kVerticalMinUpDown), -100);
-  EXPECT_EQ(form_->LimitPosition(2), -100);
+  EXPECT_EQ(form_->LimitsOf(kVertical).min, -100);
   EXPECT_EQ(TrackBarPos(kTimeScaleBar), 10);
   // Within the range the bar has then: 0 .. 100 at start-up, less once a redraw has set it to
   // the count of samples.

@@ -157,9 +157,9 @@ TEST_F(MainWindowGraphTest, GraphBitmapHoldsTheSoftwareCanvasPicture) {
   in.time_scale_position = 60;
   in.time_position = 200;
   in.y_position = 300;
-  in.show_acc = in.show_spd = in.abs_lat = true;
-  in.limits[0] = 35;
-  in.colors[7] = 0xE0F0F0;
+  in.shown[kAcceleration] = in.shown[kSpeed] = in.abs_lat = true;
+  in.limits[kVertical].max = 35;
+  in.colors[kBackgroundColor] = 0xE0F0F0;
   SoftwareCanvas expected;
   GraphView view;
   RenderGraph(Store(), in, expected, view);

@@ -246,11 +246,12 @@ TEST_F(MainWindowTest, FourteenEventsRedrawAndTheOthersDoNot) {
 
 TEST_F(MainWindowTest, LimitFollowsTypedNumberAndKeepsItOverText) {
   SetWindowTextA(C(kVerticalMaxEdit), "33");
-  EXPECT_EQ(form_.LimitPosition(1), 33);
+  EXPECT_EQ(form_.LimitsOf(kVertical).max, 33);
   SetWindowTextA(C(kVerticalMaxEdit), "abc");
-  EXPECT_EQ(form_.LimitPosition(1), 33);
+  EXPECT_EQ(form_.LimitsOf(kVertical).max, 33);
   SetWindowTextA(C(kAccelerationMinEdit), "-100");
-  EXPECT_EQ(form_.LimitPosition(6), -100);
+  EXPECT_EQ(form_.LimitsOf(kAcceleration).min, -100);
+  EXPECT_EQ(form_.LimitsOf(kSpeed).max, 0);  // speed has no limits
   EXPECT_TRUE(form_.SpeedInMph());
   SendMessageA(C(kKphButton), BM_CLICK, 0, 0);
   EXPECT_FALSE(form_.SpeedInMph());

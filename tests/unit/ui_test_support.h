@@ -53,7 +53,7 @@ inline bool GraphRedrawnSinceMark(const win32::OffscreenBitmap& graph) {
 
 inline bool GraphNeverDrawn(const win32::OffscreenBitmap& graph) {
   GdiFlush();
-  const CaptureStrip view = graph.TopDownView();
+  const PixelRows view = graph.TopDownView();
   for (int y = 0; y < graph.height(); ++y) {
     const std::uint8_t* row = view.top_row + y * view.stride;
     for (int i = 0; i < graph.width() * 3; ++i) {

@@ -4,6 +4,7 @@
 #ifdef _WIN32
 #include <gtest/gtest.h>
 
+#include "pixels/capture_strip.h"
 #include "win32/offscreen_bitmap.h"
 
 namespace kestrova::win32 {

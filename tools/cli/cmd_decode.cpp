@@ -23,7 +23,7 @@ namespace kestrova::cli {
 namespace {
 
 // Far beyond any file a strip snapshot can be; stops a wrong argument from filling memory.
-constexpr std::streamoff kMaxFileBytes = 64 * 1024 * 1024;
+constexpr std::streamoff kMaxFileBytes = std::streamoff{64} * 1024 * 1024;
 // Positions as far off the strip as anyone would type; larger ones are surely a mistake.
 constexpr long kMaxPosition = 100000;
 

@@ -29,7 +29,7 @@ int RunListing(const std::vector<std::string>& args) {
   // The lines ShowListing would give, written as they are made.
   const ListLines::Ranges ranges = ComputeRanges(store);
   StdoutText out;
-  for (int channel = 0; channel < 4; ++channel) {
+  for (Channel channel : kAllChannels) {
     out.buffer() += RangeLine(ranges, channel);
     out.buffer() += '\n';
   }

@@ -65,22 +65,21 @@ const OptionSpec kPositionOption = {
 const OptionSpec kYOption = {"--y", "N",
                              FormatText("pixel row of the zero line, 0 .. %d (default %d)",
                                         {kMaxY, kDefaultGraphInputs.y_position})};
-// The names --show takes, in the order of the series.
-constexpr std::string_view kSeriesNames[4] = {"vert", "lat", "acc", "spd"};
-bool GraphInputs::*const kSeriesShown[4] = {&GraphInputs::show_vert, &GraphInputs::show_lat,
-                                            &GraphInputs::show_acc, &GraphInputs::show_spd};
-std::string SeriesNames(const GraphInputs& shown, std::string_view separator) {
-  std::vector<std::string_view> names;
-  for (int k = 0; k < 4; ++k) {
-    if (shown.*kSeriesShown[k]) names.push_back(kSeriesNames[k]);
+// The --show names of the channels `shown` marks, in the order of the channels.
+std::string SeriesNames(const PerChannel<bool>& shown, std::string_view separator) {
+  std::string names;
+  for (Channel c : kAllChannels) {
+    if (!shown[c]) continue;
+    if (!names.empty()) names += separator;
+    names += kChannels[c].short_name;
   }
-  return JoinTexts(names, separator, [](std::string_view name) { return std::string(name); });
+  return names;
 }
-const std::string kAllSeries =
-    SeriesNames({.show_vert = true, .show_lat = true, .show_acc = true, .show_spd = true}, ", ");
+const std::string kAllSeries = SeriesNames({true, true, true, true}, ", ");
 const OptionSpec kShowOption = {"--show", "LIST",
                                 "the series drawn, comma-separated from " + kAllSeries +
-                                    " (default " + SeriesNames(kDefaultGraphInputs, ",") + ")"};
+                                    " (default " + SeriesNames(kDefaultGraphInputs.shown, ",") +
+                                    ")"};
 const OptionSpec kAbsLatOption = {"--abs-lat", "", "draw lateral G as its absolute value"};
 const OptionSpec kColorsOption = {
     "--colors", "LIST",
@@ -184,27 +183,28 @@ std::optional<int> ReadOptions(const ParsedArgs& args, PlotOptions& options) {
           IntegerOption(kSyntax, args, kPositionOption, 0, kMaxSamples, in.time_position)) {
     return status;
   }
-  if (auto status = IntegerOption(kSyntax, args, kYOption, 0, kMaxY, in.y_position)) {
-    return status;
-  }
+  if (auto status = IntegerOption(kSyntax, args, kYOption, 0, kMaxY, in.y_position)) return status;
   if (const std::string* show = args.Value(kShowOption)) {
-    for (bool GraphInputs::*shown : kSeriesShown) in.*shown = false;
+    in.shown.fill(false);
     for (std::string_view name : SplitCommas(*show)) {
-      const auto* known = std::find(std::begin(kSeriesNames), std::end(kSeriesNames), name);
-      if (known != std::end(kSeriesNames)) {
-        in.*kSeriesShown[known - std::begin(kSeriesNames)] = true;
-      } else if (!name.empty()) {
+      if (name.empty()) continue;
+      const auto* info =
+          std::find_if(kChannels.begin(), kChannels.end(),
+                       [name](const ChannelInfo& c) { return c.short_name == name; });
+      if (info == kChannels.end()) {
         return UsageError(kSyntax,
                           FormatText("--show: unknown series '%s' (%s)", {name, kAllSeries}));
       }
+      in.shown[info - kChannels.begin()] = true;
     }
   }
   if (auto status = ReadLimitsOption(kSyntax, args, in.limits)) return status;
   if (auto status = ReadAlignAtOption(kSyntax, args, options.align_at)) return status;
   if (const std::string* colors = args.Value(kColorsOption)) {
     const auto parts = SplitCommas(*colors);
-    if (parts.size() != 9) return UsageError(kSyntax, "--colors needs nine values");
-    for (int k = 0; k < 9; ++k) {
+    static_assert(kGraphColorCount == 9, "the option's texts say nine");
+    if (parts.size() != kGraphColorCount) return UsageError(kSyntax, "--colors needs nine values");
+    for (int k = 0; k < kGraphColorCount; ++k) {
       if (!ParseColour(parts[k], in.colors[k])) {
         return UsageError(kSyntax, FormatText("--colors: not a colour 0xBBGGRR: '%s'", {parts[k]}));
       }

@@ -50,7 +50,7 @@ const CommandSyntax kSyntax = {
     .examples = {"kestrova-cli remote --replay received.bin", kLiveExample},
 };
 
-constexpr std::streamoff kMaxReplayBytes = 64 * 1024 * 1024;
+constexpr std::streamoff kMaxReplayBytes = std::streamoff{64} * 1024 * 1024;
 
 int UsageError(const std::string& why) {
   return cli::UsageError(kSyntax, why);

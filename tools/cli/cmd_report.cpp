@@ -93,10 +93,7 @@ std::optional<int> ReadOptions(const ParsedArgs& args, ReportOptions& options) {
                         FormatText("--airtime-below takes a number of G, not '%s'", {*text}));
     }
   }
-  std::int16_t limits[kRideLimits];
-  std::copy(options.figures.limit_tenths.begin(), options.figures.limit_tenths.end(), limits);
-  if (auto status = ReadLimitsOption(kSyntax, args, limits)) return status;
-  std::copy(limits, limits + kRideLimits, options.figures.limit_tenths.begin());
+  if (auto status = ReadLimitsOption(kSyntax, args, options.figures.limits)) return status;
   if (auto status = ReadAlignAtOption(kSyntax, args, options.align_at)) return status;
   if (!options.align_at.empty() && !args.Has(kHtmlOption)) {
     return UsageError(kSyntax, "--align-at lines up the rides of the page: give --html too");

@@ -24,7 +24,10 @@ void AdviseHugePages([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t
   const std::uintptr_t begin =
       (reinterpret_cast<std::uintptr_t>(memory) + kPage - 1) & ~(kPage - 1);
   const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(memory) + bytes) & ~(kPage - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  // The first whole page, as an offset into the buffer.
+  char* first_page =
+      static_cast<char*>(memory) + (begin - reinterpret_cast<std::uintptr_t>(memory));
+  if (end > begin) madvise(first_page, end - begin, MADV_HUGEPAGE);
 #endif
 }
 

@@ -28,8 +28,18 @@ int LegendEntry(SoftwareCanvas& out, int x, int y, Color colour, std::string_vie
   return x + kSwatchWidth + 4 + TextWidth(text) + 12;
 }
 
-std::string Tenths(int tenths) {
-  return FormatText("%.1f", {tenths / 10.0});
+// A limit in its unit with one decimal.
+std::string LimitText(std::int16_t tenths) {
+  return FormatText("%.1f", {LimitValue(tenths)});
+}
+
+// "vertical G", "lateral G (absolute)", "speed mph (10 per grid line)".
+std::string LegendName(Channel channel, const GraphInputs& in, bool mph) {
+  const ChannelInfo& info = kChannels[channel];
+  std::string name = FormatText("%s %s", {info.name, ChannelUnit(channel, mph)});
+  if (channel == kLateral && in.abs_lat) name += " (absolute)";
+  if (info.per_grid_line != 1) name += FormatText(" (%d per grid line)", {info.per_grid_line});
+  return name;
 }
 
 void DrawLegend(SoftwareCanvas& out, const PlotFacts& facts) {
@@ -38,23 +48,18 @@ void DrawLegend(SoftwareCanvas& out, const PlotFacts& facts) {
   out.SetBrushColor(kWhite);
   out.PutText(kMargin, 2, facts.file_name);
 
-  const bool shown[4] = {in.show_vert, in.show_lat, in.show_acc, in.show_spd};
-  const Color series[4] = {in.colors[0], in.colors[1], in.colors[2], in.colors[6]};
-  const std::string names[4] = {
-      "vertical G", in.abs_lat ? "lateral G (absolute)" : "lateral G", "acceleration G",
-      facts.mph ? "speed mph (10 per grid line)" : "speed km/h (10 per grid line)"};
-  const char* short_names[3] = {"vertical", "lateral", "acceleration"};
   int x = kMargin;
   int limits_x = kMargin;
-  for (int channel = 0; channel < 4; ++channel) {
-    if (!shown[channel]) continue;
-    x = LegendEntry(out, x, 2 + line, series[channel], names[channel]);
-    if (channel == kSpeed) continue;
-    // Limit lines are drawn only for the G channels shown.
-    limits_x = LegendEntry(
-        out, limits_x, 2 + 2 * line, in.colors[3 + channel],
-        FormatText("%s limits %s / %s G", {short_names[channel], Tenths(in.limits[2 * channel]),
-                                           Tenths(in.limits[2 * channel + 1])}));
+  for (Channel channel : kAllChannels) {
+    if (!in.shown[channel]) continue;
+    x = LegendEntry(out, x, 2 + line, in.SeriesColor(channel), LegendName(channel, in, facts.mph));
+    const ChannelInfo& info = kChannels[channel];
+    // Limit lines are drawn only for the shown channels that have limits.
+    if (!info.HasLimits()) continue;
+    const ChannelLimits& limits = in.limits[channel];
+    limits_x = LegendEntry(out, limits_x, 2 + 2 * line, in.LimitColor(channel),
+                           FormatText("%s limits %s / %s %s", {info.name, LimitText(limits.max),
+                                                               LimitText(limits.min), info.unit}));
   }
   if (x == kMargin) out.PutText(kMargin, 2 + line, "no channel shown");
 }

@@ -11,11 +11,6 @@
 #include "text/format.h"
 
 namespace kestrova::cli {
-namespace {
-
-constexpr const char* kChannelNames[4] = {"vertical", "lateral", "acceleration", "speed"};
-
-}  // namespace
 
 const char* DistanceUnit(bool mph) {
   return mph ? "feet" : "metres";
@@ -77,7 +72,7 @@ RecordingSummary SummarizeRecording(const SampleStore& store, bool mph) {
     summary.distance = store.distance[store.count - 1];
   }
   const ListLines::Ranges ranges = ComputeRanges(store);
-  for (int c = 0; c < 4; ++c) {
+  for (Channel c : kAllChannels) {
     summary.range_lines[c] = RangeLine(ranges, c);
     summary.low[c] = ranges.low[c];
     summary.high[c] = ranges.high[c];
@@ -105,8 +100,8 @@ std::string SummaryJson(const RecordingSummary& s) {
   json["first_time_ms"] = s.first_time_ms;
   json["last_time_ms"] = s.last_time_ms;
   Json& ranges = json["ranges"] = Json::object();
-  for (int c = 0; c < 4; ++c) {
-    ranges[kChannelNames[c]] = {
+  for (Channel c : kAllChannels) {
+    ranges[std::string(kChannels[c].name)] = {
         {"low", JsonNumber(s.low[c])}, {"high", JsonNumber(s.high[c])}, {"line", s.range_lines[c]}};
   }
   json["distance"] = JsonNumber(s.distance);

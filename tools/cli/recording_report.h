@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "channels/channels.h"
 #include "recording/sample_store.h"
 
 namespace kestrova::cli {
@@ -20,14 +21,14 @@ void AppendFloatText(std::string& out, float value);
 const char* DistanceUnit(bool mph);
 
 struct RecordingSummary {
-  std::int32_t count = 0;             // samples summarised
-  std::int32_t announced_count = -1;  // the count the file announced, when it held fewer (or -1)
-  std::int32_t first_time_ms = 0;     // of sample 0 (0 without samples)
-  std::int32_t last_time_ms = 0;      // of sample count - 1 (0 without samples)
-  std::int64_t duration_ms = 0;       // last_time_ms - first_time_ms
-  std::string range_lines[4];  // vertical, lateral, acceleration, speed, as "Show" lists them
-  float low[4] = {};
-  float high[4] = {};
+  std::int32_t count = 0;               // samples summarised
+  std::int32_t announced_count = -1;    // the count the file announced, when it held fewer (or -1)
+  std::int32_t first_time_ms = 0;       // of sample 0 (0 without samples)
+  std::int32_t last_time_ms = 0;        // of sample count - 1 (0 without samples)
+  std::int64_t duration_ms = 0;         // last_time_ms - first_time_ms
+  PerChannel<std::string> range_lines;  // as "Show" lists them
+  PerChannel<float> low{};
+  PerChannel<float> high{};
   float distance = 0;  // from sample 0 to the last sample
   bool mph = true;     // distance in feet (mph) or metres (kph)
 };

@@ -10,7 +10,6 @@
 namespace kestrova::cli {
 namespace {
 
-constexpr const char* kChannelNames[3] = {"vertical", "lateral", "acceleration"};
 constexpr const char* kNotFound = "-";  // a figure with no readable sample
 
 std::string Seconds(std::int64_t ms) {
@@ -57,7 +56,7 @@ std::string ExtremeLabel(const std::vector<RideColumn>& rides, const ExtremeWord
 }
 
 std::string LimitLabel(const RideLimit& limit) {
-  return std::string(kChannelNames[limit.channel]) + (limit.upper ? " above " : " below ") +
+  return std::string(kChannels[limit.channel].name) + (limit.upper ? " above " : " below ") +
          FloatText(limit.value) + " G";
 }
 
@@ -97,7 +96,7 @@ Json RideJson(const RideColumn& ride) {
   Json limits = Json::array();
   for (const RideLimit& limit : r.limits) {
     const RideStretches& b = limit.beyond;
-    limits.push_back({{"channel", kChannelNames[limit.channel]},
+    limits.push_back({{"channel", kChannels[limit.channel].name},
                       {"bound", limit.upper ? "max" : "min"},
                       {"tenths", limit.tenths},
                       {"value", JsonNumber(limit.value)},
@@ -106,6 +105,8 @@ Json RideJson(const RideColumn& ride) {
                       {"longest_s", JsonSeconds(b.longest_ms)},
                       {"longest_start_s", JsonLongestStart(b)}});
   }
+  Json unreadable = {{"total", r.UnreadableTotal()}};
+  for (Channel c : kAllChannels) unreadable[std::string(kChannels[c].name)] = r.unreadable[c];
   return {
       {"file", ride.file},
       {"samples", r.samples},
@@ -132,12 +133,7 @@ Json RideJson(const RideColumn& ride) {
         {"longest_s", JsonSeconds(air.longest_ms)},
         {"longest_start_s", JsonLongestStart(air)}}},
       {"limits", limits},
-      {"unreadable",
-       {{"total", r.UnreadableTotal()},
-        {"vertical", r.unreadable[kVertical]},
-        {"lateral", r.unreadable[kLateral]},
-        {"acceleration", r.unreadable[kAcceleration]},
-        {"speed", r.unreadable[kSpeed]}}},
+      {"unreadable", unreadable},
       {"times_backwards", r.backward_steps},
   };
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "recognition/capture_strip.h"
+#include "pixels/capture_strip.h"
 #include "recognition/strip_layout.h"
 
 namespace kestrova::ridesim {

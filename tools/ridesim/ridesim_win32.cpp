@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -25,6 +26,11 @@
 
 namespace kestrova::ridesim {
 namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
@@ -364,25 +370,21 @@ int Run() {
       return kExitBadProfile;
     }
   }
-  std::FILE* log = nullptr;
-  if (!args.log_path.empty()) {
-    log = std::fopen(args.log_path.c_str(), "ab");
-    if (log == nullptr) {
-      ReportError(FormatText("cannot open the log file \"%s\"", {args.log_path}));
-      return kExitBadLog;
-    }
-  }
-  std::FILE* frames = nullptr;
-  if (!args.frames_path.empty()) {
-    frames = std::fopen(args.frames_path.c_str(), "ab");
-    if (frames == nullptr) {
-      ReportError(FormatText("cannot open the frame log \"%s\"", {args.frames_path}));
-      if (log != nullptr) std::fclose(log);
-      return kExitBadLog;
-    }
+  // The logs are appended to; a log that cannot be opened ends the program before it shows.
+  const auto open_log = [](const std::string& path, const char* what, UniqueFile& file) {
+    if (path.empty()) return true;
+    file.reset(std::fopen(path.c_str(), "ab"));
+    if (!file) ReportError(FormatText("cannot open the %s \"%s\"", {what, path}));
+    return file != nullptr;
+  };
+  UniqueFile log;
+  UniqueFile frames;
+  if (!open_log(args.log_path, "log file", log) ||
+      !open_log(args.frames_path, "frame log", frames)) {
+    return kExitBadLog;
   }
   RideWindow window(RidePlayer(std::move(*profile), {args.speed_scale, args.start_standing}), args,
-                    log, frames);
+                    log.get(), frames.get());
   int status = kExitWindow;
   if (window.Create()) {
     if (args.fps > 0) {
@@ -398,8 +400,6 @@ int Run() {
   } else {
     ReportError("cannot create the window");
   }
-  if (log != nullptr) std::fclose(log);
-  if (frames != nullptr) std::fclose(frames);
   return status;
 }
 

@@ -1,0 +1,144 @@
+#pragma once
+// The channels of a recording as one model: an enum that indexes every per-channel array, the
+// enum of the graph's colour slots, and one table of each channel's names, unit, colour slots,
+// limits and defaults. Whatever lists the channels reads them from here.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace kestrova {
+
+// In the order of a sample's values, the listing's range lines and the graph's series.
+enum Channel : int { kVertical, kLateral, kAcceleration, kSpeed, kChannelCount };
+
+// One value per channel, indexed by Channel.
+template <typename T>
+using PerChannel = std::array<T, kChannelCount>;
+
+// The graph's colours by slot. The slots keep the order of the window's colour settings
+// ("Color1" .. "Color9") and of kestrova-cli plot --colors; a further one goes at the end.
+enum GraphColor : int {
+  kVerticalSeriesColor,
+  kLateralSeriesColor,
+  kAccelerationSeriesColor,
+  kVerticalLimitColor,
+  kLateralLimitColor,
+  kAccelerationLimitColor,
+  kSpeedSeriesColor,
+  kBackgroundColor,
+  kGridColor,
+  kGraphColorCount
+};
+inline constexpr GraphColor kNoColor = kGraphColorCount;  // a channel without limit lines
+
+// A channel's two limits in tenths of its unit, as the window's up-downs hold them.
+struct ChannelLimits {
+  std::int16_t max = 0;
+  std::int16_t min = 0;
+};
+
+struct ChannelInfo {
+  std::string_view name;        // "vertical": reports, JSON keys, the picture's legend
+  std::string_view short_name;  // "vert": kestrova-cli plot --show
+  const char* caption;          // "Vert": the window's show box
+  std::string_view unit;        // "G"; empty for speed, whose unit is the one the user chooses
+  const char* range_format;     // the listing's range line, filled with the lowest and highest
+  int per_grid_line;            // values per grid line of the graph
+  bool shown_by_default;
+  GraphColor series_color;
+  GraphColor limit_color;  // kNoColor: the channel has no limits
+  ChannelLimits default_limits;
+  std::uint32_t default_series_color;  // 0x00BBGGRR
+  std::uint32_t default_limit_color;
+
+  constexpr bool HasLimits() const { return limit_color != kNoColor; }
+};
+
+inline constexpr PerChannel<ChannelInfo> kChannels = {{
+    {"vertical",
+     "vert",
+     "Vert",
+     "G",
+     "Vertical Gs =%2.1f to %2.1f",
+     1,
+     true,
+     kVerticalSeriesColor,
+     kVerticalLimitColor,
+     {49, -20},
+     0x000080,
+     0x0000FF},
+    {"lateral",
+     "lat",
+     "Lat",
+     "G",
+     "Lateral Gs =%2.1f to %2.1f",
+     1,
+     true,
+     kLateralSeriesColor,
+     kLateralLimitColor,
+     {19, -19},
+     0x808000,
+     0x00FF00},
+    {"acceleration",
+     "acc",
+     "Acc",
+     "G",
+     "Acceleration Gs =%2.1f to %2.1f",
+     1,
+     false,
+     kAccelerationSeriesColor,
+     kAccelerationLimitColor,
+     {20, -20},
+     0x008080,
+     0x00FFFF},
+    {"speed",
+     "spd",
+     "Spd",
+     "",
+     "Speed Gs =%2.1f to %2.1f",
+     10,
+     false,
+     kSpeedSeriesColor,
+     kNoColor,
+     {},
+     0xA00000,
+     0},
+}};
+
+// Every channel, for range-for over the enum.
+inline constexpr std::array<Channel, kChannelCount> kAllChannels = {kVertical, kLateral,
+                                                                    kAcceleration, kSpeed};
+
+// The number of limit values (two per channel with limits), as a command line lists them.
+constexpr int LimitValueCount() {
+  int count = 0;
+  for (const ChannelInfo& info : kChannels) count += info.HasLimits() ? 2 : 0;
+  return count;
+}
+
+constexpr PerChannel<bool> DefaultShown() {
+  PerChannel<bool> shown{};
+  for (Channel c : kAllChannels) shown[c] = kChannels[c].shown_by_default;
+  return shown;
+}
+
+// Each channel's default limits; {0, 0} for a channel without limits.
+constexpr PerChannel<ChannelLimits> DefaultLimits() {
+  PerChannel<ChannelLimits> limits{};
+  for (Channel c : kAllChannels) limits[c] = kChannels[c].default_limits;
+  return limits;
+}
+
+// The unit of `channel`'s values: the table's, or for speed the one the simulator showed.
+constexpr std::string_view ChannelUnit(Channel channel, bool mph) {
+  if (!kChannels[channel].unit.empty()) return kChannels[channel].unit;
+  return mph ? "mph" : "km/h";
+}
+
+// A limit's value in its unit: tenths / 10, as a 32-bit float.
+inline float LimitValue(std::int16_t tenths) {
+  return static_cast<float>(tenths / 10.0);
+}
+
+}  // namespace kestrova
