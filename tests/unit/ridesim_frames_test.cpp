@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "recognition/capture_strip.h"
+#include "pixels/capture_strip.h"
 #include "ride_frames.h"
 
 namespace kestrova::ridesim {
