@@ -48,7 +48,9 @@ for arch in x64 x86; do
   folder="$work/$arch/kestrova-$version"
   mkdir -p "$folder"
   for program in src/ui/Kestrova.exe tools/cli/kestrova-cli.exe tools/ridesim/ridesim.exe; do
-    "$strip" -o "$folder/$(basename "$program")" "$tree/$program" ||
+    # strip writes the time into the program's header unless SOURCE_DATE_EPOCH fixes it; 0 is what
+    # the linker leaves there.
+    SOURCE_DATE_EPOCH=0 "$strip" -o "$folder/$(basename "$program")" "$tree/$program" ||
       fail "cannot strip $tree/$program"
     # A program that names the folder it was built in would differ from one built elsewhere.
     if grep -q -F "$repo/" "$folder/$(basename "$program")"; then

@@ -63,9 +63,17 @@ for tree in native win64 win32 release; do
     count_stage "build of $tree" 0 1
   fi
 done
-# The release zips, which the end-to-end suite unpacks and uses.
+# The release zips, which the end-to-end suite unpacks and uses; a second run must give the same
+# bytes.
 if "$repo/scripts/package.sh"; then
   count_stage "release package" 1 0
+  cp dist/SHA256SUMS build/SHA256SUMS.first
+  if "$repo/scripts/package.sh" >/dev/null && cmp -s build/SHA256SUMS.first dist/SHA256SUMS; then
+    count_stage "release package, same bytes twice" 1 0
+  else
+    echo "test: a second package run gave other bytes:"; diff build/SHA256SUMS.first dist/SHA256SUMS || true
+    count_stage "release package, same bytes twice" 0 1
+  fi
 else
   count_stage "release package" 0 1
 fi
