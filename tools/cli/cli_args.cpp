@@ -132,7 +132,7 @@ std::string HelpText(const CommandSyntax& syntax) {
       text += head + std::string(kHelpColumn - head.size(), ' ');
     }
     std::string help = option.help;
-    if (option.required) help = "(required) " + help;
+    if (option.required) help.insert(0, "(required) ");
     AppendWrapped(text, help, kHelpColumn, kHelpColumn);
   }
   if (!syntax.examples.empty()) {

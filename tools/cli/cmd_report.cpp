@@ -73,6 +73,8 @@ const CommandSyntax kSyntax = {
                  "kestrova-cli report monday.ksv tuesday.ksv --kph --airtime-below 0.2",
                  "kestrova-cli report ride.ksv --json --limits 45,-15,15,-15,20,-20",
                  "kestrova-cli report monday.ksv tuesday.ksv --html rides.html",
+                 // One example, split only for the line's length.
+                 // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
                  "kestrova-cli report monday.ksv tuesday.ksv --html rides.html --align-at "
                  "12000,11500"},
 };

@@ -42,6 +42,7 @@ std::size_t Utf8Length(std::string_view text, std::size_t at) {
 
 std::string Table(const std::vector<PageRide>& rides) {
   std::vector<RideColumn> columns;
+  columns.reserve(rides.size());
   for (const PageRide& ride : rides) columns.push_back(*ride.column);
   std::string html = "<table class=\"figures\">\n<thead><tr><th></th>";
   for (const RideColumn& ride : columns) {
