@@ -71,17 +71,8 @@ GraphView ViewFor(const SampleStore& store, const GraphInputs& in, const GraphFr
 std::vector<Band> AirtimeBands(const SampleStore& store, float below, const GraphView& view,
                                int width) {
   std::vector<Band> bands;
-  const std::int32_t count = store.CountInStore();
-  for (std::int32_t i = 0; i < count;) {
-    if (!IsAirtime(store.slots[i].vertical, below)) {
-      ++i;
-      continue;
-    }
-    const std::int32_t first = i;
-    while (i < count && IsAirtime(store.slots[i].vertical, below)) ++i;
-    // The moment lasts until the next sample's time; at the end of the recording, its last one.
-    const std::int32_t end_time = store.slots[i < count ? i : count - 1].time;
-    const int left = std::max(ColumnOf(store.slots[first].time, view), 0);
+  for (const auto& [start_time, end_time] : AirtimeMoments(store, below)) {
+    const int left = std::max(ColumnOf(start_time, view), 0);
     const int right = std::min(ColumnOf(end_time, view), width);
     if (right > left) bands.push_back({left, right});
   }

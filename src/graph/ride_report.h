@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 #include "channels/channels.h"
 #include "recording/sample_store.h"
@@ -79,6 +81,11 @@ struct RideReport {
 inline bool IsAirtime(float vertical, float below) {
   return std::isfinite(vertical) && vertical < below;
 }
+
+// The runs of the store's samples below the airtime threshold, each from its first sample's time
+// to the time of the sample after its last (its own time for the recording's last sample).
+std::vector<std::pair<std::int32_t, std::int32_t>> AirtimeMoments(const SampleStore& store,
+                                                                  float below);
 
 // One pass over the samples. The store's distance series must have been computed
 // (ComputeDistance) in the unit wanted.

@@ -149,23 +149,6 @@ PageSeries SeriesForPage(const SampleStore& store, std::int32_t full_limit, std:
   return out;
 }
 
-std::vector<std::pair<std::int32_t, std::int32_t>> AirtimeMoments(const SampleStore& store,
-                                                                  float below) {
-  std::vector<std::pair<std::int32_t, std::int32_t>> moments;
-  const std::int32_t count = store.CountInStore();
-  for (std::int32_t i = 0; i < count;) {
-    if (!IsAirtime(store.slots[i].vertical, below)) {
-      ++i;
-      continue;
-    }
-    const std::int32_t first = i;
-    while (i < count && IsAirtime(store.slots[i].vertical, below)) ++i;
-    const std::int32_t end = i < count ? store.slots[i].time : store.slots[i - 1].time;
-    moments.emplace_back(store.slots[first].time, end);
-  }
-  return moments;
-}
-
 PageJson RidePageData(const std::vector<PageRide>& rides, const GraphInputs& inputs) {
   PageJson data = PageJson::object();
   data["speed_unit"] = SpeedUnit(rides.front().column->mph);

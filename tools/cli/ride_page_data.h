@@ -48,11 +48,6 @@ struct PageSeries {
 PageSeries SeriesForPage(const SampleStore& store, std::int32_t full_limit = kPageFullSamples,
                          std::int32_t columns = kPageColumns);
 
-// The runs of samples below the airtime threshold, each from its first sample's time to the time
-// of the sample after its last (its own time for the last sample).
-std::vector<std::pair<std::int32_t, std::int32_t>> AirtimeMoments(const SampleStore& store,
-                                                                  float below);
-
 // The page's data for `rides` (at least one), drawn with the colours and limits of `inputs`.
 PageJson RidePageData(const std::vector<PageRide>& rides, const GraphInputs& inputs);
 
