@@ -415,6 +415,17 @@ def decode_strip(bmp, shunts=None):
     return values
 
 
+def wait_strip_read(session, name, shunts, timeout=20):
+    """(bmp, readouts) of the first strip snapshot on which every field reads at `shunts`. The
+    simulator's window is on the screen a moment before its first frame is painted, and a
+    snapshot taken then reads nothing."""
+    def read_if_painted():
+        bmp = session.strip_bmp(name)
+        values = decode_strip(bmp, shunts)
+        return (bmp, values) if None not in values.values() else None
+    return wait_for(read_if_painted, timeout, f"a painted strip that reads at {shunts}")
+
+
 def write_profile(path, rows):
     """A ride CSV from (time_ms, vertical, lateral, acceleration, speed) rows."""
     lines = ["time_ms,vertical,lateral,acceleration,speed"]

@@ -5,7 +5,8 @@ import time
 import unittest
 
 import harness
-from harness import SIM_TITLE, E2EError, decode_strip, read_log, wait_for, write_profile
+from harness import (SIM_TITLE, E2EError, decode_strip, read_log, wait_for, wait_strip_read,
+                     write_profile)
 
 SHUNTS = (171, 300, 400, 500)
 
@@ -32,8 +33,8 @@ class RideSimulator(unittest.TestCase):
         status, rect = self.session.probe("rect", SIM_TITLE)
         self.assertEqual(status, 0)
         self.assertEqual(rect.split(), ["0", "0", "640", "480", "640", "480"])
-        bmp = self.session.strip_bmp("steady_strip")
-        self.assertEqual(decode_strip(bmp, SHUNTS),
+        bmp, readouts = wait_strip_read(self.session, "steady_strip", SHUNTS)
+        self.assertEqual(readouts,
                          {"vertical": 1.5, "lateral": -0.3, "acceleration": 2.8, "speed": 42})
         probe_pixels = self.session.pixels(bmp, 500 + 13, 3, 1, 1)[0]
         self.assertGreaterEqual(probe_pixels[0], 128, "2.8 G is shown red")
@@ -43,9 +44,9 @@ class RideSimulator(unittest.TestCase):
         profile = write_profile(self.session.dir / "shifted.csv",
                                 [(0, -0.6, 1.2, -1.1, 7), (60000, -0.6, 1.2, -1.1, 7)])
         self.start_sim("--profile", profile, "--x", "-23")
-        bmp = self.session.strip_bmp("shifted_strip")
         shifted = tuple(x - 23 for x in SHUNTS)
-        self.assertEqual(decode_strip(bmp, shifted),
+        bmp, readouts = wait_strip_read(self.session, "shifted_strip", shifted)
+        self.assertEqual(readouts,
                          {"vertical": -0.6, "lateral": 1.2, "acceleration": -1.1, "speed": 7})
         self.assertIsNone(decode_strip(bmp, SHUNTS)["vertical"], "nothing at the usual columns")
 
@@ -57,7 +58,7 @@ class RideSimulator(unittest.TestCase):
                                 [(0, 1.0, 0.0, 0.0, 5), (40000, 1.0, 0.0, 0.0, 405)])
         windows_path = "Z:" + str(profile).replace("/", "\\")
         self.start_sim("--profile", windows_path, "--log", log)
-        time.sleep(1.0)
+        wait_strip_read(self.session, "climbing", SHUNTS)
         self.assertEqual(self.session.probe("send-char", SIM_TITLE, "P")[0], 0)
         wait_for(lambda: [c for _, c in read_log(log)] == ["P"], 10, 'the logged "P"')
         paused = decode_strip(self.session.strip_bmp("paused_a"), SHUNTS)["speed"]
@@ -69,14 +70,16 @@ class RideSimulator(unittest.TestCase):
         self.assertGreater(len(amber), 20, "PAUSED is shown")
 
         self.session.probe("send-char", SIM_TITLE, "p")
-        time.sleep(1.0)
-        moving = decode_strip(self.session.strip_bmp("resumed"), SHUNTS)["speed"]
-        self.assertGreater(moving, paused)
+
+        def climbing_speed():
+            speed = wait_strip_read(self.session, "resumed", SHUNTS)[1]["speed"]
+            return speed if speed > paused else None
+        moving = wait_for(climbing_speed, 10, "the resumed ride to climb")
         self.session.probe("send-char", SIM_TITLE, "C")
         wait_for(lambda: len(read_log(log)) == 3, 10, 'the logged "C"')
-        time.sleep(0.3)
-        restarted = decode_strip(self.session.strip_bmp("next_car"), SHUNTS)["speed"]
-        self.assertLess(restarted, moving, "the next car starts again from the station")
+        # The next car starts again from the station.
+        wait_for(lambda: wait_strip_read(self.session, "next_car", SHUNTS)[1]["speed"] < moving, 10,
+                 "the next car's speed to start again from the station")
         entries = read_log(log)
         self.assertEqual([c for _, c in entries], ["P", "p", "C"])
         times = [ms for ms, _ in entries]
