@@ -28,9 +28,7 @@ const CommandSyntax kSyntax = {
     .examples = {"kestrova-cli compact ride.ksv ride-compact.ksv"},
 };
 
-int RunCompact(const std::vector<std::string>& args) {
-  ParsedArgs parsed;
-  if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
+int RunCompact(const ParsedArgs& parsed) {
   const std::string& in = parsed.operands[0];
   LoadedRecording recording;
   SampleStore& store = *recording.store;

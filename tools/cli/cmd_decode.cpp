@@ -80,10 +80,8 @@ bool ParseShunts(std::string_view text, FieldPositions& positions) {
   return true;
 }
 
-// Returns an exit status on a usage error or after the help, nullopt when the options are good.
-std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& options) {
-  ParsedArgs parsed;
-  if (auto status = ParseArgs(kSyntax, args, parsed)) return status;
+// Returns an exit status on a usage error, nullopt when the options are good.
+std::optional<int> ReadOptions(const ParsedArgs& parsed, Options& options) {
   options.path = parsed.operands[0];
   options.calibrate = parsed.Has(kCalibrateOption);
   options.json = parsed.Has(kJsonOption);
@@ -274,9 +272,9 @@ std::string ExplanationJson(const DecodeExplanation& e) {
   return JsonLine(json);
 }
 
-int RunDecode(const std::vector<std::string>& args) {
+int RunDecode(const ParsedArgs& parsed) {
   Options options;
-  if (auto status = ParseOptions(args, options)) return *status;
+  if (auto status = ReadOptions(parsed, options)) return *status;
 
   std::string error;
   const auto bytes = ReadFile(options.path, error);

@@ -35,9 +35,7 @@ const CommandSyntax kSyntax = {
                  "kestrova-cli export ride.ksv --csv drop.csv --from 61000 --to 75000"},
 };
 
-int RunExport(const std::vector<std::string>& args) {
-  ParsedArgs parsed;
-  if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
+int RunExport(const ParsedArgs& parsed) {
   TimeRange range;
   constexpr long long kMaxTime = INT32_MAX, kMinTime = INT32_MIN;
   if (auto status =

@@ -25,10 +25,7 @@ const CommandSyntax kSyntax = {
     .examples = {"kestrova-cli info ride.ksv", "kestrova-cli info ride.ksv --kph --json"},
 };
 
-int RunInfo(const std::vector<std::string>& args) {
-  ParsedArgs parsed;
-  LoadedRecording recording;
-  if (auto status = OpenRecording(kSyntax, args, parsed, recording)) return *status;
+int RunInfo(const ParsedArgs& parsed, LoadedRecording& recording) {
   SampleStore& store = *recording.store;
   // Every figure comes from the samples the file really held.
   store.count = SamplesHeld(recording.result);
@@ -39,7 +36,7 @@ int RunInfo(const std::vector<std::string>& args) {
   return PrintToStdout(parsed.Has(kJsonOption) ? SummaryJson(summary) : SummaryText(summary));
 }
 
-const bool kRegistered = Register({&kSyntax, RunInfo});
+const bool kRegistered = RegisterOnRecording(kSyntax, RunInfo);
 
 }  // namespace
 }  // namespace kestrova::cli

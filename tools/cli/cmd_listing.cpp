@@ -1,7 +1,6 @@
 // kestrova-cli listing REC.ksv: the lines the "Show" button puts into the side list.
 
 #include <string>
-#include <vector>
 
 #include "cli_command.h"
 #include "graph/listing.h"
@@ -21,10 +20,7 @@ const CommandSyntax kSyntax = {
     .examples = {"kestrova-cli listing ride.ksv | head -n 4"},
 };
 
-int RunListing(const std::vector<std::string>& args) {
-  ParsedArgs parsed;
-  LoadedRecording recording;
-  if (auto status = OpenRecording(kSyntax, args, parsed, recording)) return *status;
+int RunListing(const ParsedArgs&, LoadedRecording& recording) {
   const SampleStore& store = *recording.store;
   // The lines ShowListing would give, written as they are made.
   const ListLines::Ranges ranges = ComputeRanges(store);
@@ -41,7 +37,7 @@ int RunListing(const std::vector<std::string>& args) {
   return out.Finish();
 }
 
-const bool kRegistered = Register({&kSyntax, RunListing});
+const bool kRegistered = RegisterOnRecording(kSyntax, RunListing);
 
 }  // namespace
 }  // namespace kestrova::cli

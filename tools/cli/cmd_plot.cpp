@@ -213,9 +213,7 @@ std::optional<int> ReadOptions(const ParsedArgs& args, PlotOptions& options) {
   return std::nullopt;
 }
 
-int RunPlot(const std::vector<std::string>& args) {
-  ParsedArgs parsed;
-  if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
+int RunPlot(const ParsedArgs& parsed) {
   PlotOptions options;
   if (auto status = ReadOptions(parsed, options)) return *status;
   const std::vector<std::string>& recs = parsed.operands;

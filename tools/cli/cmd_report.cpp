@@ -103,9 +103,7 @@ std::optional<int> ReadOptions(const ParsedArgs& args, ReportOptions& options) {
   return std::nullopt;
 }
 
-int RunReport(const std::vector<std::string>& args) {
-  ParsedArgs parsed;
-  if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
+int RunReport(const ParsedArgs& parsed) {
   ReportOptions options;
   if (auto status = ReadOptions(parsed, options)) return *status;
   const std::string* html = parsed.Value(kHtmlOption);
