@@ -141,6 +141,15 @@ constexpr int LimitValueCount() {
   return count;
 }
 
+// Whether every channel that `picks` picks counts in G: a text that says G for all of them asks.
+template <typename Picks>
+constexpr bool AllInG(Picks picks) {
+  for (const ChannelInfo& info : kChannels) {
+    if (picks(info) && info.unit != "G") return false;
+  }
+  return true;
+}
+
 constexpr PerChannel<bool> DefaultShown() {
   PerChannel<bool> shown{};
   for (Channel c : kAllChannels) shown[c] = kChannels[c].shown_by_default;

@@ -1,5 +1,7 @@
 // kestrova-cli info REC.ksv [--kph] [--json]: count, duration, ranges and estimated distance.
 
+#include <string>
+
 #include "cli_command.h"
 #include "load_recording.h"
 #include "output_file.h"
@@ -12,15 +14,20 @@ namespace {
 
 const OptionSpec kJsonOption = {"--json", "", "print the same facts as one JSON object"};
 
+const std::string kChannelsWord = CountWord(kChannelCount);
+const std::string kSummary = "samples, duration, the ranges of the " + kChannelsWord +
+                             " channels and the estimated distance";
+const std::string kDetails =
+    "Prints the number of samples, the time from the first to the last, the " + kChannelsWord +
+    " range lines of the listing and the estimated distance up to the last sample, in feet "
+    "(metres with --kph). A file that ends before the samples it announces is used as far as it "
+    "goes: info says how many it held and bases every figure on those.";
+
 const CommandSyntax kSyntax = {
     .name = "info",
     .operands = "REC.ksv",
-    .summary = "samples, duration, the ranges of the four channels and the estimated distance",
-    .details =
-        "Prints the number of samples, the time from the first to the last, the four range lines "
-        "of the listing and the estimated distance up to the last sample, in feet (metres with "
-        "--kph). A file that ends before the samples it announces is used as far as it goes: "
-        "info says how many it held and bases every figure on those.",
+    .summary = kSummary,
+    .details = kDetails,
     .options = {&kKphOption, &kJsonOption},
     .examples = {"kestrova-cli info ride.ksv", "kestrova-cli info ride.ksv --kph --json"},
 };

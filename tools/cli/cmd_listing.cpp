@@ -10,13 +10,16 @@
 namespace kestrova::cli {
 namespace {
 
+const std::string kDetails =
+    "The " + CountWord(kChannelCount) + " range lines (" +
+    JoinTexts(kChannels, ", ", [](const ChannelInfo& info) { return std::string(info.name); }) +
+    ") and then one line per sample, exactly as the window's list shows them.";
+
 const CommandSyntax kSyntax = {
     .name = "listing",
     .operands = "REC.ksv",
     .summary = "print the range lines and one line per sample, as \"Show\" lists them",
-    .details =
-        "The four range lines (vertical, lateral, acceleration, speed) and then one line "
-        "per sample, exactly as the window's list shows them.",
+    .details = kDetails,
     .examples = {"kestrova-cli listing ride.ksv | head -n 4"},
 };
 
