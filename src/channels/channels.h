@@ -1,7 +1,7 @@
 #pragma once
 // The channels of a recording as one model: an enum that indexes every per-channel array, the
 // enum of the graph's colour slots, and one table of each channel's names, unit, colour slots,
-// limits and defaults. Whatever lists the channels reads them from here.
+// limits, defaults and ride report peaks. Whatever lists the channels reads them from here.
 
 #include <array>
 #include <cstdint>
@@ -38,6 +38,22 @@ struct ChannelLimits {
   std::int16_t min = 0;
 };
 
+// Which extreme readings of a channel the ride report gives, and how it names them.
+enum class ReportPeaks : std::uint8_t {
+  kTop,        // the highest, among the ride's first figures: "top speed"
+  kExtremes,   // the highest and the lowest, each a peak where it lies on its side of 0
+  kMagnitude,  // the reading farthest from 0, with its side: "peak lateral G"
+};
+
+struct ChannelPeaks {
+  ReportPeaks kind = ReportPeaks::kTop;
+  // kExtremes: the words for a peak above and below 0, followed by the channel's name or not:
+  // "peak positive vertical G", "peak backward G".
+  std::string_view above_zero{};
+  std::string_view below_zero{};
+  bool with_name = false;
+};
+
 struct ChannelInfo {
   std::string_view name;        // "vertical": reports, JSON keys, the picture's legend
   std::string_view short_name;  // "vert": kestrova-cli plot --show
@@ -51,6 +67,7 @@ struct ChannelInfo {
   ChannelLimits default_limits;
   std::uint32_t default_series_color;  // 0x00BBGGRR
   std::uint32_t default_limit_color;
+  ChannelPeaks peaks;  // of the ride report
 
   constexpr bool HasLimits() const { return limit_color != kNoColor; }
 };
@@ -67,7 +84,8 @@ inline constexpr PerChannel<ChannelInfo> kChannels = {{
      kVerticalLimitColor,
      {49, -20},
      0x000080,
-     0x0000FF},
+     0x0000FF,
+     {ReportPeaks::kExtremes, "positive", "negative", true}},
     {"lateral",
      "lat",
      "Lat",
@@ -79,7 +97,8 @@ inline constexpr PerChannel<ChannelInfo> kChannels = {{
      kLateralLimitColor,
      {19, -19},
      0x808000,
-     0x00FF00},
+     0x00FF00,
+     {ReportPeaks::kMagnitude}},
     {"acceleration",
      "acc",
      "Acc",
@@ -91,7 +110,8 @@ inline constexpr PerChannel<ChannelInfo> kChannels = {{
      kAccelerationLimitColor,
      {20, -20},
      0x008080,
-     0x00FFFF},
+     0x00FFFF,
+     {ReportPeaks::kExtremes, "forward", "backward", false}},
     {"speed",
      "spd",
      "Spd",
@@ -103,18 +123,31 @@ inline constexpr PerChannel<ChannelInfo> kChannels = {{
      kNoColor,
      {},
      0xA00000,
-     0},
+     0,
+     {ReportPeaks::kTop}},
 }};
 
 // Every channel, for range-for over the enum.
-inline constexpr std::array<Channel, kChannelCount> kAllChannels = {kVertical, kLateral,
-                                                                    kAcceleration, kSpeed};
+inline constexpr std::array<Channel, kChannelCount> kAllChannels = [] {
+  std::array<Channel, kChannelCount> all{};
+  for (int c = 0; c < kChannelCount; ++c) all[c] = static_cast<Channel>(c);
+  return all;
+}();
 
 // The number of limit values (two per channel with limits), as a command line lists them.
 constexpr int LimitValueCount() {
   int count = 0;
   for (const ChannelInfo& info : kChannels) count += info.HasLimits() ? 2 : 0;
   return count;
+}
+
+// Whether every channel that `picks` picks counts in G: a text that says G for all of them asks.
+template <typename Picks>
+constexpr bool AllInG(Picks picks) {
+  for (const ChannelInfo& info : kChannels) {
+    if (picks(info) && info.unit != "G") return false;
+  }
+  return true;
 }
 
 constexpr PerChannel<bool> DefaultShown() {

@@ -102,27 +102,22 @@ void MarkPeak(Canvas& canvas, const GraphFrame& frame, int x, int y, const std::
 
 void MarkPeaks(const RideReport& report, const GraphInputs& in, const GraphView& view,
                const GraphFrame& frame, Canvas& canvas, Color marker) {
-  struct Mark {
-    Channel channel;
-    const RidePeak& peak;
-    float value;  // the value as the series plots it (the lateral one absolute or not)
-  } marks[] = {
-      {kVertical, report.vertical_max, report.vertical_max.reading},
-      {kVertical, report.vertical_min, report.vertical_min.reading},
-      {kLateral, report.lateral_max_abs,
-       in.abs_lat ? report.lateral_max_abs.value : report.lateral_max_abs.reading},
-      {kAcceleration, report.acceleration_max, report.acceleration_max.reading},
-      {kAcceleration, report.acceleration_min, report.acceleration_min.reading},
-      {kSpeed, report.top_speed, report.top_speed.reading},
-  };
-  for (const Mark& m : marks) {
-    if (!in.shown[m.channel] || !m.peak.found) continue;
+  // `value` is the peak as the series plots it.
+  auto mark = [&](Channel channel, const RidePeak& peak, float value) {
+    if (!in.shown[channel] || !peak.found) return;
     // In grid lines, as a 32-bit float, then in pixels.
-    const float plotted = m.value / static_cast<float>(kChannels[m.channel].per_grid_line);
+    const float plotted = value / static_cast<float>(kChannels[channel].per_grid_line);
     const float y = static_cast<float>(view.y_origin - static_cast<double>(plotted) * kGUnitPixels);
     // The value alone: the grid says the unit, and the font's G reads too much like a 6.
-    const std::string label = FormatText("%.1f", {m.peak.reading});
-    MarkPeak(canvas, frame, ColumnOf(m.peak.time_ms, view), TruncToPixel(y), label, marker);
+    const std::string label = FormatText("%.1f", {peak.reading});
+    MarkPeak(canvas, frame, ColumnOf(peak.time_ms, view), TruncToPixel(y), label, marker);
+  };
+  for (Channel c : kAllChannels) {
+    const RidePeak& highest = report.highest[c];
+    mark(c, highest, c == kLateral && in.abs_lat ? highest.value : highest.reading);
+    if (kChannels[c].peaks.kind == ReportPeaks::kExtremes) {
+      mark(c, report.lowest[c], report.lowest[c].reading);
+    }
   }
 }
 

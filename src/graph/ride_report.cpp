@@ -107,20 +107,17 @@ RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& 
     for (Channel c : kAllChannels) {
       values[c] = ChannelValue(s, c);
       readable[c] = std::isfinite(values[c]);
-      if (!readable[c]) ++report.unreadable[c];
+      if (!readable[c]) {
+        ++report.unreadable[c];
+        continue;
+      }
+      const ReportPeaks peaks = kChannels[c].peaks.kind;
+      const float highest_key = peaks == ReportPeaks::kMagnitude ? std::fabs(values[c]) : values[c];
+      TakePeak(report.highest[c], true, highest_key, values[c], i, s.time);
+      if (peaks == ReportPeaks::kExtremes) {
+        TakePeak(report.lowest[c], false, values[c], values[c], i, s.time);
+      }
     }
-    if (readable[kVertical]) {
-      TakePeak(report.vertical_max, true, s.vertical, s.vertical, i, s.time);
-      TakePeak(report.vertical_min, false, s.vertical, s.vertical, i, s.time);
-    }
-    if (readable[kLateral]) {
-      TakePeak(report.lateral_max_abs, true, std::fabs(s.lateral), s.lateral, i, s.time);
-    }
-    if (readable[kAcceleration]) {
-      TakePeak(report.acceleration_max, true, s.acceleration, s.acceleration, i, s.time);
-      TakePeak(report.acceleration_min, false, s.acceleration, s.acceleration, i, s.time);
-    }
-    if (readable[kSpeed]) TakePeak(report.top_speed, true, s.speed, s.speed, i, s.time);
 
     airtime.Add(IsAirtime(s.vertical, options.airtime_below), i, s.time, interval);
     for (int k = 0; k < kRideLimits; ++k) {

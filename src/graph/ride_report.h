@@ -22,8 +22,8 @@ namespace kestrova {
 
 struct RidePeak {
   bool found = false;        // false when no sample had a readable value
-  float value = 0;           // for the lateral peak the absolute value
-  float reading = 0;         // the value as stored (the lateral peak's sign is its side)
+  float value = 0;           // for a ReportPeaks::kMagnitude channel the absolute value
+  float reading = 0;         // the value as stored (the sign of a magnitude peak is its side)
   std::int32_t time_ms = 0;  // of the first sample that reaches the value
   std::int32_t sample = 0;   // its slot
 };
@@ -64,10 +64,11 @@ struct RideReport {
   PerChannel<std::int32_t> unreadable{};  // non-finite values
   bool distance_found = false;            // false without samples or when not finite
   float distance = 0;                     // the distance series up to the last sample
-  RidePeak top_speed;
-  RidePeak vertical_max, vertical_min;
-  RidePeak lateral_max_abs;
-  RidePeak acceleration_max, acceleration_min;
+  // Each channel's peaks as kChannels[c].peaks asks for them: the highest reading (the largest
+  // absolute value for kMagnitude), and for kExtremes the lowest; `lowest` of the others stays
+  // not found.
+  PerChannel<RidePeak> highest{};
+  PerChannel<RidePeak> lowest{};
   float airtime_below = 0;
   RideStretches airtime;
   std::array<RideLimit, kRideLimits> limits{};

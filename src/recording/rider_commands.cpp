@@ -6,35 +6,32 @@ namespace {
 constexpr int kRemoteStart = 17;
 constexpr int kRemoteStop = 18;
 
+// The actions that only set a run-time flag; the others call the controls.
+struct FlagAction {
+  RiderAction action;
+  bool RunFlags::*flag;
+  bool value;
+};
+constexpr FlagAction kFlagActions[] = {
+    {RiderAction::kContinue, &RunFlags::pause_hold, false},
+    {RiderAction::kAutoPauseOn, &RunFlags::auto_pause, true},
+    {RiderAction::kAutoPauseOff, &RunFlags::auto_pause, false},
+    {RiderAction::kAutoNextCarOff, &RunFlags::auto_next_car, false},
+    {RiderAction::kAutoNextCarOn, &RunFlags::auto_next_car, true},
+};
+
 }  // namespace
 
 void RiderCommands::Run(RiderAction action) {
-  switch (action) {
-    case RiderAction::kStart:
-      controls_.StartRecording();
-      break;
-    case RiderAction::kStop:
-      controls_.StopRecording();
-      break;
-    case RiderAction::kContinue:
-      flags_.pause_hold = false;
-      break;
-    case RiderAction::kAutoPauseOn:
-      flags_.auto_pause = true;
-      break;
-    case RiderAction::kAutoPauseOff:
-      flags_.auto_pause = false;
-      break;
-    case RiderAction::kAutoNextCarOff:
-      flags_.auto_next_car = false;
-      break;
-    case RiderAction::kAutoNextCarOn:
-      flags_.auto_next_car = true;
-      break;
-    case RiderAction::kSnapshot:
-      controls_.SaveSnapshot();
-      break;
+  for (const FlagAction& set : kFlagActions) {
+    if (set.action == action) {
+      flags_.*set.flag = set.value;
+      return;
+    }
   }
+  if (action == RiderAction::kStart) controls_.StartRecording();
+  if (action == RiderAction::kStop) controls_.StopRecording();
+  if (action == RiderAction::kSnapshot) controls_.SaveSnapshot();
 }
 
 void RiderCommands::RemoteCode(int code) {

@@ -20,9 +20,10 @@ std::string PortDevicePath(std::int32_t com_port) {
 }
 
 std::string DescribeLineSettings(const LineSettings& settings) {
-  static constexpr const char* kParity[] = {"no parity", "odd parity", "even parity",
-                                            "mark parity"};
-  static constexpr const char* kStopBits[] = {"1 stop bit", "1.5 stop bits", "2 stop bits"};
+  static constexpr std::array<const char*, 4> kParity = {"no parity", "odd parity", "even parity",
+                                                         "mark parity"};
+  static constexpr std::array<const char*, 3> kStopBits = {"1 stop bit", "1.5 stop bits",
+                                                           "2 stop bits"};
   auto line_state = [&](std::uint32_t shift) {
     switch ((settings.flags >> shift) & 3) {
       case 0:
@@ -36,8 +37,8 @@ std::string DescribeLineSettings(const LineSettings& settings) {
     }
   };
   return std::to_string(settings.baud_rate) + " baud, " + std::to_string(settings.bits & 0xFF) +
-         " data bits, " + kParity[static_cast<int>(settings.parity)] + ", " +
-         kStopBits[static_cast<int>(settings.stop_bits)] + ", RTS " + line_state(kRtsControlShift) +
+         " data bits, " + EntryFor(kParity, settings.parity) + ", " +
+         EntryFor(kStopBits, settings.stop_bits) + ", RTS " + line_state(kRtsControlShift) +
          ", DTR " + line_state(kDtrControlShift);
 }
 

@@ -2,6 +2,8 @@
 // The line settings of a serial port as the program keeps them: what the next open of the port
 // uses, the name a port number opens, and one line of text that says it to a user.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +11,14 @@ namespace kestrova {
 
 enum class Parity : std::uint8_t { kNone, kOdd, kEven, kMark };
 enum class StopBits : std::uint8_t { kOne, kOneAndHalf, kTwo };
+
+// The entry of `table` for `value`, the table holding one entry per value in the enum's order. A
+// value beyond the table (a byte no enum value names) takes the first entry, the default.
+template <typename Entry, std::size_t N, typename Enum>
+constexpr const Entry& EntryFor(const std::array<Entry, N>& table, Enum value) {
+  const auto index = static_cast<std::size_t>(value);
+  return index < N ? table[index] : table[0];
+}
 
 // Fields of the Windows line-settings flag word that the remote sets.
 inline constexpr std::uint32_t kDtrControlShift = 4;   // two bits

@@ -1,5 +1,6 @@
 #include "serial/serial_port_win32.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -15,31 +16,9 @@ constexpr DWORD kCancelWaitMs = 1000;
 
 static_assert(sizeof(DCB) == 28, "the line-settings record is 28 bytes");
 
-BYTE ParityCode(Parity parity) {
-  switch (parity) {
-    case Parity::kOdd:
-      return ODDPARITY;
-    case Parity::kEven:
-      return EVENPARITY;
-    case Parity::kMark:
-      return MARKPARITY;
-    case Parity::kNone:
-      break;
-  }
-  return NOPARITY;
-}
-
-BYTE StopBitsCode(StopBits stop_bits) {
-  switch (stop_bits) {
-    case StopBits::kOneAndHalf:
-      return ONE5STOPBITS;
-    case StopBits::kTwo:
-      return TWOSTOPBITS;
-    case StopBits::kOne:
-      break;
-  }
-  return ONESTOPBIT;
-}
+// The line-settings record's codes, in the order of the enums.
+constexpr std::array<BYTE, 4> kParityCodes = {NOPARITY, ODDPARITY, EVENPARITY, MARKPARITY};
+constexpr std::array<BYTE, 3> kStopBitsCodes = {ONESTOPBIT, ONE5STOPBITS, TWOSTOPBITS};
 
 }  // namespace
 
@@ -57,8 +36,8 @@ DCB SerialPort::LineSettingsRecord(const LineSettings& settings) {
   std::memcpy(reinterpret_cast<unsigned char*>(&record) + offsetof(DCB, BaudRate) + sizeof(DWORD),
               &settings.flags, sizeof settings.flags);
   record.ByteSize = static_cast<BYTE>(settings.bits & 0xFF);
-  record.Parity = ParityCode(settings.parity);
-  record.StopBits = StopBitsCode(settings.stop_bits);
+  record.Parity = EntryFor(kParityCodes, settings.parity);
+  record.StopBits = EntryFor(kStopBitsCodes, settings.stop_bits);
   record.XonChar = settings.xon;
   record.XoffChar = settings.xoff;
   return record;

@@ -14,22 +14,23 @@ constexpr const char* kOwnerProperty = "Kestrova.FlatButton";
 }  // namespace
 
 FlatButton::~FlatButton() {
-  if (hwnd_ != nullptr) {
-    RemoveWindowSubclass(hwnd_, &FlatButton::Subclass, kSubclassId);
-    RemovePropA(hwnd_, kOwnerProperty);
+  if (hwnd() != nullptr) {
+    RemoveWindowSubclass(hwnd(), &FlatButton::Subclass, kSubclassId);
+    RemovePropA(hwnd(), kOwnerProperty);
   }
 }
 
 bool FlatButton::Create(HWND parent, int id, int x, int y, int width, int height,
                         const char* caption) {
   // No WS_TABSTOP: a flat button is reached by the mouse only.
-  hwnd_ = CreateWindowExA(0, "BUTTON", caption,
-                          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW, x, y, width,
-                          height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                          GetModuleHandleA(nullptr), nullptr);
-  if (hwnd_ == nullptr) return false;
-  SetPropA(hwnd_, kOwnerProperty, this);
-  SetWindowSubclass(hwnd_, &FlatButton::Subclass, kSubclassId, 0);
+  HWND button = CreateWindowExA(0, "BUTTON", caption,
+                                WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW, x, y, width,
+                                height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                GetModuleHandleA(nullptr), nullptr);
+  set_hwnd(button);
+  if (button == nullptr) return false;
+  SetPropA(button, kOwnerProperty, this);
+  SetWindowSubclass(button, &FlatButton::Subclass, kSubclassId, 0);
   return true;
 }
 
@@ -46,9 +47,9 @@ void FlatButton::PaintFace(HDC dc, const RECT& area, bool pressed) const {
   RECT face = area;
   DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
   char caption[256] = {};
-  int length = GetWindowTextA(hwnd_, caption, sizeof caption);
+  int length = GetWindowTextA(hwnd(), caption, sizeof caption);
   if (length <= 0) return;
-  HFONT font = reinterpret_cast<HFONT>(SendMessageA(hwnd_, WM_GETFONT, 0, 0));
+  HFONT font = reinterpret_cast<HFONT>(SendMessageA(hwnd(), WM_GETFONT, 0, 0));
   win32::SelectedObject selected(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
   RECT text = area;
   if (pressed) OffsetRect(&text, 1, 1);

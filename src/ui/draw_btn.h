@@ -5,19 +5,16 @@
 #include <functional>
 
 #include "win32/win32_api.h"
+#include "win32/window_object.h"
 
 namespace kestrova::ui {
 
-class FlatButton {
+class FlatButton : public win32::WindowObject {
  public:
-  FlatButton() = default;
-  FlatButton(const FlatButton&) = delete;
-  FlatButton& operator=(const FlatButton&) = delete;
   virtual ~FlatButton();
 
   // Creates the button as a child of `parent` with control id `id`; false on failure.
   bool Create(HWND parent, int id, int x, int y, int width, int height, const char* caption);
-  HWND hwnd() const { return hwnd_; }
 
   // The button behind a window made by Create, or nullptr.
   static FlatButton* FromHwnd(HWND hwnd);
@@ -33,7 +30,6 @@ class FlatButton {
  private:
   static LRESULT CALLBACK Subclass(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
                                    UINT_PTR id, DWORD_PTR ref);
-  HWND hwnd_ = nullptr;
 };
 
 class ColorButtonControl : public FlatButton {

@@ -3,10 +3,10 @@
 namespace kestrova::win32 {
 
 WindowBase::~WindowBase() {
-  if (hwnd_ != nullptr) {
+  if (hwnd() != nullptr) {
     // The object dies first: detach it so that late messages reach DefWindowProc only.
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd_);
+    SetWindowLongPtrA(hwnd(), GWLP_USERDATA, 0);
+    DestroyWindow(hwnd());
   }
 }
 
@@ -36,7 +36,7 @@ bool WindowBase::CreateWindowFor(DWORD ex_style, const char* class_name, const c
 }
 
 LRESULT WindowBase::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-  return DefWindowProcA(hwnd_, message, wparam, lparam);
+  return DefWindowProcA(hwnd(), message, wparam, lparam);
 }
 
 LRESULT CALLBACK WindowBase::Trampoline(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -44,7 +44,7 @@ LRESULT CALLBACK WindowBase::Trampoline(HWND hwnd, UINT message, WPARAM wparam, 
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTA*>(lparam);
     self = static_cast<WindowBase*>(create->lpCreateParams);
-    self->hwnd_ = hwnd;
+    self->set_hwnd(hwnd);
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   } else {
     self = reinterpret_cast<WindowBase*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
@@ -53,7 +53,7 @@ LRESULT CALLBACK WindowBase::Trampoline(HWND hwnd, UINT message, WPARAM wparam, 
   LRESULT result = self->HandleMessage(message, wparam, lparam);
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    self->hwnd_ = nullptr;
+    self->set_hwnd(nullptr);
   }
   return result;
 }

@@ -3,17 +3,13 @@
 // to WM_NCCREATE, is kept in GWLP_USERDATA, and every later message goes to HandleMessage.
 
 #include "win32/win32_api.h"
+#include "win32/window_object.h"
 
 namespace kestrova::win32 {
 
-class WindowBase {
+class WindowBase : public WindowObject {
  public:
-  WindowBase() = default;
-  WindowBase(const WindowBase&) = delete;
-  WindowBase& operator=(const WindowBase&) = delete;
   virtual ~WindowBase();
-
-  HWND hwnd() const { return hwnd_; }
 
   // Registers a class whose windows route to WindowBase objects (once per class name).
   static bool RegisterClassOnce(const char* class_name, HCURSOR cursor, HBRUSH background,
@@ -28,7 +24,6 @@ class WindowBase {
 
  private:
   static LRESULT CALLBACK Trampoline(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-  HWND hwnd_ = nullptr;
 };
 
 }  // namespace kestrova::win32

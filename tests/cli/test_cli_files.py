@@ -241,6 +241,40 @@ class CliCommandLine(CliTestCase):
         self.assertIn("km/h", self.run_cli("info", "--help").stdout)
         self.assertIn("exit status", self.run_cli("decode", "--help").stdout.lower())
 
+    def test_help_counts_and_names_the_channels(self):
+        cases = [
+            ("plot", "nine colours 0xBBGGRR: series vert, lat, acc; limit lines vert, lat, acc; "
+                     "speed series; background; grid (default"),
+            ("plot", "comma-separated from vert, lat, acc, spd (default vert,lat)"),
+            ("plot", "the six limits in tenths of a G, each -100 .. 100: upper and lower for "
+                     "vertical, lateral and acceleration (default the window's 49,-20,19,-19,20,-20)"),
+            ("report", "the duration, the top speed, the estimated distance, the highest and lowest "
+                       "vertical G, the peak lateral G (its absolute value, with the side as the sign "
+                       "of the reading), the highest and lowest acceleration G, the airtime"),
+            ("report", "for each of the six limits the total time"),
+            ("report", "a peak on its side of 0 G (peak positive or negative vertical G, peak forward "
+                       "or backward G) when it lies there in every recording; otherwise it is the "
+                       "highest or lowest vertical or acceleration G."),
+            ("info", "the ranges of the four channels"),
+            ("info", "the four range lines of the listing"),
+            ("listing", "The four range lines (vertical, lateral, acceleration, speed)"),
+            ("export", "write the samples as CSV: time_ms,vertical_g,lateral_g,acceleration_g,speed,"
+                       "distance"),
+        ]
+        for command, phrase in cases:
+            with self.subTest(command=command, phrase=phrase):
+                out = self.run_cli(command, "--help")
+                self.assertIn(phrase, " ".join(out.stdout.split()))
+        rec = self.write("three.ksv", recording_bytes(3, THREE))
+        for args, message in (
+            (("plot", rec, "--png", self.path("x.png"), "--colors", "1,2"), "--colors needs nine values"),
+            (("report", rec, "--limits", "1,2"), "--limits needs six values"),
+        ):
+            with self.subTest(args=args):
+                out = self.run_cli(*args)
+                self.assertEqual(out.returncode, 1)
+                self.assertIn(message, out.stderr)
+
     def test_unknown_options_and_missing_values_are_named_on_stderr(self):
         rec = self.write("three.ksv", recording_bytes(3, THREE))
         cases = [

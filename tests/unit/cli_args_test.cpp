@@ -161,6 +161,33 @@ TEST(CliArgs, IntegersAreWholeAndInRange) {
   EXPECT_EQ(SplitCommas(""), (std::vector<std::string_view>{""}));
 }
 
+// Help texts say the counts and lists of the code in words.
+TEST(CliArgs, CountsAndListsInWords) {
+  const struct {
+    std::size_t count;
+    const char* word;
+  } kCounts[] = {{0, "no"},   {1, "one"},     {4, "four"}, {6, "six"},
+                 {9, "nine"}, {12, "twelve"}, {13, "13"}};
+  for (const auto& c : kCounts) EXPECT_EQ(CountWord(c.count), c.word) << c.count;
+  const struct {
+    std::uint64_t number;
+    const char* text;
+  } kNumbers[] = {{0, "0"},
+                  {999, "999"},
+                  {1000, "1,000"},
+                  {20'000'024, "20,000,024"},
+                  {123'456'789'012, "123,456,789,012"}};
+  for (const auto& c : kNumbers) EXPECT_EQ(GroupedNumber(c.number), c.text);
+  const struct {
+    std::vector<std::string> words;
+    const char* list;
+  } kLists[] = {{{}, ""},
+                {{"vertical"}, "vertical"},
+                {{"vertical", "acceleration"}, "vertical or acceleration"},
+                {{"vertical", "lateral", "acceleration"}, "vertical, lateral or acceleration"}};
+  for (const auto& c : kLists) EXPECT_EQ(WordList(c.words, "or"), c.list);
+}
+
 // Reading an option the command does not list, or a switch's value, is a mistake in the
 // program: it stops at the first run instead of reading as "not given".
 TEST(CliArgsDeathTest, ReadingAnOptionTheCommandDoesNotListStops) {

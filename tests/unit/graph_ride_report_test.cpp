@@ -152,12 +152,12 @@ TEST(RideReport, PeaksTakeTheFirstSampleThatReachesThem) {
     float value, reading;
     std::int32_t time_ms;
   } cases[] = {
-      {"top speed", r.top_speed, 62.5f, 62.5f, 140},
-      {"vertical max", r.vertical_max, 3.5f, 3.5f, 140},
-      {"vertical min", r.vertical_min, -1.5f, -1.5f, 240},
-      {"lateral", r.lateral_max_abs, 2.25f, -2.25f, 140},  // the negative side came first
-      {"acceleration max", r.acceleration_max, 0.9f, 0.9f, 240},
-      {"acceleration min", r.acceleration_min, -0.7f, -0.7f, 140},
+      {"top speed", r.highest[kSpeed], 62.5f, 62.5f, 140},
+      {"vertical max", r.highest[kVertical], 3.5f, 3.5f, 140},
+      {"vertical min", r.lowest[kVertical], -1.5f, -1.5f, 240},
+      {"lateral", r.highest[kLateral], 2.25f, -2.25f, 140},  // the negative side came first
+      {"acceleration max", r.highest[kAcceleration], 0.9f, 0.9f, 240},
+      {"acceleration min", r.lowest[kAcceleration], -0.7f, -0.7f, 140},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(c.peak.found) << c.name;
@@ -165,6 +165,9 @@ TEST(RideReport, PeaksTakeTheFirstSampleThatReachesThem) {
     EXPECT_EQ(c.peak.reading, c.reading) << c.name;
     EXPECT_EQ(c.peak.time_ms, c.time_ms) << c.name;
   }
+  // Only the channels whose lowest reading is a figure keep one.
+  EXPECT_FALSE(r.lowest[kLateral].found);
+  EXPECT_FALSE(r.lowest[kSpeed].found);
   EXPECT_EQ(r.samples, 5);
   EXPECT_EQ(r.duration_ms, 400);
   EXPECT_EQ(r.first_time_ms, 40);
@@ -180,16 +183,16 @@ TEST(RideReport, RidesDifferingInOnePeakDifferInThatFigureOnly) {
   const RideReport a = ComputeRideReport(*MakeStore(rows));
   rows[5].lateral = -1.4f;
   const RideReport b = ComputeRideReport(*MakeStore(rows));
-  EXPECT_EQ(a.lateral_max_abs.value, 0.0f);
-  EXPECT_EQ(b.lateral_max_abs.value, 1.4f);
-  EXPECT_EQ(b.lateral_max_abs.reading, -1.4f);
-  EXPECT_EQ(b.lateral_max_abs.time_ms, 1700);
+  EXPECT_EQ(a.highest[kLateral].value, 0.0f);
+  EXPECT_EQ(b.highest[kLateral].value, 1.4f);
+  EXPECT_EQ(b.highest[kLateral].reading, -1.4f);
+  EXPECT_EQ(b.highest[kLateral].time_ms, 1700);
   const std::pair<const RidePeak&, const RidePeak&> same[] = {
-      {a.top_speed, b.top_speed},
-      {a.vertical_max, b.vertical_max},
-      {a.vertical_min, b.vertical_min},
-      {a.acceleration_max, b.acceleration_max},
-      {a.acceleration_min, b.acceleration_min},
+      {a.highest[kSpeed], b.highest[kSpeed]},
+      {a.highest[kVertical], b.highest[kVertical]},
+      {a.lowest[kVertical], b.lowest[kVertical]},
+      {a.highest[kAcceleration], b.highest[kAcceleration]},
+      {a.lowest[kAcceleration], b.lowest[kAcceleration]},
   };
   for (const auto& [p, q] : same) {
     EXPECT_EQ(p.value, q.value);
@@ -206,8 +209,9 @@ TEST(RideReport, WithoutSamplesNothingIsFound) {
   EXPECT_EQ(r.samples, 0);
   EXPECT_EQ(r.duration_ms, 0);
   EXPECT_FALSE(r.distance_found);
-  for (const RidePeak* p : {&r.top_speed, &r.vertical_max, &r.vertical_min, &r.lateral_max_abs,
-                            &r.acceleration_max, &r.acceleration_min}) {
+  for (const RidePeak* p :
+       {&r.highest[kSpeed], &r.highest[kVertical], &r.lowest[kVertical], &r.highest[kLateral],
+        &r.highest[kAcceleration], &r.lowest[kAcceleration]}) {
     EXPECT_FALSE(p->found);
   }
   EXPECT_EQ(r.airtime.runs, 0);
@@ -220,8 +224,8 @@ TEST(RideReport, OneSampleLastsNothing) {
   EXPECT_EQ(r.duration_ms, 0);
   EXPECT_EQ(r.first_time_ms, 1234);
   EXPECT_EQ(r.last_time_ms, 1234);
-  EXPECT_EQ(r.top_speed.time_ms, 1234);
-  EXPECT_EQ(r.vertical_min.value, -0.5f);
+  EXPECT_EQ(r.highest[kSpeed].time_ms, 1234);
+  EXPECT_EQ(r.lowest[kVertical].value, -0.5f);
   EXPECT_EQ(r.airtime.runs, 1);  // a moment of one sample, the last: it lasts 0 s
   EXPECT_EQ(r.airtime.total_ms, 0);
   EXPECT_EQ(r.airtime.longest_start_ms, 1234);
@@ -277,14 +281,14 @@ TEST(RideReport, UnreadableValuesAreCountedAndNeverAPeak) {
   EXPECT_EQ(r.unreadable[kAcceleration], 2);
   EXPECT_EQ(r.unreadable[kSpeed], 2);
   EXPECT_EQ(r.UnreadableTotal(), 9);
-  EXPECT_EQ(r.vertical_max.value, 2.0f);
-  EXPECT_EQ(r.vertical_max.time_ms, 400);
-  EXPECT_EQ(r.vertical_min.value, 1.5f);
-  EXPECT_EQ(r.lateral_max_abs.value, 0.5f);
-  EXPECT_EQ(r.lateral_max_abs.time_ms, 100);
-  EXPECT_EQ(r.acceleration_max.value, 0.5f);
-  EXPECT_EQ(r.acceleration_min.value, 0.0f);
-  EXPECT_EQ(r.top_speed.value, 40.0f);
+  EXPECT_EQ(r.highest[kVertical].value, 2.0f);
+  EXPECT_EQ(r.highest[kVertical].time_ms, 400);
+  EXPECT_EQ(r.lowest[kVertical].value, 1.5f);
+  EXPECT_EQ(r.highest[kLateral].value, 0.5f);
+  EXPECT_EQ(r.highest[kLateral].time_ms, 100);
+  EXPECT_EQ(r.highest[kAcceleration].value, 0.5f);
+  EXPECT_EQ(r.lowest[kAcceleration].value, 0.0f);
+  EXPECT_EQ(r.highest[kSpeed].value, 40.0f);
   EXPECT_EQ(r.airtime.runs, 0);  // -inf is no airtime
   for (const RideLimit& limit : r.limits) EXPECT_EQ(limit.beyond.runs, 0) << limit.tenths;
   EXPECT_FALSE(r.distance_found);  // the NaN speed made the distance unreadable
@@ -292,9 +296,9 @@ TEST(RideReport, UnreadableValuesAreCountedAndNeverAPeak) {
   const SampleStore* all_bad =
       MakeStore({{0, kNaN, kNaN, kNaN, kNaN}, {10, kInf, kInf, kInf, kInf}});
   const RideReport none = ComputeRideReport(*all_bad);
-  EXPECT_FALSE(none.vertical_max.found);
-  EXPECT_FALSE(none.lateral_max_abs.found);
-  EXPECT_FALSE(none.top_speed.found);
+  EXPECT_FALSE(none.highest[kVertical].found);
+  EXPECT_FALSE(none.highest[kLateral].found);
+  EXPECT_FALSE(none.highest[kSpeed].found);
   EXPECT_EQ(none.duration_ms, 10);
 }
 

@@ -55,9 +55,9 @@ TEST(HudStrip, CalibrationFindsShiftedFieldsAndReadsTheValues) {
     const FieldPositions exact{expected.speed_x, expected.vertical_x, expected.lateral_x,
                                expected.acceleration_x};
     DecodeReadouts(strip.Capture(), exact, readouts);
-    EXPECT_FLOAT_EQ(readouts.vertical, c.values.vertical_tenths / 10.0f) << c.shift;
-    EXPECT_FLOAT_EQ(readouts.lateral, c.values.lateral_tenths / 10.0f) << c.shift;
-    EXPECT_FLOAT_EQ(readouts.acceleration, c.values.acceleration_tenths / 10.0f) << c.shift;
+    EXPECT_FLOAT_EQ(readouts.vertical, c.values.vertical / 10.0f) << c.shift;
+    EXPECT_FLOAT_EQ(readouts.lateral, c.values.lateral / 10.0f) << c.shift;
+    EXPECT_FLOAT_EQ(readouts.acceleration, c.values.acceleration / 10.0f) << c.shift;
     EXPECT_FLOAT_EQ(readouts.speed, static_cast<float>(c.values.speed)) << c.shift;
   }
 }
@@ -87,7 +87,7 @@ TEST(HudStrip, RepaintsOnlyChangedFieldsAndLeavesTheRestAlone) {
 
   EXPECT_EQ(PaintHudChanges(surface, layout, first, first).count, 0);
   HudValues second = first;
-  second.lateral_tenths = 3;
+  second.lateral = 3;
   second.speed = 41;
   const RepaintedFields repainted = PaintHudChanges(surface, layout, first, second);
   ASSERT_EQ(repainted.count, 2);

@@ -39,6 +39,11 @@ TEST(SerialLineSettings, RemoteIs1200Baud7BitsRtsOnDtrOffOnCom2) {
   other.flags = (2u << kDtrControlShift) | (3u << kRtsControlShift);
   EXPECT_EQ(DescribeLineSettings(other),
             "9600 baud, 5 data bits, mark parity, 2 stop bits, RTS toggle, DTR handshake");
+  // A byte that no setting names reads as the default, never past the end of the names.
+  other.parity = static_cast<Parity>(4);
+  other.stop_bits = static_cast<StopBits>(200);
+  EXPECT_EQ(DescribeLineSettings(other),
+            "9600 baud, 5 data bits, no parity, 1 stop bit, RTS toggle, DTR handshake");
 }
 
 }  // namespace

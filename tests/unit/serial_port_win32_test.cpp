@@ -38,7 +38,9 @@ TEST(SerialPortWin32, EverySettingReachesItsField) {
   } kCases[] = {{Parity::kNone, StopBits::kOne, NOPARITY, ONESTOPBIT},
                 {Parity::kOdd, StopBits::kOneAndHalf, ODDPARITY, ONE5STOPBITS},
                 {Parity::kEven, StopBits::kTwo, EVENPARITY, TWOSTOPBITS},
-                {Parity::kMark, StopBits::kOne, MARKPARITY, ONESTOPBIT}};
+                {Parity::kMark, StopBits::kOne, MARKPARITY, ONESTOPBIT},
+                // Bytes no setting names take the defaults.
+                {static_cast<Parity>(4), static_cast<StopBits>(3), NOPARITY, ONESTOPBIT}};
   for (const auto& c : kCases) {
     LineSettings settings;
     settings.parity = c.parity;

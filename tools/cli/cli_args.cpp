@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "cli_command.h"
 #include "text/format.h"
@@ -219,6 +220,28 @@ std::vector<std::string_view> SplitCommas(std::string_view text) {
     if (comma == std::string_view::npos) return parts;
     text.remove_prefix(comma + 1);
   }
+}
+
+std::string CountWord(std::size_t count) {
+  static constexpr const char* kWords[] = {"no",   "one",    "two",   "three", "four",
+                                           "five", "six",    "seven", "eight", "nine",
+                                           "ten",  "eleven", "twelve"};
+  return count < std::size(kWords) ? kWords[count] : std::to_string(count);
+}
+
+std::string GroupedNumber(std::uint64_t number) {
+  std::string digits = std::to_string(number);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+std::string WordList(const std::vector<std::string>& words, std::string_view conjunction) {
+  std::string text;
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    if (k > 0) text += k + 1 < words.size() ? ", " : " " + std::string(conjunction) + " ";
+    text += words[k];
+  }
+  return text;
 }
 
 }  // namespace kestrova::cli

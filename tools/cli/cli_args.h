@@ -97,6 +97,13 @@ std::string JoinTexts(const Range& values, std::string_view separator, Part part
   return text;
 }
 
+// How a help text says a count that lives in the code: "four", "nine"; beyond twelve in digits.
+std::string CountWord(std::size_t count);
+// A number with its thousands set off by commas: "20,000,024".
+std::string GroupedNumber(std::uint64_t number);
+// Words as a sentence lists them: "a", "a and b", "a, b and c" (`conjunction` "and").
+std::string WordList(const std::vector<std::string>& words, std::string_view conjunction);
+
 // An option's value as a whole number in min..max, or a usage error that names the option, its
 // range and what was given. Leaves `target` alone when the option was not given.
 template <typename Int>

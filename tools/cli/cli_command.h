@@ -2,8 +2,7 @@
 // Subcommands of kestrova-cli register themselves here; each lives in a cmd_*.cpp of its own and
 // describes its syntax once (cli_args.h).
 
-#include <string>
-#include <vector>
+#include <functional>
 
 #include "cli_args.h"
 
@@ -17,11 +16,11 @@ inline constexpr int kExitUsage = 1;  // the command line is wrong
 inline constexpr int kExitBadInput = 2;
 inline constexpr int kExitNotAllRead = 3;  // decode: not every readout of the strip read
 
-using CommandFn = int (*)(const std::vector<std::string>& args);
-
 struct Command {
   const CommandSyntax* syntax;
-  CommandFn run;  // gets the words after the subcommand's name
+  // Gets the words after the subcommand's name as the syntax parsed them; not called after the
+  // help or a usage error.
+  std::function<int(const ParsedArgs& parsed)> run;
 };
 
 // Registers a subcommand; call from a static initialiser: `const bool kRegistered =

@@ -2,6 +2,7 @@
 // a full recording file the way Save writes one.
 
 #include <cstdio>
+#include <string>
 
 #include "cli_command.h"
 #include "load_recording.h"
@@ -13,6 +14,11 @@
 namespace kestrova::cli {
 namespace {
 
+const std::string kDetails =
+    "Writes OUT.ksv as a full recording file (" + GroupedNumber(kRecordingFileBytes) +
+    " bytes) as Save writes one, and prints the sample counts before and after. OUT.ksv is "
+    "replaced only once it is completely written; it may not be IN.ksv.";
+
 const CommandSyntax kSyntax = {
     .name = "compact",
     .operands = "IN.ksv OUT.ksv",
@@ -21,16 +27,11 @@ const CommandSyntax kSyntax = {
     .summary =
         "drop the samples inside runs of equal G readings (\"Optimize Data\") into a new "
         "file",
-    .details =
-        "Writes OUT.ksv as a full recording file (20,000,024 bytes) as Save writes one, "
-        "and prints the sample counts before and after. OUT.ksv is replaced only once it "
-        "is completely written; it may not be IN.ksv.",
+    .details = kDetails,
     .examples = {"kestrova-cli compact ride.ksv ride-compact.ksv"},
 };
 
-int RunCompact(const std::vector<std::string>& args) {
-  ParsedArgs parsed;
-  if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
+int RunCompact(const ParsedArgs& parsed) {
   const std::string& in = parsed.operands[0];
   LoadedRecording recording;
   SampleStore& store = *recording.store;

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "channels/channels.h"
 #include "cli_command.h"
 #include "json_text.h"
 #include "load_recording.h"
@@ -27,34 +28,44 @@ constexpr std::streamoff kMaxFileBytes = std::streamoff{64} * 1024 * 1024;
 // Positions as far off the strip as anyone would type; larger ones are surely a mistake.
 constexpr long kMaxPosition = 100000;
 
+// One readout per channel, each read from a field of its own.
+const std::string kFieldsWord = CountWord(kChannelCount);
+
 const OptionSpec kShuntsOption = {
     "--shunts", "S1,S2,S3,S4",
     FormatText("the strip columns where the speed, vertical, lateral and acceleration fields "
-               "start, four whole numbers (default %d,%d,%d,%d, as a new installation has)",
-               {FieldPositions{}.speed_x, FieldPositions{}.vertical_x, FieldPositions{}.lateral_x,
-                FieldPositions{}.acceleration_x})};
+               "start, %s whole numbers (default %d,%d,%d,%d, as a new installation has)",
+               {kFieldsWord, FieldPositions{}.speed_x, FieldPositions{}.vertical_x,
+                FieldPositions{}.lateral_x, FieldPositions{}.acceleration_x})};
 const OptionSpec kCalibrateOption = {
     "--calibrate", "",
     "search for the fields first, as a recording's first pass does, and print the calibration "
     "list; not with --shunts"};
 const OptionSpec kJsonOption = {
     "--json", "",
-    "print one JSON object: the four readouts (9999 for one that did not read), the speed trace "
-    "and, with --calibrate, the positions found and the list"};
+    "print one JSON object: the " + kFieldsWord +
+        " readouts (9999 for one that did not read), the speed trace and, with --calibrate, the "
+        "positions found and the list"};
+
+const std::string kSummary =
+    "read the " + kFieldsWord + " readouts from a strip snapshot and explain each field";
+const std::string kDetails =
+    "STRIP.bmp is a 640 x 10, 24-bit BMP of the top rows of the simulator's screen, for example "
+    "cropped from a screenshot with: convert shot.png -crop 640x10+0+0 +repage -type TrueColor "
+    "BMP3:strip.bmp\n"
+    "The fields are read where --shunts puts them, or where --calibrate finds them the way a "
+    "recording's first pass does. For each field decode says what it read and, when a field does "
+    "not read, which pixel stopped it.\n"
+    "Exit status 0 when all " +
+    kFieldsWord +
+    " readouts read (a recording would store the sample), 3 when not, 2 when the file is no "
+    "strip, 1 for a wrong command line.";
 
 const CommandSyntax kSyntax = {
     .name = "decode",
     .operands = "STRIP.bmp",
-    .summary = "read the four readouts from a strip snapshot and explain each field",
-    .details =
-        "STRIP.bmp is a 640 x 10, 24-bit BMP of the top rows of the simulator's screen, for "
-        "example cropped from a screenshot with: convert shot.png -crop 640x10+0+0 +repage -type "
-        "TrueColor BMP3:strip.bmp\n"
-        "The fields are read where --shunts puts them, or where --calibrate finds them the way "
-        "a recording's first pass does. For each field decode says what it read and, when a "
-        "field does not read, which pixel stopped it.\n"
-        "Exit status 0 when all four readouts read (a recording would store the sample), 3 when "
-        "not, 2 when the file is no strip, 1 for a wrong command line.",
+    .summary = kSummary,
+    .details = kDetails,
     .options = {&kShuntsOption, &kCalibrateOption, &kJsonOption},
     .examples = {"kestrova-cli decode strip.bmp --calibrate",
                  "kestrova-cli decode strip.bmp --shunts 171,300,400,500 --json"},
@@ -68,11 +79,11 @@ struct Options {
 };
 
 bool ParseShunts(std::string_view text, FieldPositions& positions) {
-  std::int32_t* targets[4] = {&positions.speed_x, &positions.vertical_x, &positions.lateral_x,
-                              &positions.acceleration_x};
+  std::int32_t* targets[] = {&positions.speed_x, &positions.vertical_x, &positions.lateral_x,
+                             &positions.acceleration_x};
   const std::vector<std::string_view> parts = SplitCommas(text);
-  if (parts.size() != 4) return false;
-  for (int i = 0; i < 4; ++i) {
+  if (parts.size() != std::size(targets)) return false;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
     const auto value = ParseInteger(parts[i], -kMaxPosition, kMaxPosition);
     if (!value) return false;
     *targets[i] = static_cast<std::int32_t>(*value);
@@ -80,18 +91,15 @@ bool ParseShunts(std::string_view text, FieldPositions& positions) {
   return true;
 }
 
-// Returns an exit status on a usage error or after the help, nullopt when the options are good.
-std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& options) {
-  ParsedArgs parsed;
-  if (auto status = ParseArgs(kSyntax, args, parsed)) return status;
+// Returns an exit status on a usage error, nullopt when the options are good.
+std::optional<int> ReadOptions(const ParsedArgs& parsed, Options& options) {
   options.path = parsed.operands[0];
   options.calibrate = parsed.Has(kCalibrateOption);
   options.json = parsed.Has(kJsonOption);
   if (const std::string* shunts = parsed.Value(kShuntsOption)) {
     if (!ParseShunts(*shunts, options.positions)) {
-      return UsageError(kSyntax,
-                        "--shunts takes four whole numbers separated by commas, e.g. "
-                        "171,300,400,500");
+      return UsageError(kSyntax, "--shunts takes " + kFieldsWord +
+                                     " whole numbers separated by commas, e.g. 171,300,400,500");
     }
     if (options.calibrate) {
       return UsageError(kSyntax,
@@ -248,8 +256,9 @@ std::string ExplanationText(const DecodeExplanation& e) {
                     {field.name, field.x, field.reading, field.why});
   }
   AppendFormatted(out, "speed trace: \"%s\"\n", {e.speed_trace});
-  out += e.readouts.AllValid() ? "all four readouts read: a recording would store this sample\n"
-                               : "not all four readouts read: a recording would store nothing\n";
+  out += e.readouts.AllValid()
+             ? "all " + kFieldsWord + " readouts read: a recording would store this sample\n"
+             : "not all " + kFieldsWord + " readouts read: a recording would store nothing\n";
   if (e.calibrated) {
     out += "calibration list:\n";
     for (const std::string& line : e.calibration) out += "  " + line + "\n";
@@ -274,9 +283,9 @@ std::string ExplanationJson(const DecodeExplanation& e) {
   return JsonLine(json);
 }
 
-int RunDecode(const std::vector<std::string>& args) {
+int RunDecode(const ParsedArgs& parsed) {
   Options options;
-  if (auto status = ParseOptions(args, options)) return *status;
+  if (auto status = ReadOptions(parsed, options)) return *status;
 
   std::string error;
   const auto bytes = ReadFile(options.path, error);

@@ -21,10 +21,7 @@ const CommandSyntax kSyntax = {
     .examples = {"kestrova-cli distance ride.ksv | tail -n 1"},
 };
 
-int RunDistance(const std::vector<std::string>& args) {
-  ParsedArgs parsed;
-  LoadedRecording recording;
-  if (auto status = OpenRecording(kSyntax, args, parsed, recording)) return *status;
+int RunDistance(const ParsedArgs& parsed, LoadedRecording& recording) {
   ComputeDistance(*recording.store, SpeedsInMph(parsed));
   StdoutText out;
   WriteDistanceSeries(*recording.store, [&](std::string_view text) {
@@ -34,7 +31,7 @@ int RunDistance(const std::vector<std::string>& args) {
   return out.Finish();
 }
 
-const bool kRegistered = Register({&kSyntax, RunDistance});
+const bool kRegistered = RegisterOnRecording(kSyntax, RunDistance);
 
 }  // namespace
 }  // namespace kestrova::cli

@@ -2,6 +2,7 @@
 // distances as CSV.
 
 #include <cstdint>
+#include <string>
 
 #include "cli_command.h"
 #include "load_recording.h"
@@ -20,12 +21,12 @@ const OptionSpec kFromOption = {"--from", "MS",
 const OptionSpec kToOption = {"--to", "MS",
                               "only samples up to this time, in milliseconds, inclusive"};
 
+const std::string kSummary = "write the samples as CSV: " + std::string(kSamplesCsvHeader);
+
 const CommandSyntax kSyntax = {
     .name = "export",
     .operands = "REC.ksv",
-    .summary =
-        "write the samples as CSV: time_ms,vertical_g,lateral_g,acceleration_g,speed,"
-        "distance",
+    .summary = kSummary,
     .details =
         "One line per sample with each value as stored ('.' as the decimal separator) "
         "and the estimated distance from the first sample, feet or metres (--kph). "
@@ -35,9 +36,7 @@ const CommandSyntax kSyntax = {
                  "kestrova-cli export ride.ksv --csv drop.csv --from 61000 --to 75000"},
 };
 
-int RunExport(const std::vector<std::string>& args) {
-  ParsedArgs parsed;
-  if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
+int RunExport(const ParsedArgs& parsed) {
   TimeRange range;
   constexpr long long kMaxTime = INT32_MAX, kMinTime = INT32_MIN;
   if (auto status =

@@ -1,5 +1,7 @@
 // kestrova-cli info REC.ksv [--kph] [--json]: count, duration, ranges and estimated distance.
 
+#include <string>
+
 #include "cli_command.h"
 #include "load_recording.h"
 #include "output_file.h"
@@ -12,23 +14,25 @@ namespace {
 
 const OptionSpec kJsonOption = {"--json", "", "print the same facts as one JSON object"};
 
+const std::string kChannelsWord = CountWord(kChannelCount);
+const std::string kSummary = "samples, duration, the ranges of the " + kChannelsWord +
+                             " channels and the estimated distance";
+const std::string kDetails =
+    "Prints the number of samples, the time from the first to the last, the " + kChannelsWord +
+    " range lines of the listing and the estimated distance up to the last sample, in feet "
+    "(metres with --kph). A file that ends before the samples it announces is used as far as it "
+    "goes: info says how many it held and bases every figure on those.";
+
 const CommandSyntax kSyntax = {
     .name = "info",
     .operands = "REC.ksv",
-    .summary = "samples, duration, the ranges of the four channels and the estimated distance",
-    .details =
-        "Prints the number of samples, the time from the first to the last, the four range lines "
-        "of the listing and the estimated distance up to the last sample, in feet (metres with "
-        "--kph). A file that ends before the samples it announces is used as far as it goes: "
-        "info says how many it held and bases every figure on those.",
+    .summary = kSummary,
+    .details = kDetails,
     .options = {&kKphOption, &kJsonOption},
     .examples = {"kestrova-cli info ride.ksv", "kestrova-cli info ride.ksv --kph --json"},
 };
 
-int RunInfo(const std::vector<std::string>& args) {
-  ParsedArgs parsed;
-  LoadedRecording recording;
-  if (auto status = OpenRecording(kSyntax, args, parsed, recording)) return *status;
+int RunInfo(const ParsedArgs& parsed, LoadedRecording& recording) {
   SampleStore& store = *recording.store;
   // Every figure comes from the samples the file really held.
   store.count = SamplesHeld(recording.result);
@@ -39,7 +43,7 @@ int RunInfo(const std::vector<std::string>& args) {
   return PrintToStdout(parsed.Has(kJsonOption) ? SummaryJson(summary) : SummaryText(summary));
 }
 
-const bool kRegistered = Register({&kSyntax, RunInfo});
+const bool kRegistered = RegisterOnRecording(kSyntax, RunInfo);
 
 }  // namespace
 }  // namespace kestrova::cli

@@ -1,7 +1,6 @@
 // kestrova-cli listing REC.ksv: the lines the "Show" button puts into the side list.
 
 #include <string>
-#include <vector>
 
 #include "cli_command.h"
 #include "graph/listing.h"
@@ -11,20 +10,20 @@
 namespace kestrova::cli {
 namespace {
 
+const std::string kDetails =
+    "The " + CountWord(kChannelCount) + " range lines (" +
+    JoinTexts(kChannels, ", ", [](const ChannelInfo& info) { return std::string(info.name); }) +
+    ") and then one line per sample, exactly as the window's list shows them.";
+
 const CommandSyntax kSyntax = {
     .name = "listing",
     .operands = "REC.ksv",
     .summary = "print the range lines and one line per sample, as \"Show\" lists them",
-    .details =
-        "The four range lines (vertical, lateral, acceleration, speed) and then one line "
-        "per sample, exactly as the window's list shows them.",
+    .details = kDetails,
     .examples = {"kestrova-cli listing ride.ksv | head -n 4"},
 };
 
-int RunListing(const std::vector<std::string>& args) {
-  ParsedArgs parsed;
-  LoadedRecording recording;
-  if (auto status = OpenRecording(kSyntax, args, parsed, recording)) return *status;
+int RunListing(const ParsedArgs&, LoadedRecording& recording) {
   const SampleStore& store = *recording.store;
   // The lines ShowListing would give, written as they are made.
   const ListLines::Ranges ranges = ComputeRanges(store);
@@ -41,7 +40,7 @@ int RunListing(const std::vector<std::string>& args) {
   return out.Finish();
 }
 
-const bool kRegistered = Register({&kSyntax, RunListing});
+const bool kRegistered = RegisterOnRecording(kSyntax, RunListing);
 
 }  // namespace
 }  // namespace kestrova::cli

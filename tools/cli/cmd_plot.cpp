@@ -75,16 +75,64 @@ std::string SeriesNames(const PerChannel<bool>& shown, std::string_view separato
   }
   return names;
 }
-const std::string kAllSeries = SeriesNames({true, true, true, true}, ", ");
+constexpr PerChannel<bool> EveryChannel() {
+  PerChannel<bool> every{};
+  every.fill(true);
+  return every;
+}
+const std::string kAllSeries = SeriesNames(EveryChannel(), ", ");
 const OptionSpec kShowOption = {"--show", "LIST",
                                 "the series drawn, comma-separated from " + kAllSeries +
                                     " (default " + SeriesNames(kDefaultGraphInputs.shown, ",") +
                                     ")"};
 const OptionSpec kAbsLatOption = {"--abs-lat", "", "draw lateral G as its absolute value"};
+// Which channel a colour slot belongs to, and as which of its colours.
+struct SlotOwner {
+  std::string_view kind;  // "series", "limit lines"; empty for a slot of no channel
+  Channel channel = kVertical;
+};
+SlotOwner OwnerOf(int slot) {
+  for (Channel c : kAllChannels) {
+    if (kChannels[c].series_color == slot) return {"series", c};
+    if (kChannels[c].HasLimits() && kChannels[c].limit_color == slot) return {"limit lines", c};
+  }
+  return {};
+}
+
+// The names of the slots of no channel.
+std::string_view OwnSlotName(int slot) {
+  return slot == kBackgroundColor ? "background" : slot == kGridColor ? "grid" : "";
+}
+
+// The slots in order, "series vert, lat, acc; limit lines vert, lat, acc; speed series;
+// background; grid": consecutive slots of one kind are named together, a lone one in full.
+std::string ColorSlotsText() {
+  std::vector<std::string> groups;
+  for (int slot = 0; slot < kGraphColorCount;) {
+    const SlotOwner owner = OwnerOf(slot);
+    if (owner.kind.empty()) {
+      groups.emplace_back(OwnSlotName(slot++));
+      continue;
+    }
+    std::vector<Channel> run;
+    for (; slot < kGraphColorCount && OwnerOf(slot).kind == owner.kind; ++slot) {
+      run.push_back(OwnerOf(slot).channel);
+    }
+    const std::string kind(owner.kind);
+    if (run.size() == 1) {
+      groups.push_back(std::string(kChannels[owner.channel].name) + " " + kind);
+    } else {
+      groups.push_back(kind + " " + JoinTexts(run, ", ", [](Channel c) {
+                         return std::string(kChannels[c].short_name);
+                       }));
+    }
+  }
+  return JoinTexts(groups, "; ", [](const std::string& group) { return group; });
+}
+
 const OptionSpec kColorsOption = {
     "--colors", "LIST",
-    "nine colours 0xBBGGRR: series vert, lat, acc; limit lines vert, lat, acc; speed series; "
-    "background; grid (default " +
+    CountWord(kGraphColorCount) + " colours 0xBBGGRR: " + ColorSlotsText() + " (default " +
         JoinTexts(kDefaultGraphInputs.colors, ",", [](Color c) { return "0x" + HexText(c, 6); }) +
         ")"};
 const OptionSpec kSizeOption = {
@@ -202,8 +250,9 @@ std::optional<int> ReadOptions(const ParsedArgs& args, PlotOptions& options) {
   if (auto status = ReadAlignAtOption(kSyntax, args, options.align_at)) return status;
   if (const std::string* colors = args.Value(kColorsOption)) {
     const auto parts = SplitCommas(*colors);
-    static_assert(kGraphColorCount == 9, "the option's texts say nine");
-    if (parts.size() != kGraphColorCount) return UsageError(kSyntax, "--colors needs nine values");
+    if (parts.size() != kGraphColorCount) {
+      return UsageError(kSyntax, "--colors needs " + CountWord(kGraphColorCount) + " values");
+    }
     for (int k = 0; k < kGraphColorCount; ++k) {
       if (!ParseColour(parts[k], in.colors[k])) {
         return UsageError(kSyntax, FormatText("--colors: not a colour 0xBBGGRR: '%s'", {parts[k]}));
@@ -213,9 +262,7 @@ std::optional<int> ReadOptions(const ParsedArgs& args, PlotOptions& options) {
   return std::nullopt;
 }
 
-int RunPlot(const std::vector<std::string>& args) {
-  ParsedArgs parsed;
-  if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
+int RunPlot(const ParsedArgs& parsed) {
   PlotOptions options;
   if (auto status = ReadOptions(parsed, options)) return *status;
   const std::vector<std::string>& recs = parsed.operands;

@@ -129,9 +129,7 @@ std::optional<int> ParsePort(const std::string& text) {
 }
 #endif
 
-int RunRemote(const std::vector<std::string>& args) {
-  ParsedArgs parsed;
-  if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
+int RunRemote(const ParsedArgs& parsed) {
   const std::string* replay = parsed.Value(kReplayOption);
   const std::string* live = parsed.Value(kLiveOption);
   if ((replay == nullptr) == (live == nullptr)) {

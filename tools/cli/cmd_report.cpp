@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "align_option.h"
@@ -41,32 +42,81 @@ const OptionSpec kHtmlOption = {
     "carries every sample, beyond that the lowest and highest reading of each of 50000 spans of "
     "time. OUT.html may not be one of the recordings"};
 
+// The top readings, which stand among the first figures: "top speed, ", each after `article`.
+std::string TopFigures(std::string_view article) {
+  std::string text;
+  for (Channel c : kAllChannels) {
+    if (kChannels[c].peaks.kind == ReportPeaks::kTop) {
+      text += std::string(article) + "top " + ChannelNoun(c) + ", ";
+    }
+  }
+  return text;
+}
+
+// The other peaks, which follow the distance: "the highest and lowest vertical G, ...".
+std::string PeakFigures() {
+  std::string text;
+  for (Channel c : kAllChannels) {
+    if (kChannels[c].peaks.kind == ReportPeaks::kExtremes) {
+      text += "the highest and lowest " + ChannelNoun(c) + ", ";
+    }
+    if (kChannels[c].peaks.kind == ReportPeaks::kMagnitude) {
+      text += "the peak " + ChannelNoun(c) +
+              " (its absolute value, with the side as the sign of the reading), ";
+    }
+  }
+  return text;
+}
+
+constexpr bool NamedBySide(const ChannelInfo& info) {
+  return info.peaks.kind == ReportPeaks::kExtremes;
+}
+static_assert(AllInG(NamedBySide), "the help names the sides of 0 G");
+
+// "A highest or lowest reading is named a peak on its side of 0 G (peak positive or negative
+// vertical G, peak forward or backward G) ...".
+std::string SidePeaksText() {
+  std::vector<std::string> peaks, names;
+  for (Channel c : kAllChannels) {
+    const ChannelInfo& info = kChannels[c];
+    if (!NamedBySide(info)) continue;
+    peaks.push_back(SidePeakName(
+        c, std::string(info.peaks.above_zero) + " or " + std::string(info.peaks.below_zero)));
+    names.emplace_back(info.name);
+  }
+  return "A highest or lowest reading is named a peak on its side of 0 G (" +
+         JoinTexts(peaks, ", ", [](const std::string& peak) { return peak; }) +
+         ") when it lies there in every recording; otherwise it is the highest or lowest " +
+         WordList(names, "or") + " G.";
+}
+
+const std::string kSummary = "a rider's figures for each recording, side by side: duration, " +
+                             TopFigures("") +
+                             "distance, G peaks, airtime and the time beyond each limit";
+const std::string kDetails =
+    "Prints, for each recording in a column of its own, the duration, " + TopFigures("the ") +
+    "the estimated distance, " + PeakFigures() +
+    "the airtime (the total time with vertical G below the threshold, the number of airtime "
+    "moments and the longest one), and for each of the " +
+    CountWord(kRideLimits) +
+    " limits the total time beyond it and its longest stretch; each figure with the time it "
+    "happened, in seconds since the recording started.\n"
+    "A sample's reading holds until the next sample: it lasts from its time to the next "
+    "sample's time, so every duration is a sum of sample intervals and the last sample "
+    "lasts nothing. An interval whose time goes backwards counts as 0 and is reported. An "
+    "airtime moment is a run of consecutive samples below the threshold. A peak's time is "
+    "that of the first sample that reaches it. Readings that are not numbers (NaN, "
+    "infinities) are counted as unreadable and are never a peak, airtime or beyond a "
+    "limit; a figure with no readable sample shows as - (null in JSON).\n" +
+    SidePeaksText();
+
 const CommandSyntax kSyntax = {
     .name = "report",
     .operands = "REC.ksv [more.ksv ...]",
     .min_operands = 1,
     .max_operands = kNoOperandLimit,
-    .summary =
-        "a rider's figures for each recording, side by side: duration, top speed, "
-        "distance, G peaks, airtime and the time beyond each limit",
-    .details =
-        "Prints, for each recording in a column of its own, the duration, the top speed, the "
-        "estimated distance, the highest and lowest vertical G, the peak lateral G (its "
-        "absolute value, with the side as the sign of the reading), the highest and lowest "
-        "acceleration G, the airtime (the total time with vertical G below the threshold, the "
-        "number of airtime moments and the longest one), and for each of the six limits the "
-        "total time beyond it and its longest stretch; each figure with the time it happened, "
-        "in seconds since the recording started.\n"
-        "A sample's reading holds until the next sample: it lasts from its time to the next "
-        "sample's time, so every duration is a sum of sample intervals and the last sample "
-        "lasts nothing. An interval whose time goes backwards counts as 0 and is reported. An "
-        "airtime moment is a run of consecutive samples below the threshold. A peak's time is "
-        "that of the first sample that reaches it. Readings that are not numbers (NaN, "
-        "infinities) are counted as unreadable and are never a peak, airtime or beyond a "
-        "limit; a figure with no readable sample shows as - (null in JSON).\n"
-        "A highest or lowest reading is named a peak on its side of 0 G (peak positive or "
-        "negative vertical G, peak forward or backward G) when it lies there in every "
-        "recording; otherwise it is the highest or lowest vertical or acceleration G.",
+    .summary = kSummary,
+    .details = kDetails,
     .options = {&kKphOption, &kJsonOption, &kAirtimeBelowOption, &kLimitsOption, &kHtmlOption,
                 &kAlignAtOption},
     .examples = {"kestrova-cli report ride.ksv",
@@ -103,9 +153,7 @@ std::optional<int> ReadOptions(const ParsedArgs& args, ReportOptions& options) {
   return std::nullopt;
 }
 
-int RunReport(const std::vector<std::string>& args) {
-  ParsedArgs parsed;
-  if (auto status = ParseArgs(kSyntax, args, parsed)) return *status;
+int RunReport(const ParsedArgs& parsed) {
   ReportOptions options;
   if (auto status = ReadOptions(parsed, options)) return *status;
   const std::string* html = parsed.Value(kHtmlOption);

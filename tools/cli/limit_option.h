@@ -1,10 +1,11 @@
 #pragma once
-// The option that gives the six G limits in tenths, as the window's up-downs take them, shared by
-// the subcommands that draw or count against the limits.
+// The option that gives the G limits in tenths, as the window's up-downs take them, shared by the
+// subcommands that draw or count against the limits.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "channels/channels.h"
 #include "cli_args.h"
@@ -25,21 +26,32 @@ inline std::string DefaultLimitsText() {
   return text;
 }
 
-inline const OptionSpec kLimitsOption = {
-    "--limits", "LIST",
-    "the six limits in tenths of a G, each -100 .. 100: upper and lower for vertical, lateral "
-    "and acceleration (default the window's " +
-        DefaultLimitsText() + ")"};
+static_assert(AllInG([](const ChannelInfo& info) { return info.HasLimits(); }),
+              "--limits' help says its limits are tenths of a G");
+
+// "upper and lower for vertical, lateral and acceleration (default the window's 49,-20,...)".
+inline std::string LimitsHelp() {
+  std::vector<std::string> names;
+  for (const ChannelInfo& info : kChannels) {
+    if (info.HasLimits()) names.emplace_back(info.name);
+  }
+  return "the " + CountWord(LimitValueCount()) +
+         " limits in tenths of a G, each -100 .. 100: upper and lower for " +
+         WordList(names, "and") + " (default the window's " + DefaultLimitsText() + ")";
+}
+
+inline const OptionSpec kLimitsOption = {"--limits", "LIST", LimitsHelp()};
 
 // Reads --limits into `limits`, upper then lower of each channel with limits (left alone when the
 // option is not given); an exit status after a usage error.
 inline std::optional<int> ReadLimitsOption(const CommandSyntax& syntax, const ParsedArgs& args,
                                            PerChannel<ChannelLimits>& limits) {
-  static_assert(LimitValueCount() == 6, "the option's texts say six");
   const std::string* text = args.Value(kLimitsOption);
   if (text == nullptr) return std::nullopt;
   const auto parts = SplitCommas(*text);
-  if (parts.size() != LimitValueCount()) return UsageError(syntax, "--limits needs six values");
+  if (parts.size() != LimitValueCount()) {
+    return UsageError(syntax, "--limits needs " + CountWord(LimitValueCount()) + " values");
+  }
   PerChannel<ChannelLimits> read = limits;
   std::size_t k = 0;
   for (Channel c : kAllChannels) {

@@ -68,13 +68,13 @@ int LoadRecording(const CommandSyntax& syntax, const std::string& path, LoadedRe
   return LoadRecordingForCli(syntax.name, path, *into.store, &into.result);
 }
 
-std::optional<int> OpenRecording(const CommandSyntax& syntax, const std::vector<std::string>& args,
-                                 ParsedArgs& parsed, LoadedRecording& into) {
-  if (auto status = ParseArgs(syntax, args, parsed)) return status;
-  if (int status = LoadRecording(syntax, parsed.operands[0], into); status != kExitOk) {
-    return status;
-  }
-  return std::nullopt;
+bool RegisterOnRecording(const CommandSyntax& syntax, RecordingCommandFn run) {
+  auto open_and_run = [&syntax, run](const ParsedArgs& parsed) {
+    LoadedRecording recording;
+    const int status = LoadRecording(syntax, parsed.operands[0], recording);
+    return status == kExitOk ? run(parsed, recording) : status;
+  };
+  return Register({&syntax, open_and_run});
 }
 
 std::int32_t SamplesHeld(const LoadResult& result) {

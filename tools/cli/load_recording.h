@@ -5,10 +5,8 @@
 // error.
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "cli_args.h"
 #include "storage/recording_file.h"
@@ -33,11 +31,10 @@ struct LoadedRecording {
 // Reads `path` into `into` for the command of `syntax`: LoadRecordingForCli's status.
 int LoadRecording(const CommandSyntax& syntax, const std::string& path, LoadedRecording& into);
 
-// The opening of a command on one recording: parses `args` into `parsed` and reads the first
-// operand into `into`. nullopt when the command goes on; otherwise the exit status to end with
-// (after the help, a usage error or a file that is no recording).
-std::optional<int> OpenRecording(const CommandSyntax& syntax, const std::vector<std::string>& args,
-                                 ParsedArgs& parsed, LoadedRecording& into);
+// Registers a command on one recording (Register): `run` gets the parsed arguments and the first
+// operand read as Load reads it, and is not called when that file is no recording.
+using RecordingCommandFn = int (*)(const ParsedArgs& parsed, LoadedRecording& recording);
+bool RegisterOnRecording(const CommandSyntax& syntax, RecordingCommandFn run);
 
 // How many samples the file really held: the count, or fewer when it ended inside the records
 // (a sample counts only when its whole record was read).

@@ -55,7 +55,13 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? kExitOk : kExitBadInput;
   }
   for (const Command& c : Commands()) {
-    if (first == c.syntax->name) return c.run(std::vector<std::string>(argv + 2, argv + argc));
+    if (first != c.syntax->name) continue;
+    ParsedArgs parsed;
+    if (auto status =
+            ParseArgs(*c.syntax, std::vector<std::string>(argv + 2, argv + argc), parsed)) {
+      return *status;
+    }
+    return c.run(parsed);
   }
   std::fprintf(stderr, "kestrova-cli: unknown command '%s'\n\n", argv[1]);
   PrintUsage(stderr);

@@ -112,7 +112,7 @@ std::string SummaryJson(const RecordingSummary& s) {
 void WriteSamplesCsv(const SampleStore& store, const TimeRange& range,
                      const std::function<void(std::string_view)>& sink) {
   constexpr std::size_t kChunkBytes = 1 << 20;
-  std::string text = "time_ms,vertical_g,lateral_g,acceleration_g,speed,distance\n";
+  std::string text = std::string(kSamplesCsvHeader) + "\n";
   text.reserve(kChunkBytes + 256);
   // Each line is made in one piece and appended once.
   char line[16 + 5 * (1 + kFloatTextBytes) + 1];

@@ -11,12 +11,11 @@
 namespace kestrova::cli {
 namespace {
 
-constexpr const char* kChannelKeys[4] = {"vertical", "lateral", "acceleration", "speed"};
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-float Reading(const Sample& s, int channel) {
-  const float values[4] = {s.vertical, s.lateral, s.acceleration, s.speed};
-  return values[channel];
+// A channel's key in the page's data: its name.
+std::string ChannelKey(Channel channel) {
+  return std::string(kChannels[channel].name);
 }
 
 // What one time column of a long ride keeps: its earliest and latest time, and each channel's
@@ -24,9 +23,9 @@ float Reading(const Sample& s, int channel) {
 struct Column {
   std::int32_t samples = 0;
   std::int32_t first_ms = 0, last_ms = 0;
-  float low[4], high[4];
-  std::int32_t low_slot[4], high_slot[4];
-  bool readable[4] = {};
+  PerChannel<float> low, high;
+  PerChannel<std::int32_t> low_slot, high_slot;
+  PerChannel<bool> readable{};
 
   void Add(const Sample& s, std::int32_t slot) {
     if (samples++ == 0) {
@@ -35,8 +34,8 @@ struct Column {
       first_ms = std::min(first_ms, s.time);
       last_ms = std::max(last_ms, s.time);
     }
-    for (int c = 0; c < 4; ++c) {
-      const float v = Reading(s, c);
+    for (Channel c : kAllChannels) {
+      const float v = ChannelValue(s, c);
       if (!std::isfinite(v)) continue;
       if (!readable[c] || v < low[c]) low[c] = v, low_slot[c] = slot;
       if (!readable[c] || v > high[c]) high[c] = v, high_slot[c] = slot;
@@ -59,14 +58,14 @@ PageSeries Reduce(const Sample* slots, std::int32_t count, std::int32_t columns)
   }
   PageSeries out;
   out.reduced = true;
-  auto add_point = [&out](std::int32_t time_ms, const float(&values)[4]) {
+  auto add_point = [&out](std::int32_t time_ms, const PerChannel<float>& values) {
     out.time_ms.push_back(time_ms);
-    for (int c = 0; c < 4; ++c) out.values[c].push_back(values[c]);
+    for (Channel c : kAllChannels) out.values[c].push_back(values[c]);
   };
   for (const Column& cell : cells) {
     if (cell.samples == 0) continue;
-    float first[4], second[4];
-    for (int c = 0; c < 4; ++c) {
+    PerChannel<float> first, second;
+    for (Channel c : kAllChannels) {
       if (!cell.readable[c]) {
         first[c] = second[c] = kNaN;
       } else if (cell.low_slot[c] <= cell.high_slot[c]) {
@@ -102,21 +101,21 @@ PageJson Peak(int channel, const RidePeak& peak, bool upward, std::string text) 
           {"text", std::move(text)}};
 }
 
-// The marked peaks: the highest and lowest vertical and acceleration readings, the lateral peak
-// on its side and the top speed, as the report's table gives them.
+// The marked peaks, each channel's as the report's table gives them.
 PageJson Peaks(const RideColumn& ride) {
   const RideReport& r = ride.report;
   PageJson peaks = PageJson::array();
-  auto add = [&](int channel, const RidePeak& peak, bool upward, std::string text) {
-    if (peak.found) peaks.push_back(Peak(channel, peak, upward, std::move(text)));
+  auto add = [&](Channel channel, const RidePeak& peak, bool upward) {
+    if (peak.found) {
+      peaks.push_back(Peak(channel, peak, upward, PeakText(peak, channel, ride.mph)));
+    }
   };
-  add(kVertical, r.vertical_max, true, PeakText(r.vertical_max, "G"));
-  add(kVertical, r.vertical_min, false, PeakText(r.vertical_min, "G"));
-  add(kLateral, r.lateral_max_abs, r.lateral_max_abs.reading >= 0,
-      LateralPeakText(r.lateral_max_abs));
-  add(kAcceleration, r.acceleration_max, true, PeakText(r.acceleration_max, "G"));
-  add(kAcceleration, r.acceleration_min, false, PeakText(r.acceleration_min, "G"));
-  add(kSpeed, r.top_speed, true, PeakText(r.top_speed, SpeedUnit(ride.mph)));
+  for (Channel c : kAllChannels) {
+    const RidePeak& highest = r.highest[c];
+    // A magnitude peak points the way its reading lies.
+    add(c, highest, kChannels[c].peaks.kind != ReportPeaks::kMagnitude || highest.reading >= 0);
+    if (kChannels[c].peaks.kind == ReportPeaks::kExtremes) add(c, r.lowest[c], false);
+  }
   return peaks;
 }
 
@@ -144,26 +143,24 @@ PageSeries SeriesForPage(const SampleStore& store, std::int32_t full_limit, std:
   for (auto& values : out.values) values.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
     out.time_ms.push_back(slots[i].time);
-    for (int c = 0; c < 4; ++c) out.values[c].push_back(Reading(slots[i], c));
+    for (Channel c : kAllChannels) out.values[c].push_back(ChannelValue(slots[i], c));
   }
   return out;
 }
 
 PageJson RidePageData(const std::vector<PageRide>& rides, const GraphInputs& inputs) {
   PageJson data = PageJson::object();
-  data["speed_unit"] = SpeedUnit(rides.front().column->mph);
+  data["speed_unit"] = ChannelUnit(kSpeed, rides.front().column->mph);
   data["airtime_below"] = rides.front().column->report.airtime_below;
   data["airtime_shade"] = CssColor(RideMarksStyle{}.airtime_shade);
   PageJson limits = PageJson::array();
   for (const RideLimit& limit : rides.front().column->report.limits) {
-    limits.push_back({{"channel", kChannelKeys[limit.channel]},
+    limits.push_back({{"channel", ChannelKey(limit.channel)},
                       {"upper", limit.upper},
                       {"value", limit.value},
-                      {"color", CssColor(inputs.colors[3 + limit.channel])}});
+                      {"color", CssColor(inputs.LimitColor(limit.channel))}});
   }
   data["limits"] = std::move(limits);
-  const Color series_colors[4] = {inputs.colors[0], inputs.colors[1], inputs.colors[2],
-                                  inputs.colors[6]};
   PageJson ride_list = PageJson::array();
   for (std::size_t k = 0; k < rides.size(); ++k) {
     const PageRide& ride = rides[k];
@@ -174,14 +171,15 @@ PageJson RidePageData(const std::vector<PageRide>& rides, const GraphInputs& inp
     entry["align_ms"] = ride.align_ms;
     entry["reduced_to_columns"] = series.reduced ? kPageColumns : 0;
     PageJson colors = PageJson::array();
-    for (Color color : series_colors)
-      colors.push_back(CssColor(RideShade(color, static_cast<int>(k))));
+    for (Channel c : kAllChannels) {
+      colors.push_back(CssColor(RideShade(inputs.SeriesColor(c), static_cast<int>(k))));
+    }
     entry["colors"] = std::move(colors);
     PageJson times = PageJson::array();
     times.get_ref<PageJson::array_t&>().reserve(series.time_ms.size());
     for (std::int32_t t : series.time_ms) times.push_back(t);
     entry["time_ms"] = std::move(times);
-    for (int c = 0; c < 4; ++c) entry[kChannelKeys[c]] = FloatArray(series.values[c]);
+    for (Channel c : kAllChannels) entry[ChannelKey(c)] = FloatArray(series.values[c]);
     entry["peaks"] = Peaks(*ride.column);
     PageJson airtime = PageJson::array();
     if (k == 0) {

@@ -42,7 +42,7 @@ std::string CssColor(Color color);
 // highest reading in the order they came. A channel with no readable value in a span is NaN there.
 struct PageSeries {
   std::vector<std::int32_t> time_ms;
-  std::vector<float> values[4];  // by Channel
+  PerChannel<std::vector<float>> values;
   bool reduced = false;
 };
 PageSeries SeriesForPage(const SampleStore& store, std::int32_t full_limit = kPageFullSamples,

@@ -16,8 +16,8 @@ std::string Seconds(std::int64_t ms) {
   return SecondsText(ms) + " s";
 }
 
-// The side of the lateral peak is the sign of its reading; a peak of 0 has none.
-const char* LateralSide(const RidePeak& peak) {
+// The side of a magnitude peak is the sign of its reading; a peak of 0 has none.
+const char* PeakSide(const RidePeak& peak) {
   if (!peak.found || peak.value == 0) return nullptr;
   return peak.reading < 0 ? "negative" : "positive";
 }
@@ -27,37 +27,27 @@ std::string LongestCell(const RideStretches& s) {
   return Seconds(s.longest_ms) + " from " + Seconds(s.longest_start_ms);
 }
 
-// A highest or lowest reading is a peak on its side of 0 G ("peak negative vertical G") only when
+// A highest or lowest reading is a peak on its side of 0 ("peak negative vertical G") only when
 // it lies there: a ride whose vertical G never went below 0 G has a lowest vertical G, not a
 // negative peak. One label serves a row of several rides, so the peak's name stands only when it
 // is true of every ride.
-struct ExtremeWording {
-  RidePeak RideReport::*peak;
-  bool highest;            // the highest reading, else the lowest
-  const char* peak_name;   // when the reading lies on its side of 0 G
-  const char* plain_name;  // otherwise
-};
-constexpr ExtremeWording kVerticalHighest = {&RideReport::vertical_max, true,
-                                             "peak positive vertical G", "highest vertical G"};
-constexpr ExtremeWording kVerticalLowest = {&RideReport::vertical_min, false,
-                                            "peak negative vertical G", "lowest vertical G"};
-constexpr ExtremeWording kAccelerationHighest = {&RideReport::acceleration_max, true,
-                                                 "peak forward G", "highest acceleration G"};
-constexpr ExtremeWording kAccelerationLowest = {&RideReport::acceleration_min, false,
-                                                "peak backward G", "lowest acceleration G"};
-
-std::string ExtremeLabel(const std::vector<RideColumn>& rides, const ExtremeWording& wording) {
+std::string ExtremeLabel(const std::vector<RideColumn>& rides, Channel channel, bool highest) {
   const bool every_ride_beyond_zero =
       !rides.empty() && std::all_of(rides.begin(), rides.end(), [&](const RideColumn& ride) {
-        const RidePeak& peak = ride.report.*wording.peak;
-        return peak.found && (wording.highest ? peak.value > 0 : peak.value < 0);
+        const RidePeak& peak = highest ? ride.report.highest[channel] : ride.report.lowest[channel];
+        return peak.found && (highest ? peak.value > 0 : peak.value < 0);
       });
-  return every_ride_beyond_zero ? wording.peak_name : wording.plain_name;
+  const ChannelPeaks& peaks = kChannels[channel].peaks;
+  if (every_ride_beyond_zero) {
+    return SidePeakName(channel, highest ? peaks.above_zero : peaks.below_zero);
+  }
+  return (highest ? "highest " : "lowest ") + ChannelNoun(channel);
 }
 
 std::string LimitLabel(const RideLimit& limit) {
-  return std::string(kChannels[limit.channel].name) + (limit.upper ? " above " : " below ") +
-         FloatText(limit.value) + " G";
+  const ChannelInfo& info = kChannels[limit.channel];
+  return std::string(info.name) + (limit.upper ? " above " : " below ") + FloatText(limit.value) +
+         " " + std::string(info.unit);
 }
 
 // The JSON number of a time in milliseconds, in seconds: exact, no trailing zeros ("1.25", "12").
@@ -84,6 +74,14 @@ Json JsonHighLow(const RidePeak& max, const RidePeak& min) {
           {"min_time_s", JsonPeakTime(min)}};
 }
 
+// The reading farthest from 0 with its time and side.
+Json JsonMagnitude(const RidePeak& peak) {
+  const char* side = PeakSide(peak);
+  return {{"max_abs", JsonPeakValue(peak)},
+          {"time_s", JsonPeakTime(peak)},
+          {"side", side ? Json(side) : nullptr}};
+}
+
 // The longest stretch's start, or null without a stretch.
 Json JsonLongestStart(const RideStretches& s) {
   return s.runs > 0 ? JsonSeconds(s.longest_start_ms) : nullptr;
@@ -91,7 +89,6 @@ Json JsonLongestStart(const RideStretches& s) {
 
 Json RideJson(const RideColumn& ride) {
   const RideReport& r = ride.report;
-  const RidePeak& lat = r.lateral_max_abs;
   const RideStretches& air = r.airtime;
   Json limits = Json::array();
   for (const RideLimit& limit : r.limits) {
@@ -107,53 +104,65 @@ Json RideJson(const RideColumn& ride) {
   }
   Json unreadable = {{"total", r.UnreadableTotal()}};
   for (Channel c : kAllChannels) unreadable[std::string(kChannels[c].name)] = r.unreadable[c];
-  return {
+  Json json = {
       {"file", ride.file},
       {"samples", r.samples},
       {"duration_s", JsonSeconds(r.duration_ms)},
       {"first_time_s", JsonSeconds(r.first_time_ms)},
       {"last_time_s", JsonSeconds(r.last_time_ms)},
-      {"top_speed",
-       {{"value", JsonPeakValue(r.top_speed)},
-        {"time_s", JsonPeakTime(r.top_speed)},
-        {"unit", SpeedUnit(ride.mph)}}},
-      {"distance",
-       {{"value", r.distance_found ? JsonNumber(r.distance) : nullptr},
-        {"unit", DistanceUnit(ride.mph)}}},
-      {"vertical", JsonHighLow(r.vertical_max, r.vertical_min)},
-      {"lateral",
-       {{"max_abs", JsonPeakValue(lat)},
-        {"time_s", JsonPeakTime(lat)},
-        {"side", LateralSide(lat) ? Json(LateralSide(lat)) : nullptr}}},
-      {"acceleration", JsonHighLow(r.acceleration_max, r.acceleration_min)},
-      {"airtime",
-       {{"threshold", JsonNumber(r.airtime_below)},
-        {"total_s", JsonSeconds(air.total_ms)},
-        {"moments", air.runs},
-        {"longest_s", JsonSeconds(air.longest_ms)},
-        {"longest_start_s", JsonLongestStart(air)}}},
-      {"limits", limits},
-      {"unreadable", unreadable},
-      {"times_backwards", r.backward_steps},
   };
+  // The top readings come first, the other peaks after the distance, as in the text.
+  for (Channel c : kAllChannels) {
+    if (kChannels[c].peaks.kind != ReportPeaks::kTop) continue;
+    json["top_" + std::string(kChannels[c].name)] = {{"value", JsonPeakValue(r.highest[c])},
+                                                     {"time_s", JsonPeakTime(r.highest[c])},
+                                                     {"unit", ChannelUnit(c, ride.mph)}};
+  }
+  json["distance"] = {{"value", r.distance_found ? JsonNumber(r.distance) : nullptr},
+                      {"unit", DistanceUnit(ride.mph)}};
+  for (Channel c : kAllChannels) {
+    const std::string name(kChannels[c].name);
+    switch (kChannels[c].peaks.kind) {
+      case ReportPeaks::kTop:
+        break;
+      case ReportPeaks::kExtremes:
+        json[name] = JsonHighLow(r.highest[c], r.lowest[c]);
+        break;
+      case ReportPeaks::kMagnitude:
+        json[name] = JsonMagnitude(r.highest[c]);
+        break;
+    }
+  }
+  json["airtime"] = {{"threshold", JsonNumber(r.airtime_below)},
+                     {"total_s", JsonSeconds(air.total_ms)},
+                     {"moments", air.runs},
+                     {"longest_s", JsonSeconds(air.longest_ms)},
+                     {"longest_start_s", JsonLongestStart(air)}};
+  json["limits"] = limits;
+  json["unreadable"] = unreadable;
+  json["times_backwards"] = r.backward_steps;
+  return json;
 }
 
 }  // namespace
 
-const char* SpeedUnit(bool mph) {
-  return mph ? "mph" : "km/h";
+std::string PeakText(const RidePeak& peak, Channel channel, bool mph) {
+  if (!peak.found) return kNotFound;
+  const char* side =
+      kChannels[channel].peaks.kind == ReportPeaks::kMagnitude ? PeakSide(peak) : nullptr;
+  return FloatText(peak.value) + " " + std::string(ChannelUnit(channel, mph)) +
+         (side ? std::string(" (") + side + ")" : "") + " at " + Seconds(peak.time_ms);
 }
 
-std::string PeakText(const RidePeak& peak, const char* unit) {
-  if (!peak.found) return kNotFound;
-  return FloatText(peak.value) + " " + unit + " at " + Seconds(peak.time_ms);
+std::string ChannelNoun(Channel channel) {
+  const ChannelInfo& info = kChannels[channel];
+  return std::string(info.name) + (info.unit.empty() ? "" : " " + std::string(info.unit));
 }
 
-std::string LateralPeakText(const RidePeak& peak) {
-  if (!peak.found) return kNotFound;
-  const char* side = LateralSide(peak);
-  return FloatText(peak.value) + " G" + (side ? std::string(" (") + side + ")" : "") + " at " +
-         Seconds(peak.time_ms);
+std::string SidePeakName(Channel channel, std::string_view side) {
+  const ChannelInfo& info = kChannels[channel];
+  return "peak " + std::string(side) + (info.peaks.with_name ? " " + std::string(info.name) : "") +
+         (info.unit.empty() ? "" : " " + std::string(info.unit));
 }
 
 std::string SecondsText(std::int64_t ms) {
@@ -179,20 +188,33 @@ std::vector<RideRow> RideReportRows(const std::vector<RideColumn>& rides) {
   add("recording", [](C c, R) { return c.file; });
   add("samples", [](C, R r) { return std::to_string(r.samples); });
   add("duration", [](C, R r) { return Seconds(r.duration_ms); });
-  add("top speed", [](C c, R r) { return PeakText(r.top_speed, SpeedUnit(c.mph)); });
+  auto add_peak = [&](std::string label, Channel channel, PerChannel<RidePeak> RideReport::*peaks) {
+    add(std::move(label),
+        [channel, peaks](C c, R r) { return PeakText((r.*peaks)[channel], channel, c.mph); });
+  };
+  // The top readings stand among the first figures, the other peaks after the distance.
+  for (Channel c : kAllChannels) {
+    if (kChannels[c].peaks.kind == ReportPeaks::kTop) {
+      add_peak("top " + ChannelNoun(c), c, &RideReport::highest);
+    }
+  }
   add("estimated distance", [](C c, R r) {
     if (!r.distance_found) return std::string(kNotFound);
     return FormatText("%.1f %s", {r.distance, DistanceUnit(c.mph)});
   });
-  auto add_extreme = [&](const ExtremeWording& wording) {
-    add(ExtremeLabel(rides, wording),
-        [&wording](C, R r) { return PeakText(r.*wording.peak, "G"); });
-  };
-  add_extreme(kVerticalHighest);
-  add_extreme(kVerticalLowest);
-  add("peak lateral G", [](C, R r) { return LateralPeakText(r.lateral_max_abs); });
-  add_extreme(kAccelerationHighest);
-  add_extreme(kAccelerationLowest);
+  for (Channel c : kAllChannels) {
+    switch (kChannels[c].peaks.kind) {
+      case ReportPeaks::kTop:
+        break;
+      case ReportPeaks::kExtremes:
+        add_peak(ExtremeLabel(rides, c, true), c, &RideReport::highest);
+        add_peak(ExtremeLabel(rides, c, false), c, &RideReport::lowest);
+        break;
+      case ReportPeaks::kMagnitude:
+        add_peak("peak " + ChannelNoun(c), c, &RideReport::highest);
+        break;
+    }
+  }
   if (!rides.empty()) {
     const float below = rides.front().report.airtime_below;
     add("airtime (vertical below " + FloatText(below) + " G)",

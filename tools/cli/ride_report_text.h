@@ -3,6 +3,7 @@
 // two versions of a ride read side by side, or a JSON array with one object per recording.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graph/ride_report.h"
@@ -18,13 +19,16 @@ struct RideColumn {
 // Seconds for a count of milliseconds, exact: "1.250", "-0.040" (always three decimals).
 std::string SecondsText(std::int64_t ms);
 
-// The unit of the stored speeds: "mph" or "km/h".
-const char* SpeedUnit(bool mph);
+// A peak of `channel` as a cell of the report: "4.5 G at 12.345 s", a magnitude peak with its
+// side ("1.4 G (negative) at 1.700 s"), or "-" when no sample was readable. `mph` gives the unit
+// of the speeds.
+std::string PeakText(const RidePeak& peak, Channel channel, bool mph);
 
-// A peak as a cell of the report: "4.5 G at 12.345 s", or "-" when no sample was readable.
-std::string PeakText(const RidePeak& peak, const char* unit);
-// The lateral peak with its side: "1.4 G (negative) at 1.700 s".
-std::string LateralPeakText(const RidePeak& peak);
+// How the report names a channel's figures, from kChannels: the channel with its unit ("vertical
+// G", "speed"), and a peak on a side of 0 ("peak positive vertical G", "peak forward G"; `side` may
+// also be "forward or backward").
+std::string ChannelNoun(Channel channel);
+std::string SidePeakName(Channel channel, std::string_view side);
 
 // One line per figure, with its unit and the time it happened; one column per ride.
 std::string RideReportText(const std::vector<RideColumn>& rides);

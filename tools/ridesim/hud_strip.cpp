@@ -30,14 +30,14 @@ RepaintedFields PaintHudChanges(const PixelSurface& strip, const HudLayout& layo
     PaintSpeedField(strip, layout.speed_x, now.speed, kHudSpeed, kHudBackground);
     out.rects[out.count++] = SpeedFieldRect(layout.speed_x);
   }
-  if (!shown || shown->vertical_tenths != now.vertical_tenths) {
-    PaintG(strip, layout.vertical_x, now.vertical_tenths, out);
+  if (!shown || shown->vertical != now.vertical) {
+    PaintG(strip, layout.vertical_x, now.vertical, out);
   }
-  if (!shown || shown->lateral_tenths != now.lateral_tenths) {
-    PaintG(strip, layout.lateral_x, now.lateral_tenths, out);
+  if (!shown || shown->lateral != now.lateral) {
+    PaintG(strip, layout.lateral_x, now.lateral, out);
   }
-  if (!shown || shown->acceleration_tenths != now.acceleration_tenths) {
-    PaintG(strip, layout.acceleration_x, now.acceleration_tenths, out);
+  if (!shown || shown->acceleration != now.acceleration) {
+    PaintG(strip, layout.acceleration_x, now.acceleration, out);
   }
   return out;
 }

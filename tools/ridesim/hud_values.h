@@ -9,13 +9,8 @@ namespace kestrova::ridesim {
 // A G value is shown red beyond 2.5 G either way, green otherwise.
 inline constexpr int kRedBeyondTenths = 25;
 
-struct HudValues {
-  int vertical_tenths = 0;
-  int lateral_tenths = 0;
-  int acceleration_tenths = 0;
-  int speed = 0;
-  bool operator==(const HudValues&) const = default;
-};
+// G values in whole tenths, the speed in whole units.
+using HudValues = RideValues<int>;
 
 // Rounds to what the HUD can show: tenths clamped to -99..99, speed to 0..999. A value that
 // rounds to zero has no sign.

@@ -44,7 +44,7 @@ std::string FrameLogLine(std::int64_t ride_ms, const HudValues& shown, double pa
                          double finished_ms) {
   return FormatText("%d %d %.3f %.3f %d %d %d\n",
                     {static_cast<long long>(ride_ms), shown.speed, painted_ms, finished_ms,
-                     shown.vertical_tenths, shown.lateral_tenths, shown.acceleration_tenths});
+                     shown.vertical, shown.lateral, shown.acceleration});
 }
 
 double NextFrameDue(double start_ms, double period_ms, double painted_ms) {

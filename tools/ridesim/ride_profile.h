@@ -13,12 +13,18 @@ namespace kestrova::ridesim {
 inline constexpr double kMaxG = 9.9;
 inline constexpr double kMaxSpeed = 999.0;
 
-struct RideReading {
-  double vertical = 0;
-  double lateral = 0;
-  double acceleration = 0;
-  double speed = 0;
+// The ride's four values at one moment, in any representation.
+template <typename T>
+struct RideValues {
+  T vertical{};
+  T lateral{};
+  T acceleration{};
+  T speed{};
+  bool operator==(const RideValues&) const = default;
 };
+
+// G values and the speed as the ride gives them.
+using RideReading = RideValues<double>;
 
 struct RidePoint {
   std::int64_t time_ms = 0;
