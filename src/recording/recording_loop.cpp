@@ -83,11 +83,10 @@ void RecordingLoop::Record() {
   last_moving_tick_ = 0;
   next_car_armed_ = true;
 
-  do {
-    platform_.PumpMessages();
-    if (!StoreHasRoom()) break;  // filled (or set out of range) from inside the pump
-    RunPass();
-  } while (flags_.recording_active && StoreHasRoom());
+  // Every pass ends by pumping what came while it ran and waiting for the next boundary, pumping
+  // what comes meanwhile; a store filled (or its count set out of range) there ends the loop.
+  platform_.PumpMessages();
+  while (flags_.recording_active && StoreHasRoom()) RunPass();
   RequestStop();  // a full store ends the recording as Stop does
   platform_.ReleaseSurface();
   platform_.RestoreTimerResolution();
@@ -99,13 +98,21 @@ void RecordingLoop::RequestStop() {
   flags_.pause_hold = false;
 }
 
+// The strip is copied first, from the surface the pass before kept, as the boundary is reached:
+// finding the window in front and checking its surface ask the window server, whose answers take
+// longer the busier the machine is, and would move the copy away from the boundary by as much.
+// When the surface is not the one just read (the first pass, another window in front, a window
+// moved), the pass copies again from the new one.
 void RecordingLoop::RunPass() {
   ++passes_since_valid_;
-  const WindowHandle target = platform_.ForegroundWindow();
-  platform_.TakeSurface(target);  // without a surface the copy yields nothing readable
-  const std::uint32_t pass_tick = platform_.TickCount();
-  pace_.Note(pass_tick);
+  std::uint32_t pass_tick = platform_.TickCount();
   platform_.CopyStrip();
+  const WindowHandle target = platform_.ForegroundWindow();
+  if (platform_.TakeSurface(target) != SurfaceTaken::kKept) {
+    pass_tick = platform_.TickCount();
+    platform_.CopyStrip();  // without a surface it yields nothing readable
+  }
+  pace_.Note(pass_tick);
   const CaptureStrip strip = platform_.Strip();
   if (passes_since_valid_ > kPassesBeforeCalibration) {
     LoopCalibrationOutput output(platform_, window_);

@@ -83,18 +83,18 @@ bool IsReadableTarget(HWND window, HWND own_window) {
 // Taking a window's surface costs more than the rest of a pass, so the surface of the window in
 // front is kept while it stays there, where it was (its rectangle is looked at on every pass: it
 // may have been moved or minimised), and for at most kPassesPerSurface passes.
-bool RecordingPlatformWin32::TakeSurface(WindowHandle window) {
+SurfaceTaken RecordingPlatformWin32::TakeSurface(WindowHandle window) {
   HWND hwnd = reinterpret_cast<HWND>(window);
   if (target_ && target_.window() == hwnd && ++passes_on_target_ < kPassesPerSurface &&
       BoundsOf(hwnd) == target_bounds_) {
-    return true;
+    return SurfaceTaken::kKept;
   }
   ReleaseSurface();
-  if (!IsReadableTarget(hwnd, surfaces_.own_window)) return false;
+  if (!IsReadableTarget(hwnd, surfaces_.own_window)) return SurfaceTaken::kNone;
   target_ = win32::WindowDc::Whole(hwnd);
   target_bounds_ = BoundsOf(hwnd);
   passes_on_target_ = 0;
-  return static_cast<bool>(target_);
+  return target_ ? SurfaceTaken::kNew : SurfaceTaken::kNone;
 }
 
 void RecordingPlatformWin32::ReleaseSurface() {

@@ -34,7 +34,7 @@ class RecordingPlatformWin32 final : public RecordingPlatform {
   void RaiseTimerResolution() override;
   void RestoreTimerResolution() override;
   WindowHandle ForegroundWindow() override;
-  bool TakeSurface(WindowHandle window) override;
+  SurfaceTaken TakeSurface(WindowHandle window) override;
   void ReleaseSurface() override;
   void CopyStrip() override;
   CaptureStrip Strip() override;

@@ -14,6 +14,10 @@ using WindowHandle = std::uintptr_t;  // 0: no window
 
 enum class Indicator { kRec, kPause, kCars };
 
+// What TakeSurface made the pass's surface: none (no window to read), the one kept from the pass
+// before, or one newly taken.
+enum class SurfaceTaken { kNone, kKept, kNew };
+
 // The run-time flags that steer the loop; handlers dispatched from its message pumps change them.
 struct RunFlags {
   bool recording_active = false;  // a recording runs; cleared by Stop
@@ -41,10 +45,10 @@ class RecordingPlatform {
   virtual void RaiseTimerResolution() = 0;
   virtual void RestoreTimerResolution() = 0;
   virtual WindowHandle ForegroundWindow() = 0;
-  // Makes the whole-window drawing surface of `window` the pass's surface (GetWindowDC); false
-  // when there is none. The surface of the same window may be kept from one pass to the next;
-  // ReleaseSurface gives it back.
-  virtual bool TakeSurface(WindowHandle window) = 0;
+  // Makes the whole-window drawing surface of `window` the pass's surface (GetWindowDC). The
+  // surface of the same window may be kept from one pass to the next (kKept: the one CopyStrip
+  // read last); ReleaseSurface gives it back.
+  virtual SurfaceTaken TakeSurface(WindowHandle window) = 0;
   virtual void ReleaseSurface() = 0;
   // Copies the 640 x 10 block at (0, 0) of the surface into the capture strip (BitBlt SRCCOPY).
   virtual void CopyStrip() = 0;

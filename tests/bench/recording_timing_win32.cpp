@@ -65,8 +65,8 @@ class TimedPlatform final : public RecordingPlatform {
     Timed(kTake, [&] { window = inner_.ForegroundWindow(); });
     return window;
   }
-  bool TakeSurface(WindowHandle window) override {
-    bool taken = false;
+  SurfaceTaken TakeSurface(WindowHandle window) override {
+    SurfaceTaken taken = SurfaceTaken::kNone;
     Timed(kTake, [&] { taken = inner_.TakeSurface(window); });
     return taken;
   }

@@ -35,7 +35,9 @@ class FakeRecordingPlatform : public RecordingPlatform {
   std::uint32_t ms_per_pump = 0;  // time spent by the handlers a pump dispatches
   // A message arrives this long after a wait begins (a timer), ending it early; kWaitForever: none.
   std::uint32_t message_after_ms = 10;
-  int passes = 0;  // TakeSurface calls so far: the number of the running pass
+  std::uint32_t ms_per_foreground = 0;  // how long asking for the window in front takes
+  int passes = 0;  // ForegroundWindow calls so far (one a pass): the number of the running pass
+  int copies = 0;
   int pumps = 0;
   std::vector<std::uint32_t> waits;  // the timeout of every wait, in order
   std::function<void()> on_pump;     // the handlers dispatched by a pump
@@ -48,11 +50,13 @@ class FakeRecordingPlatform : public RecordingPlatform {
 
   void PumpMessages() override {
     ++pumps;
+    asked_in_pass_ = false;
     if (on_pump) on_pump();
     now += ms_per_pump;
   }
   bool WaitForMessages(std::uint32_t timeout_ms) override {
     waits.push_back(timeout_ms);
+    asked_in_pass_ = false;
     const std::uint32_t slept = std::min(timeout_ms, message_after_ms);
     if (slept == kWaitForever) throw std::logic_error("a wait that nothing can end");
     now += slept;
@@ -66,21 +70,32 @@ class FakeRecordingPlatform : public RecordingPlatform {
     if (!resolution_raised) ++unbalanced_resolution_calls;
     resolution_raised = false;
   }
-  WindowHandle ForegroundWindow() override { return kSimulatorWindow; }
+  WindowHandle ForegroundWindow() override {
+    ++passes;
+    asked_in_pass_ = true;
+    now += ms_per_foreground;
+    return kSimulatorWindow;
+  }
   // The surface may be taken again while it is held (the same window stays in front); it must be
   // given back by the end of a recording.
-  bool TakeSurface(WindowHandle window) override {
+  SurfaceTaken TakeSurface(WindowHandle window) override {
     if (window != kSimulatorWindow) ++unbalanced_surface_calls;
     if (!resolution_raised) ++passes_at_coarse_resolution;
+    const bool kept = surface_taken;
     surface_taken = true;
-    ++passes;
-    return true;
+    return kept ? SurfaceTaken::kKept : SurfaceTaken::kNew;
   }
   void ReleaseSurface() override {
     if (!surface_taken) ++unbalanced_surface_calls;
     surface_taken = false;
   }
-  void CopyStrip() override { pixels_[0] = static_cast<std::uint8_t>(passes); }
+  // The strip holds the number of the pass it was copied for.
+  void CopyStrip() override {
+    ++copies;
+    pixels_[0] = static_cast<std::uint8_t>(PassOfCopy());
+  }
+  // A copy before the pass has asked for the window in front belongs to the pass that is starting.
+  int PassOfCopy() const { return asked_in_pass_ ? passes : passes + 1; }
   CaptureStrip Strip() override { return {pixels_.data(), kStripWidth * 3}; }
   void PaintIndicator(Indicator which, int x, int y, int w, int h) override {
     static constexpr const char* kNames[] = {"REC", "PAUSE", "CARS"};
@@ -116,6 +131,7 @@ class FakeRecordingPlatform : public RecordingPlatform {
 
  private:
   std::array<std::uint8_t, kStripWidth * kStripHeight * 3> pixels_{};
+  bool asked_in_pass_ = false;  // the running pass has asked for the window in front
 };
 
 class FakeRecordingWindow : public RecordingWindow {
@@ -214,6 +230,7 @@ struct LoopRig : RecordingState<FakeRecordingPlatform> {
     window.list_lines.clear();
     reader.calibrated_passes.clear();
     platform.passes = 0;
+    platform.copies = 0;
     platform.pumps = 0;
     platform.waits.clear();
     stop_after_passes = passes;

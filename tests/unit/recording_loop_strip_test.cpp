@@ -31,7 +31,7 @@ class PaintedStripPlatform : public FakeRecordingPlatform {
 
   void CopyStrip() override {
     pixels_.fill(0);
-    const std::optional<Hud> shown = hud(passes);
+    const std::optional<Hud> shown = hud(PassOfCopy());
     if (!shown) return;
     const PixelSurface surface{pixels_.data(), kRowBytes, kStripWidth, kStripHeight};
     PaintSpeedField(surface, 171, shown->speed, kHudSpeed, kHudBackground);

@@ -357,8 +357,25 @@ TEST(RecordingLoop, BetweenPassesTheLoopSleepsUntilTheNextIsDue) {
   rig.Record(5);
   // The first wait learns the clock from a step of 1 ms.
   EXPECT_EQ(rig.platform.waits, (std::vector<std::uint32_t>{1, 14, 16, 15, 16}));
-  // A pump opens each pass, and another takes what came during it.
-  EXPECT_EQ(rig.platform.pumps, 5 + 5);
+  // A pump opens the recording, and one after each pass takes what came during it.
+  EXPECT_EQ(rig.platform.pumps, 1 + 5);
+}
+
+// The strip is copied at the boundary, before the window in front is asked for, however long that
+// takes; only a pass whose surface is new (the first) copies again, after it.
+TEST(RecordingLoop, TheStripIsCopiedAtTheBoundaryBeforeTheWindowIsAskedFor) {
+  LoopRig rig;
+  rig.platform.message_after_ms = kWaitForever;
+  rig.platform.ms_per_foreground = 3;
+  rig.Record(5);
+  ASSERT_EQ(rig.store->count, 5);
+  const std::int32_t times[] = {3, 15, 31, 46, 62};  // the first pass copies again, 3 ms in
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(rig.store->slots[k].time, times[k]) << k;
+  EXPECT_EQ(rig.platform.copies, 5 + 1);
+
+  rig.Record(3);  // the surface was given back at the end: the next recording takes it anew
+  EXPECT_EQ(rig.store->slots[0].time, 3);
+  EXPECT_EQ(rig.platform.copies, 3 + 1);
 }
 
 // A hold wakes only for messages: one pump each, however long the user takes.

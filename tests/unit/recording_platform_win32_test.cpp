@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "win32/offscreen_bitmap.h"
@@ -84,7 +85,7 @@ TEST_F(PlatformTest, WindowsThatCannotBeReadGiveNoSurfaceAndAnUnreadableStrip) {
   RecordingPlatformWin32 platform(surfaces_, flags_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_FALSE(platform.TakeSurface(reinterpret_cast<WindowHandle>(c.window)));
+    EXPECT_EQ(platform.TakeSurface(reinterpret_cast<WindowHandle>(c.window)), SurfaceTaken::kNone);
     platform.CopyStrip();
     EXPECT_EQ(StripPixel(platform.Strip(), 0, 0), kOutsideStrip);
     // Painting and text without a surface do nothing and do not fail.
@@ -98,7 +99,7 @@ TEST_F(PlatformTest, WindowsThatCannotBeReadGiveNoSurfaceAndAnUnreadableStrip) {
 TEST_F(PlatformTest, ASimulatorSizedWindowIsReadIntoTheStrip) {
   HWND target = MakeWindow(640, 480);
   RecordingPlatformWin32 platform(surfaces_, flags_);
-  ASSERT_TRUE(platform.TakeSurface(reinterpret_cast<WindowHandle>(target)));
+  ASSERT_EQ(platform.TakeSurface(reinterpret_cast<WindowHandle>(target)), SurfaceTaken::kNew);
   platform.CopyStrip();
   EXPECT_EQ(platform.Strip().top_row, fake_pixels_);
   platform.ReleaseSurface();
@@ -121,7 +122,7 @@ TEST_F(PlatformTest, PaintedIndicatorIsCapturedFromTheWindow) {
   UpdateWindow(target);  // its black background is painted before the capture
 
   RecordingPlatformWin32 platform(surfaces_, flags_);
-  ASSERT_TRUE(platform.TakeSurface(reinterpret_cast<WindowHandle>(target)));
+  ASSERT_EQ(platform.TakeSurface(reinterpret_cast<WindowHandle>(target)), SurfaceTaken::kNew);
   platform.PaintIndicator(Indicator::kRec, 0, 0, 19, 9);
   platform.CopyStrip();
   const CaptureStrip captured = platform.Strip();
@@ -145,21 +146,23 @@ TEST_F(PlatformTest, TheStripComesFromTheWindowInFrontAsItChanges) {
   constexpr COLORREF kBlue = RGB(0, 0, 255);
   win32::UniqueBrush brush(CreateSolidBrush(kBlue));
   RecordingPlatformWin32 platform(surfaces_, flags_);
-  auto pixel_of = [&](HWND window) {
-    if (!platform.TakeSurface(reinterpret_cast<WindowHandle>(window))) return kOutsideStrip;
+  // What a pass reading `window` takes, and the pixel it reads.
+  using Read = std::pair<SurfaceTaken, std::uint32_t>;
+  auto read = [&](HWND window) {
+    const SurfaceTaken taken = platform.TakeSurface(reinterpret_cast<WindowHandle>(window));
     platform.CopyStrip();
-    return StripPixel(platform.Strip(), 5, 5);
+    return Read{taken, StripPixel(platform.Strip(), 5, 5)};
   };
   UpdateWindow(black);
   RECT whole{0, 0, 640, 480};
   FillRect(win32::WindowDc::Whole(blue).get(), &whole, brush.get());
 
-  EXPECT_EQ(pixel_of(black), 0u);
-  EXPECT_EQ(pixel_of(black), 0u) << "kept for the next pass";
-  EXPECT_EQ(pixel_of(blue), kBlue) << "another window in front";
-  EXPECT_EQ(pixel_of(black), 0u) << "and back";
+  EXPECT_EQ(read(black), Read(SurfaceTaken::kNew, 0u));
+  EXPECT_EQ(read(black), Read(SurfaceTaken::kKept, 0u)) << "kept for the next pass";
+  EXPECT_EQ(read(blue), Read(SurfaceTaken::kNew, kBlue)) << "another window in front";
+  EXPECT_EQ(read(black), Read(SurfaceTaken::kNew, 0u)) << "and back";
   ShowWindow(black, SW_MINIMIZE);
-  EXPECT_EQ(pixel_of(black), kOutsideStrip) << "minimised while it was kept";
+  EXPECT_EQ(read(black), Read(SurfaceTaken::kNone, kOutsideStrip)) << "minimised while it was kept";
   platform.ReleaseSurface();
   DestroyWindow(black);
   DestroyWindow(blue);
@@ -197,14 +200,14 @@ TEST_F(PlatformTest, WaitsEndWhenAMessageComes) {
 TEST_F(PlatformTest, WindowClosedBetweenCaptureAndPaintIsHarmless) {
   HWND target = MakeWindow(640, 480);
   RecordingPlatformWin32 platform(surfaces_, flags_);
-  ASSERT_TRUE(platform.TakeSurface(reinterpret_cast<WindowHandle>(target)));
+  ASSERT_EQ(platform.TakeSurface(reinterpret_cast<WindowHandle>(target)), SurfaceTaken::kNew);
   platform.CopyStrip();
   DestroyWindow(target);
   platform.PaintIndicator(Indicator::kPause, 30, 0, 61, 9);
   platform.PaintText(5, 5, "text");
   platform.SendChar(reinterpret_cast<WindowHandle>(target), 'P');
   platform.ReleaseSurface();
-  EXPECT_FALSE(platform.TakeSurface(reinterpret_cast<WindowHandle>(target)));
+  EXPECT_EQ(platform.TakeSurface(reinterpret_cast<WindowHandle>(target)), SurfaceTaken::kNone);
 }
 
 TEST_F(PlatformTest, CharactersArriveWithTheirKeyData) {
