@@ -119,7 +119,7 @@ RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& 
       }
     }
 
-    airtime.Add(IsAirtime(s.vertical, options.airtime_below), i, s.time, interval);
+    airtime.Add(IsAirtime(values[kAirtimeChannel], options.airtime_below), i, s.time, interval);
     for (int k = 0; k < kRideLimits; ++k) {
       const RideLimit& limit = report.limits[k];
       const Channel c = limit.channel;
@@ -139,13 +139,16 @@ std::vector<std::pair<std::int32_t, std::int32_t>> AirtimeMoments(const SampleSt
                                                                   float below) {
   std::vector<std::pair<std::int32_t, std::int32_t>> moments;
   const std::int32_t count = store.CountInStore();
+  const auto is_airtime = [&](std::int32_t i) {
+    return IsAirtime(ChannelValue(store.slots[i], kAirtimeChannel), below);
+  };
   for (std::int32_t i = 0; i < count;) {
-    if (!IsAirtime(store.slots[i].vertical, below)) {
+    if (!is_airtime(i)) {
       ++i;
       continue;
     }
     const std::int32_t first = i;
-    while (i < count && IsAirtime(store.slots[i].vertical, below)) ++i;
+    while (i < count && is_airtime(i)) ++i;
     const std::int32_t end = i < count ? store.slots[i].time : store.slots[i - 1].time;
     moments.emplace_back(store.slots[first].time, end);
   }

@@ -78,9 +78,12 @@ struct RideReport {
   }
 };
 
-// Whether a vertical reading is airtime: readable and strictly below the threshold.
-inline bool IsAirtime(float vertical, float below) {
-  return std::isfinite(vertical) && vertical < below;
+// The channel whose readings below the threshold are airtime.
+inline constexpr Channel kAirtimeChannel = kVertical;
+
+// Whether a reading of kAirtimeChannel is airtime: readable and strictly below the threshold.
+inline bool IsAirtime(float reading, float below) {
+  return std::isfinite(reading) && reading < below;
 }
 
 // The runs of the store's samples below the airtime threshold, each from its first sample's time

@@ -2,9 +2,10 @@
 through chromium-driver and python3-selenium (run with Debian's /usr/bin/python3), headless, the
 page opened from file:// with the network off. The chart is drawn (its canvas has the series'
 colours), dragging over a range makes that range the shown span, the cursor at a time shows that
-sample's values as export --csv writes them, a click on a legend entry hides its series, a hostile
-file name is text, a ride with unreadable readings draws with gaps, and the page fits A4 either way
-round. No test may leave a console error.
+sample's values as export --csv writes them, a click on a legend entry hides its series (the lead
+ride's vertical takes the airtime shading with it), the legend and the axes name the channels with
+their units, a hostile file name is text, a ride with unreadable readings draws with gaps, and the
+page fits A4 either way round. No test may leave a console error.
 
 KESTROVA_CLI names the program; KESTROVA_SHOTS, when set, is the folder that keeps the pages, the
 screenshots (a 5-minute ride, two overlaid rides) and the printed PDFs for a look."""
@@ -38,9 +39,10 @@ SHOTS = os.environ.get("KESTROVA_SHOTS")
 WAIT_S = 60
 
 # The window's vertical series colour, and the vertical and lateral of a second ride in lighter
-# shades.
+# shades; the shade of the first ride's airtime.
 VERTICAL = (128, 0, 0)
 VERTICAL_SECOND_RIDE, LATERAL_SECOND_RIDE = (185, 115, 115), (115, 185, 185)
+AIRTIME = (210, 230, 245)
 
 
 def five_minute_ride():
@@ -206,17 +208,48 @@ class RidePageInBrowser(unittest.TestCase):
         ActionChains(self.driver).double_click(over).perform()
         WebDriverWait(self.driver, WAIT_S).until(lambda d: self.shown_span() == (0.0, 29.98))
 
-        # A click on the first ride's vertical G in the legend hides it: its colour leaves the
-        # canvas and its entry is marked off; a second click brings it back.
-        entry = next(row for row in self.driver.find_elements(By.CSS_SELECTOR,
-                                                              ".u-legend .u-series")
-                     if row.text.startswith("vertical G \u2013 first_ride.ksv"))
-        entry.find_element(By.CSS_SELECTOR, ".u-label").click()
-        self.assertIn("u-off", entry.get_attribute("class"))
-        self.assertLess(self.near(self.chart_colours(), VERTICAL), 20)
-        self.assertGreaterEqual(self.near(self.chart_colours(), VERTICAL_SECOND_RIDE), 50)
-        entry.find_element(By.CSS_SELECTOR, ".u-label").click()
-        self.assertGreaterEqual(self.near(self.chart_colours(), VERTICAL), 100)
+        # A click on a ride's vertical G in the legend hides it: its colour leaves the canvas and
+        # its entry is marked off, and with the first ride's goes the airtime shading; a second
+        # click brings it back.
+        def entry(label):
+            return next(row for row in self.driver.find_elements(By.CSS_SELECTOR,
+                                                                 ".u-legend .u-series")
+                        if row.text.startswith(label))
+
+        def toggle(row):
+            row.find_element(By.CSS_SELECTOR, ".u-label").click()
+
+        self.assertGreaterEqual(self.near(colours, AIRTIME, 2), 10_000)
+        second = entry("vertical G \u2013 second_ride.ksv")
+        toggle(second)
+        self.assertIn("u-off", second.get_attribute("class"))
+        self.assertGreaterEqual(self.near(self.chart_colours(), AIRTIME, 2), 10_000)
+        toggle(second)
+        first = entry("vertical G \u2013 first_ride.ksv")
+        toggle(first)
+        self.assertIn("u-off", first.get_attribute("class"))
+        colours = self.chart_colours()
+        self.assertLess(self.near(colours, VERTICAL), 20)
+        self.assertGreaterEqual(self.near(colours, VERTICAL_SECOND_RIDE), 50)
+        self.assertEqual(self.near(colours, AIRTIME, 2), 0)
+        toggle(first)
+        colours = self.chart_colours()
+        self.assertGreaterEqual(self.near(colours, VERTICAL), 100)
+        self.assertGreaterEqual(self.near(colours, AIRTIME, 2), 10_000)
+
+    def test_the_legend_and_the_axes_name_each_channel_with_its_unit(self):
+        for args, speed in (((self.first,), "speed (mph)"),
+                            ((self.first, "--kph"), "speed (km/h)")):
+            with self.subTest(speed):
+                self.open_page(self.make_page("labels.html", *args))
+                labels = [row.find_element(By.CSS_SELECTOR, ".u-label").text for row in
+                          self.driver.find_elements(By.CSS_SELECTOR, ".u-legend .u-series")]
+                self.assertEqual(labels, ["time", "vertical G", "lateral G", "acceleration G",
+                                          speed])
+                # The axes are drawn on the canvas: their labels as the chart holds them.
+                self.assertEqual(self.driver.execute_script(
+                    "return ridePage.chart.axes.map((a) => [a.scale, a.side, a.label])"),
+                    [["x", 2, "time (s)"], ["g", 3, "G"], ["speed", 1, speed]])
 
     def csv_row(self, recording, time_ms):
         """The row of export --csv for the sample at `time_ms`, or the one that holds then."""

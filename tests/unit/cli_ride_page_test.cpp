@@ -106,5 +106,31 @@ TEST(RidePageData, ReadingsThatAreNotNumbersAreNullsAndRidesLineUp) {
   EXPECT_EQ(data["limits"].size(), 6u);
 }
 
+TEST(RidePageData, ListsTheChannelsTheirScalesAndTheAirtimeChannelForTheChart) {
+  const auto store = StoreOf({{0, 1, 0, 0, 40}});
+  const struct {
+    bool mph;
+    const char* speed;
+  } cases[] = {{true, "speed (mph)"}, {false, "speed (km/h)"}};
+  const auto channel = [](const char* key, const char* name, const char* scale) {
+    return PageJson{{"key", key}, {"name", name}, {"scale", scale}};
+  };
+  for (const auto& c : cases) {
+    const RideColumn column{"ride.ksv", ComputeRideReport(*store), c.mph};
+    const PageJson data = RidePageData({{&column, store.get(), 0, ""}}, kDefaultGraphInputs);
+    EXPECT_EQ(data["channels"], PageJson::array({channel("vertical", "vertical G", "g"),
+                                                 channel("lateral", "lateral G", "g"),
+                                                 channel("acceleration", "acceleration G", "g"),
+                                                 channel("speed", c.speed, "speed")}))
+        << c.speed;
+    EXPECT_EQ(data["axis_labels"], PageJson({{"g", "G"}, {"speed", c.speed}}));
+    EXPECT_EQ(data["airtime_channel"], "vertical");
+    // Every channel listed is a series of the ride.
+    for (const PageJson& listed : data["channels"]) {
+      EXPECT_TRUE(data["rides"][0].contains(listed["key"].get<std::string>())) << listed;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestrova::cli

@@ -18,6 +18,27 @@ std::string ChannelKey(Channel channel) {
   return std::string(kChannels[channel].name);
 }
 
+// The chart's scales, one for each unit its channels count in: G on the left axis, the speed unit
+// the rider chose on the right one. The page's script gives each its range and place.
+constexpr const char* kGScale = "g";
+constexpr const char* kSpeedScale = "speed";
+static_assert(AllInG([](const ChannelInfo& info) { return !info.unit.empty(); }),
+              "the chart has scales for G and the speed unit only: another unit needs its own");
+static_assert(AllInG([](const ChannelInfo& info) { return info.HasLimits(); }),
+              "the chart draws the limit lines on its G scale");
+
+// After the assert above: a channel with a unit of its own counts in G.
+bool InG(Channel channel) {
+  return !kChannels[channel].unit.empty();
+}
+
+// A channel's name in the chart's legend: "vertical G", "speed (mph)".
+std::string SeriesName(Channel channel, bool mph) {
+  const std::string name(kChannels[channel].name);
+  const std::string unit(ChannelUnit(channel, mph));
+  return InG(channel) ? name + " " + unit : name + " (" + unit + ")";
+}
+
 // What one time column of a long ride keeps: its earliest and latest time, and each channel's
 // lowest and highest readable reading with the slot where each came first.
 struct Column {
@@ -149,9 +170,20 @@ PageSeries SeriesForPage(const SampleStore& store, std::int32_t full_limit, std:
 }
 
 PageJson RidePageData(const std::vector<PageRide>& rides, const GraphInputs& inputs) {
+  const bool mph = rides.front().column->mph;
   PageJson data = PageJson::object();
-  data["speed_unit"] = ChannelUnit(kSpeed, rides.front().column->mph);
+  data["speed_unit"] = ChannelUnit(kSpeed, mph);
+  PageJson channels = PageJson::array();
+  for (Channel c : kAllChannels) {
+    channels.push_back({{"key", ChannelKey(c)},
+                        {"name", SeriesName(c, mph)},
+                        {"scale", InG(c) ? kGScale : kSpeedScale}});
+  }
+  data["channels"] = std::move(channels);
+  // The speed axis reads as the speed's series does.
+  data["axis_labels"] = {{kGScale, "G"}, {kSpeedScale, SeriesName(kSpeed, mph)}};
   data["airtime_below"] = rides.front().column->report.airtime_below;
+  data["airtime_channel"] = ChannelKey(kAirtimeChannel);
   data["airtime_shade"] = CssColor(RideMarksStyle{}.airtime_shade);
   PageJson limits = PageJson::array();
   for (const RideLimit& limit : rides.front().column->report.limits) {

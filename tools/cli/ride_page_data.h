@@ -1,9 +1,11 @@
 #pragma once
-// The data of the ride page: what its chart draws, as JSON. Each ride carries its samples on its
-// own clock (every sample up to kPageFullSamples, beyond that the lowest and highest reading of
-// each channel over kPageColumns time columns), the moment at which it lines up with the other
-// rides, its colours, its peaks; the lead ride its airtime moments; the page the limit lines.
-// A reading that is not a number is null, which the chart draws as a gap.
+// The data of the ride page: what its chart draws, as JSON. The page lists the channels in the
+// order of kChannels (each one's key, legend name and scale: "g" or "speed"), the axes' labels,
+// the channel whose series the airtime shading goes with, and the limit lines. Each ride carries
+// its samples on its own clock (every sample up to kPageFullSamples, beyond that the lowest and
+// highest reading of each channel over kPageColumns time columns) under each channel's key, the
+// moment at which it lines up with the other rides, its colours, its peaks; the lead ride its
+// airtime moments. A reading that is not a number is null, which the chart draws as a gap.
 
 #include <cstdint>
 #include <map>

@@ -5,19 +5,15 @@
 // value and time (a label that would cover another is left out), and the limit lines are drawn
 // in their colours.
 //
-// The data holds each ride's samples (or their reduction) on its own clock in milliseconds, a
-// null for a reading that is not a number, and the moment at which the ride lines up with the
-// others. The chart's time is the lead ride's own clock, in seconds.
+// The data lists the channels (key, legend name, scale) and labels the axes; it holds each ride's
+// samples (or their reduction) on its own clock in milliseconds under each channel's key, a null
+// for a reading that is not a number, and the moment at which the ride lines up with the others.
+// The chart's time is the lead ride's own clock, in seconds.
 "use strict";
 
 (function () {
   const data = JSON.parse(document.getElementById("ride-data").textContent);
-  const channels = [
-    { key: "vertical", name: "vertical G", scale: "g" },
-    { key: "lateral", name: "lateral G", scale: "g" },
-    { key: "acceleration", name: "acceleration G", scale: "g" },
-    { key: "speed", name: "speed (" + data.speed_unit + ")", scale: "speed" },
-  ];
+  const channels = data.channels;
   const lead = data.rides[0];
   const several = data.rides.length > 1;
 
@@ -26,7 +22,7 @@
   const secondsText = (s) => s.toFixed(3) + " s";
   const numberOrNull = (v) => (typeof v === "number" && Number.isFinite(v) ? v : null);
 
-  // One table per ride for uPlot.join: its times, then its four channels. A reading that is not a
+  // One table per ride for uPlot.join: its times, then its channels. A reading that is not a
   // number stays null, which uPlot draws as a gap.
   const tables = data.rides.map((ride) => [
     ride.time_ms.map((ms) => chartTime(ride, ms)),
@@ -90,9 +86,10 @@
 
   const px = () => uPlot.pxRatio;
 
+  // The lead ride's airtime is shaded while the series it is read from is shown.
+  const airtimeSeries = 1 + channels.findIndex((c) => c.key === data.airtime_channel);
   function shadeAirtime(u) {
-    const vertical = u.series[1];
-    if (!vertical.show || !lead.airtime.length) return;
+    if (!u.series[airtimeSeries].show || !lead.airtime.length) return;
     const { ctx } = u;
     const { top, height } = u.bbox;
     ctx.save();
@@ -196,8 +193,8 @@
     },
     axes: [
       { scale: "x", label: "time (s)" },
-      { scale: "g", label: "G" },
-      { scale: "speed", side: 1, label: channels[3].name, grid: { show: false } },
+      { scale: "g", label: data.axis_labels.g },
+      { scale: "speed", side: 1, label: data.axis_labels.speed, grid: { show: false } },
     ],
     cursor: { drag: { x: true, y: false, setScale: true } },
     legend: { live: true },
