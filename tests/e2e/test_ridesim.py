@@ -25,6 +25,13 @@ class RideSimulator(unittest.TestCase):
         self.sim = self.session.start_program(harness.RIDESIM_EXE, *args, name="ridesim")
         self.session.wait_window(SIM_TITLE)
 
+    def wait_speed(self, name, condition, what):
+        """The first speed read off the strip that meets `condition`."""
+        def speed_if_met():
+            speed = wait_strip_read(self.session, name, SHUNTS)[1]["speed"]
+            return speed if condition(speed) else None
+        return wait_for(speed_if_met, 10, what)
+
     def test_window_is_a_full_screen_popup_whose_strip_decodes(self):
         # Steady values, one of them beyond the red threshold; a Unix path for the profile.
         profile = write_profile(self.session.dir / "steady.csv",
@@ -58,7 +65,9 @@ class RideSimulator(unittest.TestCase):
                                 [(0, 1.0, 0.0, 0.0, 5), (40000, 1.0, 0.0, 0.0, 405)])
         windows_path = "Z:" + str(profile).replace("/", "\\")
         self.start_sim("--profile", windows_path, "--log", log)
-        wait_strip_read(self.session, "climbing", SHUNTS)
+        # The ride climbs 10 mph a second from 5: each step below waits for a climb of 10, so that
+        # the next car, which starts again from 5, stays below the speed before it for a second.
+        self.wait_speed("climbing", lambda speed: speed >= 15, "the ride to climb")
         self.assertEqual(self.session.probe("send-char", SIM_TITLE, "P")[0], 0)
         wait_for(lambda: [c for _, c in read_log(log)] == ["P"], 10, 'the logged "P"')
         paused = decode_strip(self.session.strip_bmp("paused_a"), SHUNTS)["speed"]
@@ -70,16 +79,12 @@ class RideSimulator(unittest.TestCase):
         self.assertGreater(len(amber), 20, "PAUSED is shown")
 
         self.session.probe("send-char", SIM_TITLE, "p")
-
-        def climbing_speed():
-            speed = wait_strip_read(self.session, "resumed", SHUNTS)[1]["speed"]
-            return speed if speed > paused else None
-        moving = wait_for(climbing_speed, 10, "the resumed ride to climb")
+        moving = self.wait_speed("resumed", lambda speed: speed >= paused + 10,
+                                 "the resumed ride to climb")
         self.session.probe("send-char", SIM_TITLE, "C")
         wait_for(lambda: len(read_log(log)) == 3, 10, 'the logged "C"')
-        # The next car starts again from the station.
-        wait_for(lambda: wait_strip_read(self.session, "next_car", SHUNTS)[1]["speed"] < moving, 10,
-                 "the next car's speed to start again from the station")
+        self.wait_speed("next_car", lambda speed: speed < moving,
+                        "the next car to start again from the station")
         entries = read_log(log)
         self.assertEqual([c for _, c in entries], ["P", "p", "C"])
         times = [ms for ms, _ in entries]
