@@ -6,6 +6,7 @@
 #include "kestrova_version.h"
 #include "recording_report.h"
 #include "ride_page_assets.h"
+#include "ride_report_text.h"
 #include "text/format.h"
 
 namespace kestrova::cli {
@@ -92,11 +93,9 @@ std::string Figure(const std::vector<PageRide>& rides) {
       "range, double-click it to see the whole ride; click a channel in the legend to hide or "
       "show it.</span><br>\n";
   html += "<span class=\"box\" style=\"background:" + CssColor(RideMarksStyle{}.airtime_shade) +
-          "\"></span>airtime of " + HtmlEscape(BaseName(lead.file)) +
-          FormatText(" (%s below %s %s)",
-                     {kChannels[kAirtimeChannel].name, FloatText(lead.report.airtime_below),
-                      ChannelUnit(kAirtimeChannel, lead.mph)}) +
-          "; &#9671; the peaks with their value and time; limit lines in their colours. "
+          "\"></span>airtime of " + HtmlEscape(BaseName(lead.file)) + " (" +
+          AirtimeCondition(lead.report.airtime_below, lead.mph) +
+          "); &#9671; the peaks with their value and time; limit lines in their colours. "
           "Time in seconds since " +
           HtmlEscape(BaseName(lead.file)) + " started";
   if (rides.size() > 1) {

@@ -165,6 +165,11 @@ std::string SidePeakName(Channel channel, std::string_view side) {
          (info.unit.empty() ? "" : " " + std::string(info.unit));
 }
 
+std::string AirtimeCondition(float below, bool mph) {
+  return FormatText("%s below %s %s", {kChannels[kAirtimeChannel].name, FloatText(below),
+                                       ChannelUnit(kAirtimeChannel, mph)});
+}
+
 std::string SecondsText(std::int64_t ms) {
   const std::int64_t magnitude = ms < 0 ? -ms : ms;
   const std::string fraction = std::to_string(magnitude % 1000);
@@ -216,8 +221,8 @@ std::vector<RideRow> RideReportRows(const std::vector<RideColumn>& rides) {
     }
   }
   if (!rides.empty()) {
-    const float below = rides.front().report.airtime_below;
-    add("airtime (vertical below " + FloatText(below) + " G)",
+    const RideColumn& lead = rides.front();
+    add("airtime (" + AirtimeCondition(lead.report.airtime_below, lead.mph) + ")",
         [](C, R r) { return Seconds(r.airtime.total_ms); });
     add("  airtime moments", [](C, R r) { return std::to_string(r.airtime.runs); });
     add("  longest airtime", [](C, R r) { return LongestCell(r.airtime); });

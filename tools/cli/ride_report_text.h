@@ -29,6 +29,8 @@ std::string PeakText(const RidePeak& peak, Channel channel, bool mph);
 // also be "forward or backward").
 std::string ChannelNoun(Channel channel);
 std::string SidePeakName(Channel channel, std::string_view side);
+// What airtime is at the threshold `below`: "vertical below 0.2 G".
+std::string AirtimeCondition(float below, bool mph);
 
 // One line per figure, with its unit and the time it happened; one column per ride.
 std::string RideReportText(const std::vector<RideColumn>& rides);
