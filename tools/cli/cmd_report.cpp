@@ -17,9 +17,10 @@
 #include "load_recording.h"
 #include "output_file.h"
 #include "recording/store_ops.h"
-#include "recording_report.h"
-#include "ride_page.h"
-#include "ride_report_text.h"
+#include "report/recording_summary.h"
+#include "report/ride_page.h"
+#include "report/ride_report_text.h"
+#include "report_json.h"
 #include "text/format.h"
 #include "unit_options.h"
 
