@@ -110,6 +110,16 @@ const std::string kDetails =
     "that of the first sample that reaches it. Readings that are not numbers (NaN, "
     "infinities) are counted as unreadable and are never a peak, airtime or beyond a "
     "limit; a figure with no readable sample shows as - (null in JSON).\n" +
+    FormatText(
+        "A hold or gap is an interval of more than %d ms between two consecutive samples whose G "
+        "readings differ: the recording was held (an automatic pause, until it went on) or read "
+        "nothing then. It counts for no duration, airtime or time beyond a limit, and ends the "
+        "run of samples before it; the report shows how many there were and how long they lasted "
+        "in all. A longer interval between two samples with the same G readings is a stretch "
+        "that held one value (\"Optimize Data\" keeps only its first and last sample) and counts "
+        "as ride time at that value. The times of the figures are on the recording's clock, "
+        "holds included, as the graph shows them.\n",
+        {kHoldGapMs}) +
     SidePeaksText();
 
 const CommandSyntax kSyntax = {

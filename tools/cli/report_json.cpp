@@ -96,6 +96,7 @@ Json RideJson(const RideColumn& ride) {
   json["limits"] = limits;
   json["unreadable"] = unreadable;
   json["times_backwards"] = r.backward_steps;
+  json["holds"] = {{"count", r.holds}, {"total_s", JsonSeconds(r.held_ms)}};
   return json;
 }
 
