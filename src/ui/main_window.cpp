@@ -120,16 +120,11 @@ HWND MainWindow::CreateOwnControl(const ControlRow& control, HWND parent) {
 
 void MainWindow::LoadIndicatorPictures() {
   for (std::size_t i = 0; i < indicators_.size(); ++i) {
-    IndicatorPicture& picture = indicators_[i];
-    picture.bitmap.reset(static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr),
-                                                         MAKEINTRESOURCEA(kIndicatorPictures[i]),
-                                                         IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    picture.dc.reset(CreateCompatibleDC(nullptr));
-    if (!picture.bitmap || !picture.dc) continue;
-    picture.selected.emplace(picture.dc.get(), picture.bitmap.get());
+    indicators_[i] = win32::OffscreenBitmap::FromResource(kIndicatorPictures[i]);
+    if (!indicators_[i]->ok()) continue;
     for (const ControlRow& control : ControlTable()) {
       if (control.picture == kIndicatorPictures[i])
-        images_.at(control.id)->SetPicture(picture.dc.get());
+        images_.at(control.id)->SetPicture(indicators_[i]->dc());
     }
   }
 }

@@ -33,7 +33,7 @@ void MainWindow::OnCreated() {
   surfaces.strip_dc = capture_strip_->dc();
   surfaces.strip = capture_strip_->TopDownView();
   for (std::size_t i = 0; i < indicators_.size(); ++i) {
-    surfaces.indicator_dcs[i] = indicators_[i].dc.get();
+    surfaces.indicator_dcs[i] = indicators_[i] ? indicators_[i]->dc() : nullptr;
   }
   surfaces.own_window = hwnd();
   platform_ = std::make_unique<RecordingPlatformWin32>(surfaces, state_->flags);

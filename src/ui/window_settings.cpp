@@ -128,7 +128,7 @@ class WindowSettingsControls final : public SettingsControls {
 
 SettingsStore& MainWindow::Settings() {
   if (!settings_) {
-    registry_ = std::make_unique<Win32Registry>();
+    if (!registry_) registry_ = std::make_unique<Win32Registry>();
     settings_ = std::make_unique<SettingsStore>(*registry_);
     settings_->SetBaseKey(std::string(kSettingsBaseKey));
   }
