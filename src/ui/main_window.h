@@ -127,7 +127,6 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
  private:
   friend class WindowSettingsControls;
 
-
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   // The controls of the program's own classes, for the builder.
   HWND CreateOwnControl(const ControlRow& control, HWND parent);

@@ -32,9 +32,9 @@ OffscreenBitmap::OffscreenBitmap(HBITMAP bitmap)
 }
 
 std::unique_ptr<OffscreenBitmap> OffscreenBitmap::FromResource(int resource_id) {
-  auto* loaded = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr),
-                                                 MAKEINTRESOURCEA(resource_id), IMAGE_BITMAP, 0, 0,
-                                                 LR_CREATEDIBSECTION));
+  auto* loaded =
+      static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource_id),
+                                      IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   return std::unique_ptr<OffscreenBitmap>(new OffscreenBitmap(loaded));
 }
 

@@ -9,8 +9,8 @@
 
 #include "graph/software_canvas.h"
 #include "support/compare_pixels.h"
-#include "ui/main_window.h"
 #include "support/memory_registry.h"
+#include "ui/main_window.h"
 #include "ui_test_support.h"
 
 namespace kestrova::ui {

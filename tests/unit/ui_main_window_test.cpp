@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "ui/main_window.h"
 #include "support/memory_registry.h"
+#include "ui/main_window.h"
 #include "ui_test_support.h"
 #include "win32/dialog_keys.h"
 
