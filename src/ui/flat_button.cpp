@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "win32/controls.h"
 #include "win32/win32_api.h"
 #include "win32/win32_handles.h"
 
@@ -44,7 +45,7 @@ void FlatButton::PaintFace(HDC dc, const RECT& area, bool pressed) const {
   char caption[256] = {};
   int length = GetWindowTextA(hwnd(), caption, sizeof caption);
   if (length <= 0) return;
-  HFONT font = reinterpret_cast<HFONT>(SendMessageA(hwnd(), WM_GETFONT, 0, 0));
+  HFONT font = win32::FontOf(hwnd());
   win32::SelectedObject selected(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
   RECT text = area;
   if (pressed) OffsetRect(&text, 1, 1);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "win32/controls.h"
+
 namespace kestrova::ui {
 
 NumberStyle UserNumberStyle() {
@@ -20,7 +22,7 @@ constexpr UINT_PTR kFlushTimer = 0x4542;  // "EB"
 void SideList::Attach(HWND listbox, NumberStyle style) {
   WindowObject::Attach(listbox);
   style_ = style;
-  SendMessageA(hwnd(), LB_SETITEMHEIGHT, 0, kItemHeight);
+  win32::CountedListBox(hwnd()).SetItemHeight(kItemHeight);
   SetCount();
 }
 
@@ -29,8 +31,9 @@ void CALLBACK SideList::FlushTimer(HWND listbox, UINT, UINT_PTR, DWORD) {
 }
 
 bool SideList::ViewAtEnd() const {
-  const auto count = static_cast<long long>(SendMessageA(hwnd(), LB_GETCOUNT, 0, 0));
-  const auto top = static_cast<long long>(SendMessageA(hwnd(), LB_GETTOPINDEX, 0, 0));
+  const win32::CountedListBox list(hwnd());
+  const long long count = list.Count();
+  const long long top = list.TopIndex();
   RECT client{};
   GetClientRect(hwnd(), &client);
   const long long visible = std::max<long long>(1, (client.bottom - client.top) / kItemHeight);
@@ -39,13 +42,13 @@ bool SideList::ViewAtEnd() const {
 
 void SideList::SetCount() {
   // Never LB_ADDSTRING: a list box without data keeps only the count.
-  SendMessageA(hwnd(), LB_SETCOUNT, lines_.size(), 0);
+  win32::CountedListBox(hwnd()).SetCount(lines_.size());
 }
 
 void SideList::AppendText(std::string line) {
   if (hwnd() != nullptr && !flush_pending_) {
     view_was_at_end_ = ViewAtEnd();
-    top_before_ = static_cast<long long>(SendMessageA(hwnd(), LB_GETTOPINDEX, 0, 0));
+    top_before_ = win32::CountedListBox(hwnd()).TopIndex();
     dropped_before_ = lines_.dropped_text_lines();
     // The timer's message comes with the next pump of the window's thread (the recording loop
     // pumps after every pass).
@@ -66,16 +69,14 @@ void SideList::Flush() {
   CancelFlush();
   const auto dropped = static_cast<long long>(lines_.dropped_text_lines() - dropped_before_);
   const bool at_end = was_pending ? view_was_at_end_ : ViewAtEnd();
-  const long long top = was_pending
-                            ? top_before_
-                            : static_cast<long long>(SendMessageA(hwnd(), LB_GETTOPINDEX, 0, 0));
-  SendMessageA(hwnd(), WM_SETREDRAW, FALSE, 0);
+  const long long top = was_pending ? top_before_ : win32::CountedListBox(hwnd()).TopIndex();
+  win32::SetRedraw(hwnd(), false);
   SetCount();
   const long long count = static_cast<long long>(lines_.size());
   // At the end: follow the newest line. Elsewhere: stay on the same lines as the oldest go.
   const long long new_top = at_end ? count - 1 : std::max(0LL, top - (was_pending ? dropped : 0));
-  SendMessageA(hwnd(), LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0LL, new_top)), 0);
-  SendMessageA(hwnd(), WM_SETREDRAW, TRUE, 0);
+  win32::CountedListBox(hwnd()).SetTopIndex(std::max(0LL, new_top));
+  win32::SetRedraw(hwnd(), true);
   InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
@@ -83,7 +84,7 @@ void SideList::Reload() {
   if (hwnd() == nullptr) return;
   CancelFlush();
   SetCount();
-  SendMessageA(hwnd(), LB_SETTOPINDEX, 0, 0);
+  win32::CountedListBox(hwnd()).SetTopIndex(0);
   InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
