@@ -134,6 +134,7 @@ const ControlRow kControls[] = {
     TopButton(kLoadButton, 200, 8, "Load", &W::LoadRecording),
     TopButton(kHelpButton, 8, 40, "Help", &W::ShowHelp),
     TopButton(kShowButton, 72, 40, "Show", &W::ShowListing),
+    // No action: help page 2 shows it struck through, as not yet available.
     TopButton(kCutStartButton, 136, 40, "Cut Start", nullptr),
     TopButton(kCutEndButton, 200, 40, "Cut End", &W::CutEnd),
     {.id = kAutoChangeCarBox,
