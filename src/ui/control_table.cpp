@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graph/graph_render.h"
+#include "pixels/capture_strip.h"
 #include "ui/main_window.h"
 
 namespace kestrova::ui {
@@ -102,7 +103,10 @@ constexpr ControlRow HelpRow(ControlId id, ControlKind kind, Place place, const 
 
 const ControlRow kControls[] = {
     // Window-level children.
-    {.id = kCaptureStripImage, .kind = K::kImage, .place = {200, 616, 640, 17}, .visible = false},
+    {.id = kCaptureStripImage,
+     .kind = K::kImage,
+     .place = {200, 616, kStripWidth, 17},
+     .visible = false},
     {.id = kMainArea, .kind = K::kPanel, .place = {0, 0, 849, 601}},
     {.id = kHelpPanel,
      .kind = K::kPanel,
