@@ -85,6 +85,13 @@ start() {
     stop
     return 1
   }
+  # The prefix holds someone's saved settings, unlike every default, as a used machine does: the
+  # window's tests keep settings of their own and must not see these.
+  printf '%s\r\n' REGEDIT4 '' '[HKEY_CURRENT_USER\Software\Tarnwick\Kestrova]' '"Check1"="0"' \
+    '"Check4"="1"' '"Check5"="1"' '"TrackBar1"="77"' '"TrackBar3"="100"' '"Color1"="255"' \
+    '"Position1"="30"' >"$dir/saved-settings.reg"
+  DISPLAY=":$number" wine reg import "$(winepath -w "$dir/saved-settings.reg" 2>/dev/null)" \
+    </dev/null >>"$dir/wineboot.log" 2>&1 || true
 }
 
 stop() {

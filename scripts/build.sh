@@ -6,11 +6,12 @@
 #   build/release  g++ Release with benchmarks: the native kestrova-cli and the benchmarks
 #   build/dist-x64, build/dist-x86   the programs alone, Release, for the release zips
 #                  (scripts/package.sh); not among the default trees
-# Extra arguments name the trees to build (default: all four).
+# Extra arguments name the trees to build (default: all four). KESTROVA_JOBS sets how many jobs a
+# build runs at once (default: one a core).
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$repo"
-jobs="${KESTROVA_JOBS:-2}"
+jobs="${KESTROVA_JOBS:-$(nproc)}"
 # ccache keeps compiled objects across trees, clones and worktrees of the same sources.
 launcher=()
 if command -v ccache >/dev/null; then

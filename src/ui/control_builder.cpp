@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ui/side_list.h"
+#include "win32/controls.h"
 
 namespace kestrova::ui {
 
@@ -80,7 +81,7 @@ bool ControlBuilder::Build(HWND window, std::span<const ControlRow> table,
     controls_[row.id] = created;
     // The drawn button has a font of its own, the rich-text view's pages bring theirs.
     if (row.kind != ControlKind::kDrawButton && row.kind != ControlKind::kRichText) {
-      SendMessageA(created, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+      win32::SetFont(created, font_.get());
     }
     PlaceInZOrder(row, created);
   }
@@ -287,7 +288,7 @@ void ControlBuilder::SetLabelCaption(int id, const std::string& caption) {
     font = NarrowFontFor(caption, room - kGap);
     size = TextSize(font, caption.c_str());
   }
-  SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  win32::SetFont(label, font);
   SetWindowTextA(label, caption.c_str());
   if (row->place.width == 0) {
     SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy,

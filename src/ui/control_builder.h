@@ -46,9 +46,9 @@ class ControlBuilder {
 
  private:
   const ControlRow* Row(int id) const;
-  HWND CreateSystemControl(const ControlRow& row, HWND parent);
-  bool StartsRadioGroup(const ControlRow& row) const;
-  void PlaceInZOrder(const ControlRow& row, HWND created);
+  HWND CreateSystemControl(const ControlRow& control, HWND parent);
+  bool StartsRadioGroup(const ControlRow& control) const;
+  void PlaceInZOrder(const ControlRow& control, HWND created);
   void GiveWayToCaption(const ControlRow& bar);
   int LabelRoom(const ControlRow& label) const;
   HFONT NarrowFontFor(const std::string& caption, int width);

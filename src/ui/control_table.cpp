@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graph/graph_render.h"
+#include "pixels/capture_strip.h"
 #include "ui/main_window.h"
 
 namespace kestrova::ui {
@@ -102,7 +103,10 @@ constexpr ControlRow HelpRow(ControlId id, ControlKind kind, Place place, const 
 
 const ControlRow kControls[] = {
     // Window-level children.
-    {.id = kCaptureStripImage, .kind = K::kImage, .place = {200, 616, 640, 17}, .visible = false},
+    {.id = kCaptureStripImage,
+     .kind = K::kImage,
+     .place = {200, 616, kStripWidth, 17},
+     .visible = false},
     {.id = kMainArea, .kind = K::kPanel, .place = {0, 0, 849, 601}},
     {.id = kHelpPanel,
      .kind = K::kPanel,
@@ -134,6 +138,7 @@ const ControlRow kControls[] = {
     TopButton(kLoadButton, 200, 8, "Load", &W::LoadRecording),
     TopButton(kHelpButton, 8, 40, "Help", &W::ShowHelp),
     TopButton(kShowButton, 72, 40, "Show", &W::ShowListing),
+    // No action: help page 2 shows it struck through, as not yet available.
     TopButton(kCutStartButton, 136, 40, "Cut Start", nullptr),
     TopButton(kCutEndButton, 200, 40, "Cut End", &W::CutEnd),
     {.id = kAutoChangeCarBox,

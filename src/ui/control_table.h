@@ -181,6 +181,9 @@ inline constexpr std::array<ControlId, kGraphColorCount> kGraphColorButtons = {
 inline constexpr int kIndicatorPictures[] = {IDB_INDICATOR_REC, IDB_INDICATOR_PAUSE,
                                              IDB_INDICATOR_CARS};
 
+// The window opens 645 pixels high, with the hidden capture-strip image's row below the main area
+// in its client; every redraw of the graph sets the client to 850 x 610, the main area alone, and
+// it stays so (a user who made the window larger sees it snap back at the next redraw).
 inline constexpr int kClientWidth = 850;
 inline constexpr int kClientHeightAtStart = 645;
 inline constexpr int kClientHeightAfterRedraw = 610;

@@ -5,7 +5,8 @@
 #include "win32/dialog_keys.h"
 #include "win32/win32_api.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
+// The parameters keep the names of the system's declaration.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nShowCmd) {
   // The window's thread is the one that opens the contact link; it stays in its apartment until
   // the program ends.
   const kestrova::win32::ComApartment apartment;
@@ -15,7 +16,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
 
   kestrova::ui::MainWindow form;
   if (!form.Create()) return 1;
-  ShowWindow(form.hwnd(), show);
+  ShowWindow(form.hwnd(), nShowCmd);
   UpdateWindow(form.hwnd());
 
   MSG msg;

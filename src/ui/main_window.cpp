@@ -6,6 +6,7 @@
 #include "ui/help_view.h"
 #include "ui/resource_ids.h"
 #include "ui/rider_remote.h"
+#include "win32/controls.h"
 #include "win32/win32_api.h"
 
 namespace kestrova::ui {
@@ -107,8 +108,7 @@ HWND MainWindow::CreateOwnControl(const ControlRow& control, HWND parent) {
                                   control.caption)) {
         return nullptr;
       }
-      SendMessageA(contact_button_.hwnd(), WM_SETFONT,
-                   reinterpret_cast<WPARAM>(contact_font_.get()), FALSE);
+      win32::SetFont(contact_button_.hwnd(), contact_font_.get());
       return contact_button_.hwnd();
     }
     case ControlKind::kRichText:
@@ -120,16 +120,11 @@ HWND MainWindow::CreateOwnControl(const ControlRow& control, HWND parent) {
 
 void MainWindow::LoadIndicatorPictures() {
   for (std::size_t i = 0; i < indicators_.size(); ++i) {
-    IndicatorPicture& picture = indicators_[i];
-    picture.bitmap.reset(static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr),
-                                                         MAKEINTRESOURCEA(kIndicatorPictures[i]),
-                                                         IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    picture.dc.reset(CreateCompatibleDC(nullptr));
-    if (!picture.bitmap || !picture.dc) continue;
-    picture.selected.emplace(picture.dc.get(), picture.bitmap.get());
+    indicators_[i] = win32::OffscreenBitmap::FromResource(kIndicatorPictures[i]);
+    if (!indicators_[i]->ok()) continue;
     for (const ControlRow& control : ControlTable()) {
       if (control.picture == kIndicatorPictures[i])
-        images_.at(control.id)->SetPicture(picture.dc.get());
+        images_.at(control.id)->SetPicture(indicators_[i]->dc());
     }
   }
 }
@@ -143,7 +138,7 @@ void MainWindow::SetClientSize(int width, int height) {
 }
 
 bool MainWindow::Checked(int id) const {
-  return SendMessageA(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return win32::CheckBox(Control(id)).Checked();
 }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -207,7 +202,7 @@ void MainWindow::OnCommand(WPARAM wparam, LPARAM lparam) {
       // The clicked one is ticked, the others of its group cleared.
       for (const ControlRow& row : ControlTable()) {
         if (row.kind == ControlKind::kRadioButton && row.radio_group == control->radio_group) {
-          SendMessageA(Control(row.id), BM_SETCHECK, row.id == control->id ? BST_CHECKED : 0, 0);
+          win32::CheckBox(Control(row.id)).SetChecked(row.id == control->id);
         }
       }
       RaiseEventOf(control->id);
@@ -229,7 +224,7 @@ void MainWindow::OnHScroll(LPARAM lparam) {
   HWND sender = reinterpret_cast<HWND>(lparam);
   const ControlRow* control = FindControl(GetDlgCtrlID(sender));
   if (!events_enabled_ || control == nullptr || control->kind != ControlKind::kTrackBar) return;
-  const int position = static_cast<int>(SendMessageA(sender, TBM_GETPOS, 0, 0));
+  const int position = win32::TrackBar(sender).Position();
   // Only a moved position is a change (the end of a drag repeats the last one).
   if (position == track_positions_[control->id]) return;
   track_positions_[control->id] = position;

@@ -21,7 +21,7 @@
 #include "ui/child_windows.h"
 #include "ui/control_builder.h"
 #include "ui/control_table.h"
-#include "ui/draw_btn.h"
+#include "ui/flat_button.h"
 #include "ui/side_list.h"
 #include "win32/offscreen_bitmap.h"
 #include "win32/win32_api.h"
@@ -117,18 +117,15 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   void SetErrorReporter(ErrorReporter reporter) { report_error_ = std::move(reporter); }
   // The settings in the registry; the base key may be changed before Create.
   SettingsStore& Settings();
+  // The registry the settings live in: the system's unless another is given before the settings
+  // are first used (tests give one of their own, so that they never see the user's settings).
+  void UseRegistry(std::unique_ptr<Registry> registry) { registry_ = std::move(registry); }
   const std::string& UserEmail() const { return user_email_; }
   // A change of the user's e-mail address, written to the settings at once.
   void SetUserEmail(const std::string& email);
 
  private:
   friend class WindowSettingsControls;
-
-  struct IndicatorPicture {
-    win32::UniqueBitmap bitmap;
-    win32::UniqueMemoryDc dc;
-    std::optional<win32::SelectedObject> selected;  // leaves the DC before the DC and bitmap go
-  };
 
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   // The controls of the program's own classes, for the builder.
@@ -173,7 +170,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   SideList side_list_;
   std::unique_ptr<win32::OffscreenBitmap> graph_canvas_;
   std::unique_ptr<win32::OffscreenBitmap> capture_strip_;
-  std::array<IndicatorPicture, 3> indicators_;  // as kIndicatorPictures
+  std::array<std::unique_ptr<win32::OffscreenBitmap>, 3> indicators_;  // as kIndicatorPictures
   std::unique_ptr<RecordingPlatformWin32> platform_;
   std::unique_ptr<RecordingLoop> loop_;
   std::unique_ptr<RiderRemote> remote_;          // hot keys, serial remote, snapshots

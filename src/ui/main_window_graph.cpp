@@ -8,16 +8,13 @@
 #include "graph/listing.h"
 #include "recording/store_ops.h"
 #include "ui/main_window.h"
+#include "win32/controls.h"
 
 namespace kestrova::ui {
 
 namespace {
 
 constexpr int kMostTicks = 100;  // on the time-position slider, 223 pixels wide
-
-int TrackPosition(HWND track_bar) {
-  return static_cast<int>(SendMessageA(track_bar, TBM_GETPOS, 0, 0));
-}
 
 MouseButton ButtonOf(UINT message) {
   switch (message) {
@@ -34,9 +31,9 @@ MouseButton ButtonOf(UINT message) {
 
 GraphInputs MainWindow::ReadGraphInputs() {
   GraphInputs in;
-  in.time_scale_position = TrackPosition(Control(kTimeScaleBar));
-  in.time_position = TrackPosition(Control(kTimePositionBar));
-  in.y_position = TrackPosition(Control(kYPositionBar));
+  in.time_scale_position = win32::TrackBar(Control(kTimeScaleBar)).Position();
+  in.time_position = win32::TrackBar(Control(kTimePositionBar)).Position();
+  in.y_position = win32::TrackBar(Control(kYPositionBar)).Position();
   for (Channel c : kAllChannels) {
     in.shown[c] = Checked(kChannelControls[c].show_box);
     if (kChannels[c].HasLimits()) in.limits[c] = LimitsOf(c);
@@ -63,15 +60,15 @@ void MainWindow::RedrawGraph() {
   builder_.SetLabelCaption(kViewStartCaption, result.view_start_caption);
   builder_.SetLabelCaption(kTimeScaleCaption, result.time_span_caption);
 
-  HWND track_bar2 = Control(kTimePositionBar);
-  const int old_position = TrackPosition(track_bar2);
+  const win32::TrackBar time_position_bar(Control(kTimePositionBar));
+  const int old_position = time_position_bar.Position();
   // A tick for every position of a million-sample range would cost a fifth of a second at every
   // paint of the slider: at most kMostTicks ticks, one per position up to that many.
   const int tick_step = std::max(1, (result.time_position_max + kMostTicks - 1) / kMostTicks);
-  SendMessageA(track_bar2, TBM_SETTICFREQ, tick_step, 0);
-  SendMessageA(track_bar2, TBM_SETRANGEMAX, TRUE, result.time_position_max);
-  if (TrackPosition(track_bar2) != result.time_position) {
-    SendMessageA(track_bar2, TBM_SETPOS, TRUE, result.time_position);
+  time_position_bar.SetTickFrequency(tick_step);
+  time_position_bar.SetRangeMax(result.time_position_max);
+  if (time_position_bar.Position() != result.time_position) {
+    time_position_bar.SetPosition(result.time_position);
   }
   track_positions_[kTimePositionBar] = result.time_position;
   // A lowered position is a change of the slider, and a change redraws; Windows reports no change
@@ -91,16 +88,16 @@ void MainWindow::ShowListing() {
 void MainWindow::CutEnd() {
   // The graph keeps showing the cut part until its next redraw, which also brings the slider's
   // maximum down; the distances up to the new end stay right.
-  kestrova::CutEnd(state_->store, TrackPosition(Control(kTimePositionBar)));
+  kestrova::CutEnd(state_->store, win32::TrackBar(Control(kTimePositionBar)).Position());
 }
 
 void MainWindow::OnGraphMouseDown(UINT message, WPARAM, int x, int) {
   const auto target = NavigationTarget(state_->store, graph_view_, ButtonOf(message), x);
   if (!target) return;
-  HWND track_bar2 = Control(kTimePositionBar);
-  const int old_position = TrackPosition(track_bar2);
-  SendMessageA(track_bar2, TBM_SETPOS, TRUE, *target);  // kept within the slider's range
-  const int position = TrackPosition(track_bar2);
+  const win32::TrackBar time_position_bar(Control(kTimePositionBar));
+  const int old_position = time_position_bar.Position();
+  time_position_bar.SetPosition(*target);  // kept within the slider's range
+  const int position = time_position_bar.Position();
   if (position == old_position) return;
   track_positions_[kTimePositionBar] = position;
   RedrawGraph();  // the slider's change, which Windows does not report

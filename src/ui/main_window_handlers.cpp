@@ -6,6 +6,7 @@
 #include "ui/help_view.h"
 #include "ui/main_window.h"
 #include "ui/rider_remote.h"
+#include "win32/controls.h"
 #include "win32/win32_api.h"
 
 namespace kestrova::ui {
@@ -33,7 +34,7 @@ void MainWindow::OnCreated() {
   surfaces.strip_dc = capture_strip_->dc();
   surfaces.strip = capture_strip_->TopDownView();
   for (std::size_t i = 0; i < indicators_.size(); ++i) {
-    surfaces.indicator_dcs[i] = indicators_[i].dc.get();
+    surfaces.indicator_dcs[i] = indicators_[i] ? indicators_[i]->dc() : nullptr;
   }
   surfaces.own_window = hwnd();
   platform_ = std::make_unique<RecordingPlatformWin32>(surfaces, state_->flags);
@@ -97,11 +98,10 @@ ChannelLimits MainWindow::LimitsOf(Channel channel) {
 
 std::int16_t MainWindow::UpDownPosition(int id) {
   auto& last = limit_positions_[id];
-  BOOL error = FALSE;
-  const auto position = static_cast<int>(
-      SendMessageA(Control(id), UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)));
   // Text that is no number leaves the position where it was.
-  if (!error) last = static_cast<std::int16_t>(position);
+  if (const auto position = win32::UpDown(Control(id)).Position()) {
+    last = static_cast<std::int16_t>(*position);
+  }
   return last;
 }
 

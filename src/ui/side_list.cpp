@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "win32/controls.h"
+
 namespace kestrova::ui {
 
 NumberStyle UserNumberStyle() {
@@ -14,79 +16,76 @@ NumberStyle UserNumberStyle() {
 }
 
 namespace {
-constexpr const char* kOwnerProperty = "Kestrova.SideList";
 constexpr UINT_PTR kFlushTimer = 0x4542;  // "EB"
 }  // namespace
 
 void SideList::Attach(HWND listbox, NumberStyle style) {
-  listbox_ = listbox;
+  WindowObject::Attach(listbox);
   style_ = style;
-  SetPropA(listbox_, kOwnerProperty, this);
-  SendMessageA(listbox_, LB_SETITEMHEIGHT, 0, kItemHeight);
+  win32::CountedListBox(hwnd()).SetItemHeight(kItemHeight);
   SetCount();
 }
 
 void CALLBACK SideList::FlushTimer(HWND listbox, UINT, UINT_PTR, DWORD) {
-  if (auto* list = static_cast<SideList*>(GetPropA(listbox, kOwnerProperty))) list->Flush();
+  if (auto* list = ObjectOf<SideList>(listbox)) list->Flush();
 }
 
 bool SideList::ViewAtEnd() const {
-  const auto count = static_cast<long long>(SendMessageA(listbox_, LB_GETCOUNT, 0, 0));
-  const auto top = static_cast<long long>(SendMessageA(listbox_, LB_GETTOPINDEX, 0, 0));
+  const win32::CountedListBox list(hwnd());
+  const long long count = list.Count();
+  const long long top = list.TopIndex();
   RECT client{};
-  GetClientRect(listbox_, &client);
+  GetClientRect(hwnd(), &client);
   const long long visible = std::max<long long>(1, (client.bottom - client.top) / kItemHeight);
   return top + visible >= count;
 }
 
 void SideList::SetCount() {
   // Never LB_ADDSTRING: a list box without data keeps only the count.
-  SendMessageA(listbox_, LB_SETCOUNT, lines_.size(), 0);
+  win32::CountedListBox(hwnd()).SetCount(lines_.size());
 }
 
 void SideList::AppendText(std::string line) {
-  if (listbox_ != nullptr && !flush_pending_) {
+  if (hwnd() != nullptr && !flush_pending_) {
     view_was_at_end_ = ViewAtEnd();
-    top_before_ = static_cast<long long>(SendMessageA(listbox_, LB_GETTOPINDEX, 0, 0));
+    top_before_ = win32::CountedListBox(hwnd()).TopIndex();
     dropped_before_ = lines_.dropped_text_lines();
     // The timer's message comes with the next pump of the window's thread (the recording loop
     // pumps after every pass).
-    flush_pending_ = SetTimer(listbox_, kFlushTimer, USER_TIMER_MINIMUM, &FlushTimer) != 0;
+    flush_pending_ = SetTimer(hwnd(), kFlushTimer, USER_TIMER_MINIMUM, &FlushTimer) != 0;
   }
   lines_.AppendText(std::move(line));
-  if (listbox_ != nullptr && !flush_pending_) Flush();  // no timer to be had: show it now
+  if (hwnd() != nullptr && !flush_pending_) Flush();  // no timer to be had: show it now
 }
 
 void SideList::CancelFlush() {
-  if (flush_pending_) KillTimer(listbox_, kFlushTimer);
+  if (flush_pending_) KillTimer(hwnd(), kFlushTimer);
   flush_pending_ = false;
 }
 
 void SideList::Flush() {
-  if (listbox_ == nullptr) return;
+  if (hwnd() == nullptr) return;
   const bool was_pending = flush_pending_;
   CancelFlush();
   const auto dropped = static_cast<long long>(lines_.dropped_text_lines() - dropped_before_);
   const bool at_end = was_pending ? view_was_at_end_ : ViewAtEnd();
-  const long long top = was_pending
-                            ? top_before_
-                            : static_cast<long long>(SendMessageA(listbox_, LB_GETTOPINDEX, 0, 0));
-  SendMessageA(listbox_, WM_SETREDRAW, FALSE, 0);
+  const long long top = was_pending ? top_before_ : win32::CountedListBox(hwnd()).TopIndex();
+  win32::SetRedraw(hwnd(), false);
   SetCount();
   const long long count = static_cast<long long>(lines_.size());
   // At the end: follow the newest line. Elsewhere: stay on the same lines as the oldest go.
   const long long new_top = at_end ? count - 1 : std::max(0LL, top - (was_pending ? dropped : 0));
-  SendMessageA(listbox_, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0LL, new_top)), 0);
-  SendMessageA(listbox_, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(listbox_, nullptr, TRUE);
+  win32::CountedListBox(hwnd()).SetTopIndex(std::max(0LL, new_top));
+  win32::SetRedraw(hwnd(), true);
+  InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void SideList::Reload() {
-  if (listbox_ == nullptr) return;
+  if (hwnd() == nullptr) return;
   CancelFlush();
   SetCount();
-  SendMessageA(listbox_, LB_SETTOPINDEX, 0, 0);
-  InvalidateRect(listbox_, nullptr, TRUE);
+  win32::CountedListBox(hwnd()).SetTopIndex(0);
+  InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void SideList::Draw(const DRAWITEMSTRUCT& item) const {

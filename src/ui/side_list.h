@@ -7,18 +7,20 @@
 #include "graph/list_lines.h"
 #include "text/format.h"
 #include "win32/win32_api.h"
+#include "win32/window_object.h"
 
 namespace kestrova::ui {
 
-class SideList {
+class SideList : public win32::WindowObject {
  public:
+  SideList() = default;
+  ~SideList() { Detach(); }
   // The style bits the list box must be created with.
   static constexpr DWORD kStyle =
       LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL;
   static constexpr int kItemHeight = 13;
 
   void Attach(HWND listbox, NumberStyle style);
-  HWND hwnd() const { return listbox_; }
   ListLines& lines() { return lines_; }
   const ListLines& lines() const { return lines_; }
 
@@ -40,7 +42,6 @@ class SideList {
   void SetCount();
   void CancelFlush();
 
-  HWND listbox_ = nullptr;
   NumberStyle style_;
   ListLines lines_;
   // The list box as it stood before the first line of the batch not yet shown.

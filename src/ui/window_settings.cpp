@@ -7,6 +7,7 @@
 #include "storage/registry_win32.h"
 #include "storage/settings.h"
 #include "ui/main_window.h"
+#include "win32/controls.h"
 
 namespace kestrova::ui {
 
@@ -75,7 +76,7 @@ class WindowSettingsControls final : public SettingsControls {
       case ControlKind::kUpDown:
         return window_.UpDownPosition(setting.control);
       case ControlKind::kTrackBar:
-        return static_cast<std::int32_t>(SendMessageA(control, TBM_GETPOS, 0, 0));
+        return win32::TrackBar(control).Position();
       case ControlKind::kCheckBox:
         return window_.Checked(setting.control) ? 1 : 0;
       default:
@@ -93,19 +94,17 @@ class WindowSettingsControls final : public SettingsControls {
         window_.ColorButton(setting.control)->SetColor(static_cast<COLORREF>(value));
         return;
       case ControlKind::kUpDown: {
-        int low = 0, high = 0;
-        SendMessageA(control, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
-                     reinterpret_cast<LPARAM>(&high));
+        const auto [low, high] = win32::UpDown(control).Range();
         value = std::clamp(value, std::min(low, high), std::max(low, high));
         if (value == Value(setting)) return;
         // The partner edit shows the new position; its text change is the event.
-        SendMessageA(control, UDM_SETPOS32, 0, value);
+        win32::UpDown(control).SetPosition(value);
         window_.RaiseEventOf(row->partner);
         return;
       }
       case ControlKind::kTrackBar: {
         const std::int32_t before = Value(setting);
-        SendMessageA(control, TBM_SETPOS, TRUE, value);  // kept inside the bar's range
+        win32::TrackBar(control).SetPosition(value);  // kept inside the bar's range
         const std::int32_t after = Value(setting);
         if (after == before) return;
         window_.track_positions_[setting.control] = after;
@@ -114,7 +113,7 @@ class WindowSettingsControls final : public SettingsControls {
       }
       case ControlKind::kCheckBox:
         if ((value != 0) == window_.Checked(setting.control)) return;
-        SendMessageA(control, BM_SETCHECK, value != 0 ? BST_CHECKED : 0, 0);
+        win32::CheckBox(control).SetChecked(value != 0);
         window_.RaiseEventOf(setting.control);
         return;
       default:
@@ -128,7 +127,7 @@ class WindowSettingsControls final : public SettingsControls {
 
 SettingsStore& MainWindow::Settings() {
   if (!settings_) {
-    registry_ = std::make_unique<Win32Registry>();
+    if (!registry_) registry_ = std::make_unique<Win32Registry>();
     settings_ = std::make_unique<SettingsStore>(*registry_);
     settings_->SetBaseKey(std::string(kSettingsBaseKey));
   }

@@ -38,7 +38,8 @@ double CounterClock::Milliseconds() const {
   if (frequency_ == 0) return static_cast<double>(GetTickCount64());
   const std::int64_t counts = Counts();
   // In two parts, so that the whole seconds keep every digit however long the system has run.
-  return static_cast<double>(counts / frequency_) * 1000 +
+  const std::int64_t whole_seconds = counts / frequency_;
+  return static_cast<double>(whole_seconds) * 1000 +
          static_cast<double>(counts % frequency_) * 1000 / static_cast<double>(frequency_);
 }
 

@@ -13,10 +13,37 @@ OffscreenBitmap::OffscreenBitmap(int width, int height)
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   bitmap_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!dc_ || !bitmap_ || bits == nullptr) return;
   bits_ = static_cast<std::uint8_t*>(bits);
-  selected_.emplace(dc_.get(), bitmap_.get());
+  SelectBitmap();
   FillWhite();
+}
+
+OffscreenBitmap::OffscreenBitmap(HBITMAP bitmap)
+    : width_(0), height_(0), dc_(CreateCompatibleDC(nullptr)), bitmap_(bitmap) {
+  DIBSECTION section{};
+  if (!bitmap_ || GetObjectA(bitmap_.get(), sizeof section, &section) != sizeof section ||
+      section.dsBm.bmBitsPixel != 24 || section.dsBmih.biHeight <= 0) {
+    return;  // not a bottom-up 24-bit DIB section: no pixels to hand out
+  }
+  width_ = section.dsBm.bmWidth;
+  height_ = section.dsBm.bmHeight;
+  bits_ = static_cast<std::uint8_t*>(section.dsBm.bmBits);
+  SelectBitmap();
+}
+
+std::unique_ptr<OffscreenBitmap> OffscreenBitmap::FromResource(int resource_id) {
+  auto* loaded =
+      static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource_id),
+                                      IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  return std::unique_ptr<OffscreenBitmap>(new OffscreenBitmap(loaded));
+}
+
+void OffscreenBitmap::SelectBitmap() {
+  if (!dc_ || !bitmap_ || bits_ == nullptr) {
+    bits_ = nullptr;
+    return;
+  }
+  selected_.emplace(dc_.get(), bitmap_.get());
 }
 
 std::uint8_t* OffscreenBitmap::TopRow() const {

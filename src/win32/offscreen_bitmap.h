@@ -1,10 +1,11 @@
 #pragma once
 // A 24-bit DIB section selected into its own memory DC: an off-screen picture that GDI draws into
 // and whose pixels the core reads or paints in place (the graph, the capture strip, the demo
-// ride's back buffer).
+// ride's back buffer), or a bitmap resource of the program's held the same way (the indicators).
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "pixels/pixel_rows.h"
@@ -15,13 +16,15 @@ namespace kestrova::win32 {
 
 // Bytes per row of a 24-bit DIB of `width` pixels.
 constexpr std::ptrdiff_t DibRowBytes(int width) {
-  return ((width * 3 + 3) / 4) * 4;
+  return (static_cast<std::ptrdiff_t>(width) * 3 + 3) / 4 * 4;
 }
 
 class OffscreenBitmap {
  public:
   // A white bitmap of w x h; check ok() (it fails only when GDI is out of memory).
   OffscreenBitmap(int width, int height);
+  // The program's 24-bit bitmap resource `resource_id`; check ok() (the resource may be missing).
+  static std::unique_ptr<OffscreenBitmap> FromResource(int resource_id);
   OffscreenBitmap(const OffscreenBitmap&) = delete;
   OffscreenBitmap& operator=(const OffscreenBitmap&) = delete;
 
@@ -41,6 +44,10 @@ class OffscreenBitmap {
   void FillWhite();
 
  private:
+  // Takes `bitmap`, a DIB section, and selects it into a memory DC of its own.
+  explicit OffscreenBitmap(HBITMAP bitmap);
+  void SelectBitmap();
+
   int width_;
   int height_;
   UniqueMemoryDc dc_;

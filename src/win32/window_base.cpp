@@ -5,8 +5,9 @@ namespace kestrova::win32 {
 WindowBase::~WindowBase() {
   if (hwnd() != nullptr) {
     // The object dies first: detach it so that late messages reach DefWindowProc only.
-    SetWindowLongPtrA(hwnd(), GWLP_USERDATA, 0);
-    DestroyWindow(hwnd());
+    HWND window = hwnd();
+    Detach();
+    DestroyWindow(window);
   }
 }
 
@@ -44,17 +45,13 @@ LRESULT CALLBACK WindowBase::Trampoline(HWND hwnd, UINT message, WPARAM wparam, 
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTA*>(lparam);
     self = static_cast<WindowBase*>(create->lpCreateParams);
-    self->set_hwnd(hwnd);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->Attach(hwnd);
   } else {
-    self = reinterpret_cast<WindowBase*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    self = ObjectOf<WindowBase>(hwnd);
   }
   if (self == nullptr) return DefWindowProcA(hwnd, message, wparam, lparam);
   LRESULT result = self->HandleMessage(message, wparam, lparam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    self->set_hwnd(nullptr);
-  }
+  if (message == WM_NCDESTROY) self->Detach();
   return result;
 }
 

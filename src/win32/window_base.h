@@ -1,6 +1,6 @@
 #pragma once
 // The one window procedure of the program's own window classes: `this` travels in lpCreateParams
-// to WM_NCCREATE, is kept in GWLP_USERDATA, and every later message goes to HandleMessage.
+// to WM_NCCREATE, is attached to the window there, and every later message goes to HandleMessage.
 
 #include "win32/win32_api.h"
 #include "win32/window_object.h"

@@ -1,7 +1,8 @@
 #pragma once
-// An object that its window knows by address (in the window's user data or a window property):
-// it holds the window's handle, and is never copied, since the copy's window would still lead to
-// the original.
+// An object that its window knows by address: it holds the window's handle, and is never copied,
+// since the copy's window would still lead to the original. The window keeps the address in one
+// window property, the one way from any window, the program's own or a system control, to its
+// object.
 
 #include "win32/win32_api.h"
 
@@ -14,14 +15,24 @@ class WindowObject {
 
   HWND hwnd() const { return hwnd_; }
 
+  // The object of type T that `hwnd` was attached to, or nullptr (no window, or none attached).
+  template <typename T>
+  static T* ObjectOf(HWND hwnd) {
+    return static_cast<T*>(Find(hwnd));
+  }
+
  protected:
   WindowObject() = default;
   ~WindowObject() = default;
 
-  // Set once the window exists, and back to nullptr once it is gone.
-  void set_hwnd(HWND hwnd) { hwnd_ = hwnd; }
+  // Makes `hwnd` this object's window and lets the window lead back to it.
+  void Attach(HWND hwnd);
+  // Forgets the window, and the window forgets the object; for WM_NCDESTROY and destructors.
+  void Detach();
 
  private:
+  static WindowObject* Find(HWND hwnd);
+
   HWND hwnd_ = nullptr;
 };
 

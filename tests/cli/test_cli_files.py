@@ -286,7 +286,8 @@ class CliCommandLine(CliTestCase):
             (("info", rec, "--kph=yes"), "--kph takes no value"),
             (("info",), "missing REC.ksv"),
             (("info", rec, rec), "too many operands"),
-            (("decode", "strip.bmp", "--shunts", "1,2,3"), "four whole numbers"),
+            (("decode", "strip.bmp", "--fields", "1,2,3"), "--fields takes four whole numbers"),
+            (("decode", "strip.bmp", "--shunts", "1,2,3"), "--fields takes four whole numbers"),
             (("frobnicate",), "unknown command 'frobnicate'"),
         ]
         for args, message in cases:
@@ -340,6 +341,14 @@ class CliCommandLine(CliTestCase):
         self.assertIn("not all four readouts read", out.stdout)
         wrong = self.write("small.bmp", bmp_bytes(64, 10))
         self.assertEqual(self.run_cli("decode", wrong).returncode, 2)
+
+    def test_decode_takes_the_fields_by_their_former_option_name_too(self):
+        black = self.write("black.bmp", bmp_bytes(640, 10))
+        fields = self.run_cli("decode", black, "--fields", "10,20,30,40", "--json")
+        former = self.run_cli("decode", black, "--shunts", "10,20,30,40", "--json")
+        self.assertEqual((former.returncode, former.stdout), (fields.returncode, fields.stdout))
+        self.assertIn("--fields S1,S2,S3,S4", self.run_cli("decode", "--help").stdout)
+        self.assertNotIn("--shunts", self.run_cli("decode", "--help").stdout)
 
 
 def limit_file_size(limit):

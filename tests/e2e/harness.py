@@ -403,7 +403,7 @@ def decode_strip(bmp, shunts=None):
     "speed": s}, None for a field it could not read. Without `shunts` it calibrates first and adds
     "shunts" (the four positions found)."""
     args = [str(CLI), "decode", str(bmp), "--json"]
-    args += ["--shunts", ",".join(map(str, shunts))] if shunts else ["--calibrate"]
+    args += ["--fields", ",".join(map(str, shunts))] if shunts else ["--calibrate"]
     done = subprocess.run(args, capture_output=True, text=True)
     if done.returncode not in (0, 3):  # 3: not every readout read, which the caller sees as None
         raise E2EError(f"kestrova-cli decode failed: {done.stderr.strip()}")

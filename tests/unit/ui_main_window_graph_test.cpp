@@ -9,6 +9,7 @@
 
 #include "graph/software_canvas.h"
 #include "support/compare_pixels.h"
+#include "support/memory_registry.h"
 #include "ui/main_window.h"
 #include "ui_test_support.h"
 
@@ -27,7 +28,11 @@ std::string Localized(std::string text) {
 class MainWindowGraphTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitWindowControls(); }
-  void SetUp() override { ASSERT_TRUE(form_.Create()); }
+  // A registry of the test's own, so that the settings of whoever runs the tests stay unseen.
+  void SetUp() override {
+    form_.UseRegistry(std::make_unique<MemoryRegistry>());
+    ASSERT_TRUE(form_.Create());
+  }
 
   HWND C(int id) { return form_.Control(id); }
   SampleStore& Store() { return form_.state().store; }

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "support/memory_registry.h"
 #include "ui/main_window.h"
 #include "ui_test_support.h"
 #include "win32/dialog_keys.h"
@@ -26,7 +27,11 @@ RECT PlaceOf(HWND hwnd) {
 class MainWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitWindowControls(); }
-  void SetUp() override { ASSERT_TRUE(form_.Create()); }
+  // A registry of the test's own, so that the settings of whoever runs the tests stay unseen.
+  void SetUp() override {
+    form_.UseRegistry(std::make_unique<MemoryRegistry>());
+    ASSERT_TRUE(form_.Create());
+  }
   HWND C(int id) { return form_.Control(id); }
   void Pump() {
     if (PumpPending()) quit_posted_ = true;

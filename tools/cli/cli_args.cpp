@@ -14,7 +14,9 @@ namespace {
 
 const OptionSpec* FindOption(const CommandSyntax& syntax, std::string_view name) {
   for (const OptionSpec* option : syntax.options) {
-    if (option->name == name) return option;
+    if (option->name == name || (!option->former_name.empty() && option->former_name == name)) {
+      return option;
+    }
   }
   return nullptr;
 }

@@ -30,6 +30,8 @@ struct OptionSpec {
   std::string_view value_name{};  // "OUT.csv"; empty for a switch such as "--kph"
   std::string help{};  // what it does, its unit and range, its default (made from the code's)
   bool required = false;
+  // An earlier name of the option that scripts may still use; accepted, never shown.
+  std::string_view former_name{};
 };
 
 // A command that takes any number of operands (files) from min_operands on.

@@ -31,16 +31,19 @@ constexpr long kMaxPosition = 100000;
 // One readout per channel, each read from a field of its own.
 const std::string kFieldsWord = CountWord(kChannelCount);
 
-const OptionSpec kShuntsOption = {
-    "--shunts", "S1,S2,S3,S4",
-    FormatText("the strip columns where the speed, vertical, lateral and acceleration fields "
-               "start, %s whole numbers (default %d,%d,%d,%d, as a new installation has)",
-               {kFieldsWord, FieldPositions{}.speed_x, FieldPositions{}.vertical_x,
-                FieldPositions{}.lateral_x, FieldPositions{}.acceleration_x})};
+const OptionSpec kFieldsOption = {
+    .name = "--fields",
+    .value_name = "S1,S2,S3,S4",
+    .help = FormatText(
+        "the strip columns where the speed, vertical, lateral and acceleration fields start, %s "
+        "whole numbers (default %d,%d,%d,%d, as a new installation has)",
+        {kFieldsWord, FieldPositions{}.speed_x, FieldPositions{}.vertical_x,
+         FieldPositions{}.lateral_x, FieldPositions{}.acceleration_x}),
+    .former_name = "--shunts"};
 const OptionSpec kCalibrateOption = {
     "--calibrate", "",
     "search for the fields first, as a recording's first pass does, and print the calibration "
-    "list; not with --shunts"};
+    "list; not with --fields"};
 const OptionSpec kJsonOption = {
     "--json", "",
     "print one JSON object: the " + kFieldsWord +
@@ -53,7 +56,7 @@ const std::string kDetails =
     "STRIP.bmp is a 640 x 10, 24-bit BMP of the top rows of the simulator's screen, for example "
     "cropped from a screenshot with: convert shot.png -crop 640x10+0+0 +repage -type TrueColor "
     "BMP3:strip.bmp\n"
-    "The fields are read where --shunts puts them, or where --calibrate finds them the way a "
+    "The fields are read where --fields puts them, or where --calibrate finds them the way a "
     "recording's first pass does. For each field decode says what it read and, when a field does "
     "not read, which pixel stopped it.\n"
     "Exit status 0 when all " +
@@ -66,9 +69,9 @@ const CommandSyntax kSyntax = {
     .operands = "STRIP.bmp",
     .summary = kSummary,
     .details = kDetails,
-    .options = {&kShuntsOption, &kCalibrateOption, &kJsonOption},
+    .options = {&kFieldsOption, &kCalibrateOption, &kJsonOption},
     .examples = {"kestrova-cli decode strip.bmp --calibrate",
-                 "kestrova-cli decode strip.bmp --shunts 171,300,400,500 --json"},
+                 "kestrova-cli decode strip.bmp --fields 171,300,400,500 --json"},
 };
 
 struct Options {
@@ -78,7 +81,7 @@ struct Options {
   bool json = false;
 };
 
-bool ParseShunts(std::string_view text, FieldPositions& positions) {
+bool ParseFieldPositions(std::string_view text, FieldPositions& positions) {
   std::int32_t* targets[] = {&positions.speed_x, &positions.vertical_x, &positions.lateral_x,
                              &positions.acceleration_x};
   const std::vector<std::string_view> parts = SplitCommas(text);
@@ -96,14 +99,14 @@ std::optional<int> ReadOptions(const ParsedArgs& parsed, Options& options) {
   options.path = parsed.operands[0];
   options.calibrate = parsed.Has(kCalibrateOption);
   options.json = parsed.Has(kJsonOption);
-  if (const std::string* shunts = parsed.Value(kShuntsOption)) {
-    if (!ParseShunts(*shunts, options.positions)) {
-      return UsageError(kSyntax, "--shunts takes " + kFieldsWord +
+  if (const std::string* fields = parsed.Value(kFieldsOption)) {
+    if (!ParseFieldPositions(*fields, options.positions)) {
+      return UsageError(kSyntax, "--fields takes " + kFieldsWord +
                                      " whole numbers separated by commas, e.g. 171,300,400,500");
     }
     if (options.calibrate) {
       return UsageError(kSyntax,
-                        "--calibrate searches for the positions itself; leave out --shunts");
+                        "--calibrate searches for the positions itself; leave out --fields");
     }
   }
   return std::nullopt;

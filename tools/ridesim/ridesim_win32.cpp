@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hud_strip.h"
+#include "pixels/capture_strip.h"
 #include "ride_args.h"
 #include "ride_frames.h"
 #include "ride_player.h"
@@ -34,7 +35,6 @@ using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr int kStripRows = 10;
 constexpr int kViewTop = 100;  // the ride view; above it Kestrova paints indicators and text
 constexpr UINT_PTR kTickTimer = 1;
 constexpr UINT kTickMs = 16;
@@ -113,7 +113,7 @@ class RideWindow final : public win32::WindowBase, private FrameOutput {
   void OnChar(WPARAM code);
   void ShowRect(const RECT& rect);
 
-  PixelSurface Strip() const { return {back_.TopRow(), back_.Stride(), kWidth, kStripRows}; }
+  PixelSurface Strip() const { return {back_.TopRow(), back_.Stride(), kStripWidth, kStripHeight}; }
 
   RidePlayer player_;
   HudLayout layout_;
@@ -165,7 +165,7 @@ bool RideWindow::CreateBackBuffer() {
 // as lit, and lie beside the fields, never on them.
 void RideWindow::PaintStripBase() {
   HDC dc = back_.dc();
-  RECT strip{0, 0, kWidth, kStripRows};
+  RECT strip{0, 0, kStripWidth, kStripHeight};
   FillRect(dc, &strip, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   win32::SelectedObject font(dc, label_font_.get());
   SetBkMode(dc, TRANSPARENT);

@@ -17,7 +17,7 @@ class FlatButton : public win32::WindowObject {
   bool Create(HWND parent, int id, int x, int y, int width, int height, const char* caption);
 
   // The button behind a window made by Create, or nullptr.
-  static FlatButton* FromHwnd(HWND hwnd);
+  static FlatButton* FromHwnd(HWND hwnd) { return ObjectOf<FlatButton>(hwnd); }
   // Paints for the parent's WM_DRAWITEM.
   void Draw(const DRAWITEMSTRUCT& item);
   // Paints the button's face for the given state into `dc` within `area`.
@@ -53,8 +53,8 @@ class DrawnButton : public FlatButton {
  public:
   using DrawEvent = std::function<void(DrawnButton& sender, HDC canvas, const RECT& area)>;
 
-  bool InheritDraw = true;  // paint the ordinary face before OnDraw
-  DrawEvent OnDraw;         // draws on the button after the face (or alone)
+  bool paints_face = true;  // paint the ordinary face before on_draw
+  DrawEvent on_draw;        // draws on the button after the face (or alone)
 
   void Paint(HDC dc, const RECT& area, bool pressed) override;
 };

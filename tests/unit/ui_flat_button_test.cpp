@@ -4,7 +4,9 @@
 #ifdef _WIN32
 #include <gtest/gtest.h>
 
-#include "ui/draw_btn.h"
+#include <memory>
+
+#include "ui/flat_button.h"
 #include "win32/offscreen_bitmap.h"
 
 namespace kestrova::ui {
@@ -66,6 +68,26 @@ TEST_F(ButtonHost, SettingTheSameColourRepaints) {
   EXPECT_TRUE(GetUpdateRect(button.hwnd(), &dirty, FALSE));
 }
 
+// The window may die first (its parent destroyed): the button then forgets it, and its
+// destructor touches no dead handle; a button that outlives nothing leads nowhere once gone.
+TEST_F(ButtonHost, ButtonForgetsAWindowThatDiedBeforeIt) {
+  auto button = std::make_unique<ColorButtonControl>();
+  ASSERT_TRUE(button->Create(parent_, 7, 10, 10, 25, 21, ""));
+  HWND window = button->hwnd();
+  DestroyWindow(window);
+  EXPECT_EQ(button->hwnd(), nullptr);
+  EXPECT_EQ(FlatButton::FromHwnd(window), nullptr);
+  button->SetColor(0x00FF00);  // no window to repaint, and no call on a dead handle
+  button.reset();
+
+  auto second = std::make_unique<ColorButtonControl>();
+  ASSERT_TRUE(second->Create(parent_, 8, 40, 10, 25, 21, ""));
+  HWND alive = second->hwnd();
+  second.reset();
+  EXPECT_TRUE(IsWindow(alive));
+  EXPECT_EQ(FlatButton::FromHwnd(alive), nullptr);
+}
+
 TEST_F(ButtonHost, ClickKeepsTheFocusOnTheControlThatHadIt) {
   HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 100, 10, 50, 20, parent_,
                               nullptr, nullptr, nullptr);
@@ -78,10 +100,10 @@ TEST_F(ButtonHost, ClickKeepsTheFocusOnTheControlThatHadIt) {
   EXPECT_EQ(GetFocus(), edit);
 }
 
-TEST(DrawnButton, FaceAndHandlerByInheritDraw) {
+TEST(DrawnButton, FaceAndHandlerByPaintsFace) {
   const COLORREF handler_colour = RGB(1, 200, 3);
   struct Case {
-    bool inherit_draw;
+    bool paints_face;
     bool with_handler;
     bool frame_drawn;   // the corner shows the speed-button frame
     bool centre_drawn;  // the handler's mark is in the middle
@@ -93,10 +115,10 @@ TEST(DrawnButton, FaceAndHandlerByInheritDraw) {
   for (const Case& c : cases) {
     win32::OffscreenBitmap face(25, 21);
     DrawnButton button;
-    button.InheritDraw = c.inherit_draw;
+    button.paints_face = c.paints_face;
     RECT seen{};
     if (c.with_handler) {
-      button.OnDraw = [&](DrawnButton& sender, HDC canvas, const RECT& area) {
+      button.on_draw = [&](DrawnButton& sender, HDC canvas, const RECT& area) {
         EXPECT_EQ(&sender, &button);
         seen = area;
         RECT mark{10, 8, 14, 12};
@@ -107,11 +129,11 @@ TEST(DrawnButton, FaceAndHandlerByInheritDraw) {
     }
     button.Paint(face.dc(), kButton, false);
     const COLORREF face_colour = GetSysColor(COLOR_BTNFACE);
-    SCOPED_TRACE(testing::Message() << c.inherit_draw << c.with_handler);
+    SCOPED_TRACE(testing::Message() << c.paints_face << c.with_handler);
     // The bottom-right corner of a raised frame is the dark shadow, never the face.
     EXPECT_EQ(GetPixel(face.dc(), 24, 20) != face_colour, c.frame_drawn);
     EXPECT_EQ(GetPixel(face.dc(), 12, 10) == handler_colour, c.centre_drawn);
-    if (!c.inherit_draw && !c.with_handler) {
+    if (!c.paints_face && !c.with_handler) {
       EXPECT_TRUE(AreaHas(face.dc(), kButton, face_colour));  // only the parent's background
     }
     if (c.with_handler) {

@@ -1,7 +1,8 @@
-#include "ui/draw_btn.h"
+#include "ui/flat_button.h"
 
 #include <string>
 
+#include "win32/controls.h"
 #include "win32/win32_api.h"
 #include "win32/win32_handles.h"
 
@@ -9,14 +10,14 @@ namespace kestrova::ui {
 
 namespace {
 constexpr UINT_PTR kSubclassId = 0x5350;  // "SP"
-// Marks a BUTTON as one of ours and holds the object behind it.
-constexpr const char* kOwnerProperty = "Kestrova.FlatButton";
 }  // namespace
 
 FlatButton::~FlatButton() {
+  // A button whose window is gone was detached at WM_NCDESTROY; one still alive (the object goes
+  // first) must lead nowhere from now on.
   if (hwnd() != nullptr) {
     RemoveWindowSubclass(hwnd(), &FlatButton::Subclass, kSubclassId);
-    RemovePropA(hwnd(), kOwnerProperty);
+    Detach();
   }
 }
 
@@ -27,15 +28,10 @@ bool FlatButton::Create(HWND parent, int id, int x, int y, int width, int height
                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW, x, y, width,
                                 height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                 GetModuleHandleA(nullptr), nullptr);
-  set_hwnd(button);
   if (button == nullptr) return false;
-  SetPropA(button, kOwnerProperty, this);
+  Attach(button);
   SetWindowSubclass(button, &FlatButton::Subclass, kSubclassId, 0);
   return true;
-}
-
-FlatButton* FlatButton::FromHwnd(HWND hwnd) {
-  return hwnd == nullptr ? nullptr : static_cast<FlatButton*>(GetPropA(hwnd, kOwnerProperty));
 }
 
 void FlatButton::Draw(const DRAWITEMSTRUCT& item) {
@@ -49,7 +45,7 @@ void FlatButton::PaintFace(HDC dc, const RECT& area, bool pressed) const {
   char caption[256] = {};
   int length = GetWindowTextA(hwnd(), caption, sizeof caption);
   if (length <= 0) return;
-  HFONT font = reinterpret_cast<HFONT>(SendMessageA(hwnd(), WM_GETFONT, 0, 0));
+  HFONT font = win32::FontOf(hwnd());
   win32::SelectedObject selected(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
   RECT text = area;
   if (pressed) OffsetRect(&text, 1, 1);
@@ -69,6 +65,11 @@ LRESULT CALLBACK FlatButton::Subclass(HWND hwnd, UINT message, WPARAM wparam, LP
     return 0;
   }
   if (message == WM_LBUTTONDBLCLK) message = WM_LBUTTONDOWN;  // a quick second click is a click
+  if (message == WM_NCDESTROY) {
+    // The window goes before the object: the object must not reach for it afterwards.
+    RemoveWindowSubclass(hwnd, &FlatButton::Subclass, kSubclassId);
+    if (FlatButton* button = FromHwnd(hwnd)) button->Detach();
+  }
   return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
@@ -98,13 +99,13 @@ void ColorButtonControl::Paint(HDC dc, const RECT& area, bool pressed) {
 }
 
 void DrawnButton::Paint(HDC dc, const RECT& area, bool pressed) {
-  if (InheritDraw) {
+  if (paints_face) {
     PaintFace(dc, area, pressed);
   } else {
     // Nothing of its own: show the background of the panel it sits on.
     FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
   }
-  if (OnDraw) OnDraw(*this, dc, area);
+  if (on_draw) on_draw(*this, dc, area);
 }
 
 }  // namespace kestrova::ui
