@@ -7,8 +7,8 @@
 
 set(KESTROVA_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
 # The libraries Windows brings: a core library that reaches one of them is no longer portable.
-set(KESTROVA_WINDOWS_SYSTEM_LIBRARIES advapi32 comctl32 comdlg32 gdi32 kernel32 shell32 user32
-                                      winmm)
+set(KESTROVA_WINDOWS_SYSTEM_LIBRARIES advapi32 comctl32 comdlg32 gdi32 kernel32 ole32 shell32
+                                      shlwapi user32 winmm)
 
 function(kestrova_register_library target folder kind)
   set_property(GLOBAL APPEND PROPERTY KESTROVA_LAYER_LIBRARIES ${target})
@@ -75,8 +75,33 @@ function(kestrova_links_of target out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# Writes what check_layers.cmake reads (every library's kind, folder and links) and has every
-# library of src/ wait for the check. Call once all of them are declared.
+# What `target` links itself (its USES), libraries of src/ and Windows system libraries, in `out`;
+# a grouping target such as kestrova_core stands for what it links.
+function(kestrova_direct_links_of target out)
+  get_property(known GLOBAL PROPERTY KESTROVA_LAYER_LIBRARIES)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+  else()
+    get_target_property(links ${target} LINK_LIBRARIES)
+  endif()
+  set(found "")
+  foreach(link IN LISTS links)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+    if(link IN_LIST known OR link IN_LIST KESTROVA_WINDOWS_SYSTEM_LIBRARIES)
+      list(APPEND found ${link})
+    elseif(TARGET ${link} AND NOT link STREQUAL "kestrova_warnings")
+      kestrova_direct_links_of(${link} passed_on)
+      list(APPEND found ${passed_on})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES found)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Writes what check_layers.cmake reads (every library's kind, folder and links) and what the
+# architecture test compares with ARCHITECTURE.md's diagram (what each library links itself), and
+# has every library of src/ wait for the check. Call once all of them are declared.
 function(kestrova_check_layers)
   get_property(libraries GLOBAL PROPERTY KESTROVA_LAYER_LIBRARIES)
   set(text "set(LIBRARIES ${libraries})\n")
@@ -85,8 +110,9 @@ function(kestrova_check_layers)
     get_property(folder GLOBAL PROPERTY KESTROVA_FOLDER_${library})
     get_property(kind GLOBAL PROPERTY KESTROVA_KIND_${library})
     kestrova_links_of(${library} links)
+    kestrova_direct_links_of(${library} uses)
     string(APPEND text "set(FOLDER_${library} ${folder})\nset(KIND_${library} ${kind})\n"
-                       "set(LINKS_${library} ${links})\n")
+                       "set(LINKS_${library} ${links})\nset(USES_${library} ${uses})\n")
     file(GLOB folder_files CONFIGURE_DEPENDS ${KESTROVA_SOURCE_ROOT}/${folder}/*.h
          ${KESTROVA_SOURCE_ROOT}/${folder}/*.cpp)
     list(APPEND files ${folder_files})
