@@ -92,6 +92,7 @@ RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& 
 
   StretchTracker airtime;
   StretchTracker beyond[kRideLimits];
+  const bool may_be_compacted = MayBeCompacted(store);
   for (std::int32_t i = 0; i < count; ++i) {
     const Sample& s = slots[i];
     std::int64_t interval = 0;
@@ -102,7 +103,7 @@ RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& 
         interval = 0;
       }
     }
-    const bool hold = i + 1 < count && IsHoldOrGap(s, slots[i + 1]);
+    const bool hold = i + 1 < count && IsHoldOrGap(s, slots[i + 1], may_be_compacted);
     if (hold) {
       ++report.holds;
       report.held_ms += interval;
@@ -147,16 +148,27 @@ RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& 
   return report;
 }
 
-bool IsHoldOrGap(const Sample& sample, const Sample& next) {
-  return std::int64_t{next.time} - sample.time > kHoldGapMs && !SameG(sample, next);
+bool MayBeCompacted(const SampleStore& store) {
+  const std::int32_t count = store.CountInStore();
+  for (std::int32_t i = 2; i < count; ++i) {
+    const Sample& middle = store.slots[i - 1];
+    if (SameG(middle, store.slots[i - 2]) && SameG(middle, store.slots[i])) return false;
+  }
+  return true;
+}
+
+bool IsHoldOrGap(const Sample& sample, const Sample& next, bool may_be_compacted) {
+  return std::int64_t{next.time} - sample.time > kHoldGapMs &&
+         (!may_be_compacted || !SameG(sample, next));
 }
 
 std::vector<RidingStretch> RidingStretches(const SampleStore& store) {
   std::vector<RidingStretch> stretches;
   const std::int32_t count = store.CountInStore();
   std::int32_t first = 0;
+  const bool may_be_compacted = MayBeCompacted(store);
   for (std::int32_t i = 0; i < count; ++i) {
-    if (i + 1 == count || IsHoldOrGap(store.slots[i], store.slots[i + 1])) {
+    if (i + 1 == count || IsHoldOrGap(store.slots[i], store.slots[i + 1], may_be_compacted)) {
       stretches.push_back({first, i});
       first = i + 1;
     }
@@ -171,6 +183,7 @@ std::vector<std::pair<std::int32_t, std::int32_t>> AirtimeMoments(const SampleSt
   const auto is_airtime = [&](std::int32_t i) {
     return IsAirtime(ChannelValue(store.slots[i], kAirtimeChannel), below);
   };
+  const bool may_be_compacted = MayBeCompacted(store);
   for (std::int32_t i = 0; i < count;) {
     if (!is_airtime(i)) {
       ++i;
@@ -179,7 +192,7 @@ std::vector<std::pair<std::int32_t, std::int32_t>> AirtimeMoments(const SampleSt
     const std::int32_t first = i;
     bool held = false;
     while (i < count && is_airtime(i) && !held) {
-      held = i + 1 < count && IsHoldOrGap(store.slots[i], store.slots[i + 1]);
+      held = i + 1 < count && IsHoldOrGap(store.slots[i], store.slots[i + 1], may_be_compacted);
       ++i;
     }
     // A moment that a hold ends lasts to its last sample's own time, as the recording's last.

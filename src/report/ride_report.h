@@ -81,15 +81,19 @@ struct RideReport {
   }
 };
 
-// A hold or a gap: two consecutive samples more than kHoldGapMs apart whose G readings differ.
-// "Optimize Data" drops only samples whose G readings equal both neighbours' (SameG), so a long
-// interval between two samples it kept whose readings are equal is a stretch that held one value,
-// and counts as ride time at it; one whose readings differ compaction cannot have made: nothing
-// was recorded then (an automatic pause held the recording until it went on, or no reading could
-// be read). The sample before a hold or gap lasts nothing, like the last sample, and a run of
-// samples (airtime, beyond a limit) ends there.
+// A hold or a gap: two consecutive samples more than kHoldGapMs apart that compaction cannot have
+// left. Nothing was recorded then: an automatic pause held the recording until it went on, or no
+// reading could be read. "Optimize Data" drops only samples whose G readings equal both
+// neighbours' (SameG), so it never leaves three samples in a row with the same G readings: a
+// recording that holds such three was not compacted, and each long interval in it is a hold or a
+// gap. In one that may have been compacted, a long interval between two samples whose readings
+// are equal is a stretch that held one value, and counts as ride time at it; one whose readings
+// differ compaction cannot have made. The sample before a hold or gap lasts nothing, like the last
+// sample, and a run of samples (airtime, beyond a limit) ends there.
 inline constexpr std::int32_t kHoldGapMs = 500;
-bool IsHoldOrGap(const Sample& sample, const Sample& next);
+// Whether "Optimize Data" may have compacted the recording (see above).
+bool MayBeCompacted(const SampleStore& store);
+bool IsHoldOrGap(const Sample& sample, const Sample& next, bool may_be_compacted);
 
 // A stretch of riding between holds and gaps: slots `first` .. `last`, both included.
 struct RidingStretch {

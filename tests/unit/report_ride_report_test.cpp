@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -316,6 +318,21 @@ std::vector<Row> LateralRide(std::int32_t hold_ms) {
   return rows;
 }
 
+// The same ride recorded without "Optimize Data": it stands in the station for its first second
+// (three samples in a row and more with the same readings), and the first sample after the hold
+// repeats the breaking sample's readings, as a paused simulator still shows them.
+std::vector<Row> UncompactedLateralRide(std::int32_t hold_ms) {
+  std::vector<Row> rows = LateralRide(hold_ms);
+  for (Row& row : rows) {
+    if (row.time < 1000) row = {row.time, 1.0f, 0, 0, 0};
+  }
+  const auto breaking =
+      std::find_if(rows.begin(), rows.end(), [](const Row& row) { return row.time == 30'000; });
+  std::next(breaking)->vertical = breaking->vertical;
+  std::next(breaking)->lateral = breaking->lateral;
+  return rows;
+}
+
 // A ride at 16 ms a sample with vertical G at 4.0 G for 2 s from 4 s and changing readings
 // elsewhere, compacted as "Optimize Data" compacts it.
 const SampleStore* CompactedRide() {
@@ -350,6 +367,16 @@ TEST(RideReport, AHoldOrGapIsNoRideTimeButAStretchThatHeldOneValueIs) {
       {"held ride", LateralRide(50'000), false, {}, 2, 3936, 59'984, 1, 50'016},
       // The 2 s at 4.0 G are two samples 1984 ms apart with the same readings, then 16 ms.
       {"compacted ride", {}, true, high_vertical, 0, 2000, 9984, 0, 0},
+      // Not compacted: a long interval is a hold even between the same readings.
+      {"held ride, not compacted",
+       UncompactedLateralRide(50'000),
+       false,
+       {},
+       2,
+       3936,
+       59'984,
+       1,
+       50'016},
   };
   for (const auto& c : cases) {
     const SampleStore* store = c.compacted ? CompactedRide() : MakeStore(c.rows);

@@ -111,14 +111,16 @@ const std::string kDetails =
     "infinities) are counted as unreadable and are never a peak, airtime or beyond a "
     "limit; a figure with no readable sample shows as - (null in JSON).\n" +
     FormatText(
-        "A hold or gap is an interval of more than %d ms between two consecutive samples whose G "
-        "readings differ: the recording was held (an automatic pause, until it went on) or read "
-        "nothing then. It counts for no duration, airtime or time beyond a limit, and ends the "
-        "run of samples before it; the report shows how many there were and how long they lasted "
-        "in all. A longer interval between two samples with the same G readings is a stretch "
-        "that held one value (\"Optimize Data\" keeps only its first and last sample) and counts "
-        "as ride time at that value. The times of the figures are on the recording's clock, "
-        "holds included, as the graph shows them.\n",
+        "A hold or gap is an interval of more than %d ms between two consecutive samples in "
+        "which nothing was recorded: the recording was held (an automatic pause, until it went "
+        "on) or read nothing then. It counts for no duration, airtime or time beyond a limit, and "
+        "ends the run of samples before it; the report shows how many there were and how long "
+        "they lasted in all. \"Optimize Data\" keeps only the first and last sample of a stretch "
+        "with the same G readings, so in a recording that may be compacted (no three samples in a "
+        "row with the same G readings) a longer interval between two samples with the same G "
+        "readings is a stretch that held one value, and counts as ride time at that value; there "
+        "only an interval whose G readings differ is a hold or gap. The times of the figures are "
+        "on the recording's clock, holds included, as the graph shows them.\n",
         {kHoldGapMs}) +
     SidePeaksText();
 
