@@ -242,7 +242,8 @@ class CliReport(unittest.TestCase):
         self.assertEqual(out.stdout.split("\n", 1)[1], HILLS_REPORT)
         help_text = " ".join(self.run_cli("report", "--help").stdout.split())
         self.assertIn("A hold or gap is an interval of more than 500 ms between two consecutive "
-                      "samples whose G readings differ", help_text)
+                      "samples in which nothing was recorded", help_text)
+        self.assertIn("no three samples in a row with the same G readings", help_text)
 
     def test_help_says_that_samples_hold_until_the_next(self):
         out = self.run_cli("report", "--help")
