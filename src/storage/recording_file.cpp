@@ -168,14 +168,15 @@ void RecordingReader::ZeroUnreadRecords() {
 }
 
 bool ForEachRecordingChunk(const SampleStore& store,
-                           const std::function<bool(std::span<const std::uint8_t>)>& sink) {
+                           const std::function<bool(std::span<const std::uint8_t>)>& sink,
+                           std::size_t slots) {
+  slots = std::min(slots, static_cast<std::size_t>(kStoreSlots));
   std::vector<std::uint8_t> buffer(kCountFieldBytes + kRecordsPerChunk * kSampleRecordBytes);
   PutU32(buffer.data(), static_cast<std::uint32_t>(store.count));
   std::size_t used = kCountFieldBytes;  // the first chunk carries the count
   std::size_t slot = 0;
-  while (slot < static_cast<std::size_t>(kStoreSlots)) {
-    const std::size_t records =
-        std::min(kRecordsPerChunk, static_cast<std::size_t>(kStoreSlots) - slot);
+  while (slot < slots) {
+    const std::size_t records = std::min(kRecordsPerChunk, slots - slot);
     for (std::size_t i = 0; i < records; ++i) {
       EncodeSample(store.slots[slot + i],
                    std::span<std::uint8_t, kSampleRecordBytes>(

@@ -81,11 +81,18 @@ class RecordingReader {
   std::uint64_t record_bytes_read_ = 0;
 };
 
-// The whole file image of the store (count, then all 1,000,001 slots), handed to `sink` in
-// consecutive pieces of at most a few hundred kilobytes. Stops early and returns false when the
-// sink returns false.
+// The file image of the store (count, then its first `slots` slots: all 1,000,001 for Save),
+// handed to `sink` in consecutive pieces of at most a few hundred kilobytes. Stops early and
+// returns false when the sink returns false.
 bool ForEachRecordingChunk(const SampleStore& store,
-                           const std::function<bool(std::span<const std::uint8_t>)>& sink);
+                           const std::function<bool(std::span<const std::uint8_t>)>& sink,
+                           std::size_t slots = kStoreSlots);
+
+// The slots of a recording file that holds the store's samples and pending slot and nothing
+// after them, which Load reads as it reads the full file.
+inline std::size_t RecordingSlots(const SampleStore& store) {
+  return static_cast<std::size_t>(store.CountInStore()) + 1;
+}
 
 // Reads a recording the way the Load command does, from a stream or from a file.
 LoadResult ReadRecording(std::istream& in, SampleStore& store);

@@ -13,7 +13,7 @@ std::wstring FolderOf(const std::wstring& path) {
   return path.substr(0, slash + 1);
 }
 
-DWORD WriteAll(HANDLE file, const SampleStore& store) {
+DWORD WriteAll(HANDLE file, const SampleStore& store, std::size_t slots) {
   DWORD error = ERROR_SUCCESS;
   ForEachRecordingChunk(store, [&](std::span<const std::uint8_t> chunk) {
     DWORD written = 0;
@@ -23,13 +23,14 @@ DWORD WriteAll(HANDLE file, const SampleStore& store) {
       error = ERROR_DISK_FULL;
     }
     return error == ERROR_SUCCESS;
-  });
+  }, slots);
   return error;
 }
 
 }  // namespace
 
-DWORD SaveRecordingFileWin32(const std::wstring& path, const SampleStore& store) {
+DWORD SaveRecordingFileWin32(const std::wstring& path, const SampleStore& store,
+                             std::size_t slots) {
   // A read-only file is not replaced. Windows refuses the move over it anyway; Wine does not.
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
@@ -46,7 +47,7 @@ DWORD SaveRecordingFileWin32(const std::wstring& path, const SampleStore& store)
     if (!file) {
       error = GetLastError();
     } else {
-      error = WriteAll(file.get(), store);
+      error = WriteAll(file.get(), store, slots);
       if (error == ERROR_SUCCESS && !FlushFileBuffers(file.get())) error = GetLastError();
     }
   }

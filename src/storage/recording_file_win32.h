@@ -9,10 +9,12 @@
 
 namespace kestrova {
 
-// Writes a temporary file beside `path`, flushes it to the disk, then moves it over `path`.
+// Writes a temporary file beside `path`, flushes it to the disk, then moves it over `path`; the
+// file holds the count and the store's first `slots` slots.
 // Returns ERROR_SUCCESS or the system error code of the step that failed; the file that was there
 // before stays as it was on any failure.
-DWORD SaveRecordingFileWin32(const std::wstring& path, const SampleStore& store);
+DWORD SaveRecordingFileWin32(const std::wstring& path, const SampleStore& store,
+                             std::size_t slots = kStoreSlots);
 // Reads `path` into the store the way the recording file is read.
 LoadResult LoadRecordingFileWin32(const std::wstring& path, SampleStore& store);
 

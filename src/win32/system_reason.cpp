@@ -1,5 +1,7 @@
 #include "win32/system_reason.h"
 
+#include "win32/utf8_text.h"
+
 namespace kestrova::win32 {
 
 std::wstring SystemMessage(DWORD error) {
@@ -17,15 +19,7 @@ std::wstring SystemMessage(DWORD error) {
 }
 
 std::string SystemReason(DWORD error) {
-  const std::wstring wide = SystemMessage(error);
-  const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  if (size > 0) {
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), narrow.data(), size,
-                        nullptr, nullptr);
-  }
-  return narrow;
+  return NarrowText(SystemMessage(error), CP_ACP);
 }
 
 }  // namespace kestrova::win32
