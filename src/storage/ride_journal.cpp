@@ -20,7 +20,9 @@ std::int32_t ReadJournal(std::istream& in, SampleStore& store) {
               reinterpret_cast<const std::uint8_t*>(record), kSampleRecordBytes));
     }
   }
-  store.slots[count] = Sample{};
+  // The pending slot repeats the last sample: a pass at its time, which moves neither the time
+  // nor the distance on.
+  store.slots[count] = count > 0 ? store.slots[count - 1] : Sample{};
   store.count = count;
   return count;
 }

@@ -32,8 +32,9 @@ class JournalFile {
 };
 
 // The samples a journal holds: its whole records after the count field, at most the store's
-// million, go into slots 0 .. n-1, the slot after them (the pending slot) is zero and the count
-// is n. Returns n; a journal shorter than its count field holds none.
+// million, go into slots 0 .. n-1, the slot after them (the pending slot) repeats the last of
+// them (zero when there is none) and the count is n. Returns n; a journal shorter than its count
+// field holds none.
 std::int32_t ReadJournal(std::istream& in, SampleStore& store);
 
 // How often the writing thread flushes the journal to the disk while samples come in, and the

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the journal reader as a journal cut anywhere: it must take exactly the
 // whole records after the count field (at most the store's million), put each decoded into its
-// slot, zero the slot after them and touch no slot beyond it.
+// slot, repeat the last in the slot after them (zero without one) and touch no slot beyond it.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                      kRecordBytes));
     Check(std::memcmp(&store.slots[k], &read, sizeof read) == 0);
   }
-  const Sample zero{};
-  Check(std::memcmp(&store.slots[whole], &zero, sizeof zero) == 0);
+  const Sample pending = whole > 0 ? store.slots[whole - 1] : Sample{};
+  Check(std::memcmp(&store.slots[whole], &pending, sizeof pending) == 0);
   if (whole + 1 < kestrova::kStoreSlots) {
     Check(std::memcmp(&store.slots[whole + 1], &kUntouched, sizeof kUntouched) == 0);
   }

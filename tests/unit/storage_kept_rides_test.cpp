@@ -267,13 +267,13 @@ TEST(KeptRides, JournalsLeftBehindBecomeKeptRidesUnlessARunningProgramHoldsThem)
   EXPECT_EQ(left[0].samples, 3);
   EXPECT_EQ(left[0].length_ms, 132);
   EXPECT_EQ(NamesIn(folder), (Names{"2024-05-01 10-00-00.ksv", "2024-05-02 10-00-00.journal"}));
-  // The kept ride loads as the three whole samples with a zero pending slot.
+  // The kept ride loads as the three whole samples, the pending slot repeating the last.
   SampleStore loaded;
   const LoadResult result = LoadRecordingFile(left[0].file, loaded);
   EXPECT_EQ(result.outcome, LoadOutcome::kLoaded);
   EXPECT_EQ(loaded.count, 3);
   EXPECT_EQ(loaded.slots[2].time, 132);
-  EXPECT_EQ(loaded.slots[3].time, 0);
+  EXPECT_EQ(loaded.slots[3].time, 132);
   // Said once: at the next start nothing is left to find.
   EXPECT_TRUE(keeper.KeepLeftJournals(scratch).empty());
   fs::remove_all(folder);

@@ -89,7 +89,7 @@ TEST(RideJournal, IsTheRecordingLayoutWithItsCountAtZeroAndTheSamplesAppended) {
   }
 }
 
-TEST(RideJournal, CutAtAnyByteReadsBackItsWholeSamplesAndAZeroPendingSlot) {
+TEST(RideJournal, CutAtAnyByteReadsBackItsWholeSamplesWithThePendingSlotRepeatingTheLast) {
   const Bytes journal = SmallJournal();
   SampleStore store;
   for (std::size_t cut = 0; cut <= journal.size(); ++cut) {
@@ -103,7 +103,7 @@ TEST(RideJournal, CutAtAnyByteReadsBackItsWholeSamplesAndAZeroPendingSlot) {
         << cut;
     EXPECT_EQ(store.count, whole) << cut;
     for (int k = 0; k < whole; ++k) EXPECT_TRUE(Same(store.slots[k], MakeSample(k))) << cut;
-    EXPECT_TRUE(Same(store.slots[whole], Sample{})) << cut;
+    EXPECT_TRUE(Same(store.slots[whole], whole > 0 ? MakeSample(whole - 1) : Sample{})) << cut;
   }
 }
 

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <richedit.h>
 
+#include <filesystem>
 #include <string>
 
+#include "test_folder.h"
 #include "ui/main_window.h"
 #include "ui_test_support.h"
 #include "win32/dialog_keys.h"
@@ -26,11 +28,17 @@ RECT PlaceOf(HWND hwnd) {
 class MainWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitWindowControls(); }
-  void SetUp() override { ASSERT_TRUE(form_.Create()); }
+  void SetUp() override {
+    kept_rides_ = MakeTestFolder("kept_rides_");
+    form_.SetKeptRidesFolder(kept_rides_);  // never the user's own
+    ASSERT_TRUE(form_.Create());
+  }
+  void TearDown() override { std::filesystem::remove_all(kept_rides_); }
   HWND C(int id) { return form_.Control(id); }
   void Pump() {
     if (PumpPending()) quit_posted_ = true;
   }
+  std::filesystem::path kept_rides_;
   MainWindow form_;
   bool quit_posted_ = false;
 };
