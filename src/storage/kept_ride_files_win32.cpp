@@ -5,16 +5,16 @@
 #include <sstream>
 #include <vector>
 
-#include "storage/recording_file_win32.h"
+#include "storage/atomic_file_system_win32.h"
+#include "storage/recording_file.h"
 #include "win32/system_reason.h"
-#include "win32/utf8_text.h"
 #include "win32/win32_handles.h"
 
 namespace kestrova {
 namespace {
 
 std::string Reason(DWORD error) {
-  return win32::NarrowText(win32::SystemMessage(error));
+  return win32::SystemReasonUtf8(error);
 }
 
 // A journal opened with no sharing: no other program (another Kestrova among them) can open it
@@ -96,8 +96,8 @@ bool KeptRidePlatformWin32::ReadLeftJournal(const std::filesystem::path& path,
 
 std::string KeptRidePlatformWin32::WriteKeptRide(const std::filesystem::path& path,
                                                  const SampleStore& store) {
-  const DWORD error = SaveRecordingFileWin32(path.wstring(), store, RecordingSlots(store));
-  return error == ERROR_SUCCESS ? std::string() : Reason(error);
+  const SaveResult saved = SaveRecordingFile(path, store, Win32FileSystem(), RecordingSlots(store));
+  return saved.error;
 }
 
 }  // namespace kestrova

@@ -15,8 +15,13 @@ namespace fs = std::filesystem;
 
 // A journal that cannot be made or written costs only the protection against a crash; a ride
 // that cannot be kept at the end is worth a message.
+std::string PathText(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 std::string NotKept(const fs::path& folder, const std::string& why) {
-  return "The ride just recorded was not kept in\n" + folder.string() + "\n\n" + why +
+  return "The ride just recorded was not kept in\n" + PathText(folder) + "\n\n" + why +
          "\n\nIt is still shown: press Save to keep it.";
 }
 
@@ -32,7 +37,7 @@ std::string DateText(const RideDateTime& when) {
 }
 
 bool HasExtension(const fs::path& path, const char* extension) {
-  return path.extension().string() == extension;
+  return PathText(path.extension()) == extension;
 }
 
 }  // namespace
@@ -255,7 +260,7 @@ std::vector<LeftRide> RideKeeper::KeepLeftJournals(SampleStore& scratch) {
   for (const fs::path& journal : journals) {
     if (!platform_.ReadLeftJournal(journal, scratch)) continue;  // held by a running program
     LeftRide ride;
-    if (!ParseRideFileStem(journal.stem().string(), ride.started)) ride.started = platform_.Now();
+    if (!ParseRideFileStem(PathText(journal.stem()), ride.started)) ride.started = platform_.Now();
     ride.samples = scratch.count;
     if (ride.samples > 0) {
       ride.length_ms = scratch.slots[ride.samples - 1].time;

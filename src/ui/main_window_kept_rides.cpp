@@ -10,13 +10,14 @@
 #include "storage/recording_file_win32.h"
 #include "text/format.h"
 #include "ui/main_window.h"
-#include "win32/utf8_text.h"
+#include "win32/system_reason.h"
 
 namespace kestrova::ui {
 namespace {
 
 std::string PathText(const std::filesystem::path& path) {
-  return win32::NarrowText(path.wstring());
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
 }
 
 std::string LeftRideQuestion(const LeftRide& ride, const std::filesystem::path& folder) {
@@ -53,13 +54,13 @@ void MainWindow::ReportKeptRideFault() {
   if (report_error_) {
     report_error_(fault);
   } else {
-    MessageBoxW(hwnd(), win32::WideText(fault).c_str(), L"Kestrova", MB_OK | MB_ICONWARNING);
+    MessageBoxW(hwnd(), win32::WideFromUtf8(fault).c_str(), L"Kestrova", MB_OK | MB_ICONWARNING);
   }
 }
 
 bool MainWindow::AskUser(const std::string& question) {
   if (ask_user_) return ask_user_(question);
-  return MessageBoxW(hwnd(), win32::WideText(question).c_str(), L"Kestrova",
+  return MessageBoxW(hwnd(), win32::WideFromUtf8(question).c_str(), L"Kestrova",
                      MB_YESNO | MB_ICONINFORMATION) == IDYES;
 }
 
