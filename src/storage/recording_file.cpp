@@ -165,6 +165,12 @@ void RecordingReader::ZeroUnreadRecords() {
   }
 }
 
+void EndAtWholeSamples(SampleStore& store, std::int32_t whole) {
+  whole = std::clamp(whole, std::int32_t{0}, kMaxSamples);
+  store.slots[whole] = whole > 0 ? store.slots[whole - 1] : Sample{};
+  store.count = whole;
+}
+
 bool ForEachRecordingChunk(const SampleStore& store,
                            const std::function<bool(std::span<const std::uint8_t>)>& sink,
                            std::size_t slots) {

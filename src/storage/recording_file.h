@@ -89,6 +89,11 @@ bool ForEachRecordingChunk(const SampleStore& store,
                            const std::function<bool(std::span<const std::uint8_t>)>& sink,
                            std::size_t slots = kStoreSlots);
 
+// Makes the store's recording its first `whole` samples (fewer than its count): a file that
+// ended early is used as far as it holds whole samples. The pending slot repeats the last of them
+// (zero when there is none), a pass at its time that moves neither the time nor the distance on.
+void EndAtWholeSamples(SampleStore& store, std::int32_t whole);
+
 // The slots of a recording file that holds the store's samples and pending slot and nothing
 // after them, which Load reads as it reads the full file.
 inline std::size_t RecordingSlots(const SampleStore& store) {

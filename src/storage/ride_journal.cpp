@@ -20,10 +20,7 @@ std::int32_t ReadJournal(std::istream& in, SampleStore& store) {
               reinterpret_cast<const std::uint8_t*>(record), kSampleRecordBytes));
     }
   }
-  // The pending slot repeats the last sample: a pass at its time, which moves neither the time
-  // nor the distance on.
-  store.slots[count] = count > 0 ? store.slots[count - 1] : Sample{};
-  store.count = count;
+  EndAtWholeSamples(store, count);
   return count;
 }
 
