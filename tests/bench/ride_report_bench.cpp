@@ -58,7 +58,7 @@ void BM_ReportCommandOnFullFile(benchmark::State& state) {
     LoadRecordingFile(path, *store);
     ComputeDistance(*store, true);
     const std::string text =
-        cli::RideReportText({{path.string(), ComputeRideReport(*store), true}});
+        RideReportText({{path.string(), ComputeRideReport(*store), true}});
     printed = text.size();
     benchmark::DoNotOptimize(printed);
   }
