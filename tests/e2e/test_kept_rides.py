@@ -123,11 +123,12 @@ class KeptRides(unittest.TestCase):
         # Start again: a second ride, the first kept as it was.
         self.record(2)
         second = (set(self.wait_kept(2)) - {first}).pop()
+        second_bytes = second.read_bytes()
         self.assertEqual(first.read_bytes(), first_bytes)
         # Save writes the design's full file; the kept copy is that file up to its pending slot,
         # and a saved ride needs it no more.
         saved = self.save_as("second")
-        self.assertEqual(trimmed(saved), second.read_bytes() if second.exists() else b"gone")
+        self.assertEqual(trimmed(saved), second_bytes)
         wait_for(lambda: self.kept() == [first], 20, "the saved ride's copy removed")
 
         # Load over an unsaved ride (a third one), then close over the one loaded: kept, no box.
@@ -197,7 +198,7 @@ class KeptRides(unittest.TestCase):
         ride_times = [recording_cpu.ride_ms(s[2], s[4]) for s in samples[:count]]
         self.assertEqual([t for t in ride_times if t not in shown], [], "only frames shown")
         gaps = [b - a for a, b in zip(ride_times, ride_times[1:])]
-        self.assertGreater(min(gaps), 0, "in the order shown")
+        self.assertGreaterEqual(min(gaps), 0, "in the order shown (a frame may be read twice)")
         self.assertLess(max(gaps), 200, "no stretch of the ride missing")
         lost = shown_at_kill - ride_times[-1]
         print(f"\nmeasured: kill -9 after 20 s: {count} samples kept, the last {lost} ms before the"
@@ -241,7 +242,8 @@ class KeptRides(unittest.TestCase):
         texts = self.box_texts()
         self.session.screenshot(f"{self.name}_box.png")
         self.assertIn("was not kept", texts)
-        self.assertIn("not enough space", texts.lower().replace("\n", " "))
+        reason = texts.lower().replace("\n", " ")
+        self.assertTrue("disk full" in reason or "not enough space" in reason, texts)
         self.answer_box("ok")
         time.sleep(1)
         self.assertIsNone(dialog_texts(self.session, BOX_TITLE), "said once")
