@@ -17,7 +17,7 @@ from pathlib import Path
 import harness
 from harness import (LOAD_BUTTON, MAIN_TITLE, SAVE_BUTTON, SIM_TITLE, answer_file_dialog,
                      dialog_texts, kept_rides_folder, wait_for)
-from serial_line import SerialLine, unmap_com
+from serial_line import SerialLine, stop_programs_and_line
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "bench"))
 import recording_cpu  # noqa: E402  (the ramp profile and its frame log)
@@ -51,14 +51,7 @@ class KeptRides(unittest.TestCase):
         self.mount = None
 
     def tearDown(self):
-        for process in (self.main, self.sim):
-            if process is not None:
-                self.session.stop_program(process)
-        if self.line is not None:
-            self.line.close()
-        unmap_com(self.session, 2)
-        wait_for(lambda: not self.session.window_shown(MAIN_TITLE)
-                 and not self.session.window_shown(SIM_TITLE), 30, "both windows to close")
+        stop_programs_and_line(self.session, (self.main, self.sim), self.line)
         if self.folder.is_symlink():
             self.folder.unlink()
         if self.mount is not None:
