@@ -66,8 +66,8 @@ RideDateTime KeptRidePlatformWin32::Now() {
   return RideDateTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
 }
 
-std::unique_ptr<JournalFile> KeptRidePlatformWin32::CreateJournal(
-    const std::filesystem::path& path, std::string& error) {
+std::unique_ptr<JournalFile> KeptRidePlatformWin32::CreateJournal(const std::filesystem::path& path,
+                                                                  std::string& error) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -77,8 +77,7 @@ std::unique_ptr<JournalFile> KeptRidePlatformWin32::CreateJournal(
   return std::make_unique<JournalFileWin32>(file);
 }
 
-bool KeptRidePlatformWin32::ReadLeftJournal(const std::filesystem::path& path,
-                                            SampleStore& store) {
+bool KeptRidePlatformWin32::ReadLeftJournal(const std::filesystem::path& path, SampleStore& store) {
   // No sharing: a journal that a running Kestrova writes cannot be opened, and is left to it.
   win32::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));

@@ -1,8 +1,8 @@
 #include "storage/kept_rides.h"
 
 #include <algorithm>
-#include <string_view>
 #include <span>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -62,7 +62,7 @@ bool ParseRideFileStem(const std::string& stem, RideDateTime& when) {
     for (std::size_t i = at; i < at + digits; ++i) value = value * 10 + (stem[i] - '0');
     return value;
   };
-  when = RideDateTime{number(0, 4), number(5, 2), number(8, 2),
+  when = RideDateTime{number(0, 4),  number(5, 2),  number(8, 2),
                       number(11, 2), number(14, 2), number(17, 2)};
   return true;
 }

@@ -15,9 +15,8 @@ std::int32_t ReadJournal(std::istream& in, SampleStore& store) {
   if (in.read(count_field, kCountFieldBytes)) {
     char record[kSampleRecordBytes];
     while (count < kMaxSamples && in.read(record, kSampleRecordBytes)) {
-      store.slots[count++] =
-          DecodeSample(std::span<const std::uint8_t, kSampleRecordBytes>(
-              reinterpret_cast<const std::uint8_t*>(record), kSampleRecordBytes));
+      store.slots[count++] = DecodeSample(std::span<const std::uint8_t, kSampleRecordBytes>(
+          reinterpret_cast<const std::uint8_t*>(record), kSampleRecordBytes));
     }
   }
   EndAtWholeSamples(store, count);

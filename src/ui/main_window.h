@@ -200,7 +200,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   std::unique_ptr<RecordingLoop> loop_;
   std::filesystem::path kept_rides_folder_;
   std::unique_ptr<KeptRidePlatformWin32> kept_ride_platform_;
-  std::unique_ptr<RideKeeper> ride_keeper_;  // the loop's journal
+  std::unique_ptr<RideKeeper> ride_keeper_;      // the loop's journal
   std::unique_ptr<RiderRemote> remote_;          // hot keys, serial remote, snapshots
   std::unique_ptr<HotKeyWatch> hot_key_watch_;   // asks for the hot-key polls
   std::map<int, int> track_positions_;           // by id: last seen, to raise changes only
@@ -210,7 +210,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   bool events_enabled_ = false;
   bool loop_running_ = false;
   bool close_requested_ = false;
-  bool destroying_ = false;  // the destructor is taking the window down
+  bool destroying_ = false;          // the destructor is taking the window down
   bool left_rides_pending_ = false;  // offered once the recording running at start-up ends
 };
 

@@ -36,9 +36,9 @@ SampleStore& Store() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SampleStore& store = Store();
   const std::size_t whole =
-      size < kCountBytes ? 0
-                         : std::min<std::size_t>((size - kCountBytes) / kRecordBytes,
-                                                 kestrova::kMaxSamples);
+      size < kCountBytes
+          ? 0
+          : std::min<std::size_t>((size - kCountBytes) / kRecordBytes, kestrova::kMaxSamples);
   for (std::size_t k = 0; k < whole + 2 && k < kestrova::kStoreSlots; ++k) {
     store.slots[k] = kUntouched;
   }
@@ -47,9 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(kestrova::ReadJournal(in, store) == static_cast<std::int32_t>(whole));
   Check(store.count == static_cast<std::int32_t>(whole));
   for (std::size_t k = 0; k < whole; ++k) {
-    const Sample read = kestrova::DecodeSample(
-        std::span<const std::uint8_t, kRecordBytes>(data + kCountBytes + k * kRecordBytes,
-                                                     kRecordBytes));
+    const Sample read = kestrova::DecodeSample(std::span<const std::uint8_t, kRecordBytes>(
+        data + kCountBytes + k * kRecordBytes, kRecordBytes));
     Check(std::memcmp(&store.slots[k], &read, sizeof read) == 0);
   }
   const Sample pending = whole > 0 ? store.slots[whole - 1] : Sample{};

@@ -51,9 +51,9 @@ class FakeKeptRidePlatform final : public KeptRidePlatform {
  public:
   RideDateTime now{2024, 5, 6, 14, 3, 22};
   std::uint64_t journal_room = UINT64_MAX;  // bytes a journal takes before the disk is full
-  std::string create_error;                  // a journal that cannot be made, and why
-  std::string write_error;                   // a kept ride that cannot be written, and why
-  std::set<std::filesystem::path> held;      // journals another program holds
+  std::string create_error;                 // a journal that cannot be made, and why
+  std::string write_error;                  // a kept ride that cannot be written, and why
+  std::set<std::filesystem::path> held;     // journals another program holds
   int kept_writes = 0;
 
   RideDateTime Now() override { return now; }

@@ -500,10 +500,10 @@ TEST(RecordingLoop, TheJournalSeesTheStoreAfterEveryPassAndTheFinishedRecordingA
   // The count is 0 when it begins; every pass, valid or not, is followed by the store as it
   // stands; the end comes after the redraw, with the store compacted (four equal G values keep
   // their last sample).
-  EXPECT_EQ(journal_events(), (Events{"#0 journal begins", "#1 journal 1 at 1000",
-                                      "#2 journal 1 at 1015", "#3 journal 2 at 1031",
-                                      "#4 journal 3 at 1046", "#4 redraw",
-                                      "#4 journal ends with 2"}));
+  EXPECT_EQ(journal_events(),
+            (Events{"#0 journal begins", "#1 journal 1 at 1000", "#2 journal 1 at 1015",
+                    "#3 journal 2 at 1031", "#4 journal 3 at 1046", "#4 redraw",
+                    "#4 journal ends with 2"}));
 }
 
 }  // namespace

@@ -1,15 +1,14 @@
-#include "storage/kept_rides.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kept_ride_fakes.h"
+#include "storage/kept_rides.h"
 #include "test_folder.h"
 
 namespace kestrova {
@@ -66,8 +65,8 @@ TEST(KeptRides, NamesSortAsTheirTimesAndReadBack) {
     EXPECT_EQ(RideDateTimeText(read), RideDateTimeText(c.when));
   }
   EXPECT_EQ(RideDateTimeText({2024, 5, 6, 14, 3, 22}), "2024-05-06 14:03:22");
-  for (const char* not_a_ride : {"", "ride", "2024-05-06 14-03", "2024-05-06 14:03:22",
-                                 "2024-0a-06 14-03-22"}) {
+  for (const char* not_a_ride :
+       {"", "ride", "2024-05-06 14-03", "2024-05-06 14:03:22", "2024-0a-06 14-03-22"}) {
     RideDateTime read;
     EXPECT_FALSE(ParseRideFileStem(not_a_ride, read)) << not_a_ride;
   }

@@ -1,14 +1,13 @@
-#include "storage/ride_journal.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <sstream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "storage/recording_file.h"
+#include "storage/ride_journal.h"
 
 namespace kestrova {
 namespace {
@@ -95,11 +94,10 @@ TEST(RideJournal, CutAtAnyByteReadsBackItsWholeSamplesWithThePendingSlotRepeatin
   for (std::size_t cut = 0; cut <= journal.size(); ++cut) {
     for (int k = 0; k < 9; ++k) store.slots[k] = Sample{-1, 9, 9, 9, 9};  // an earlier ride
     const std::int32_t whole =
-        cut < kCountFieldBytes ? 0
-                               : static_cast<std::int32_t>((cut - kCountFieldBytes) /
-                                                           kSampleRecordBytes);
-    ASSERT_EQ(Read(Bytes(journal.begin(), journal.begin() + static_cast<long>(cut)), store),
-              whole)
+        cut < kCountFieldBytes
+            ? 0
+            : static_cast<std::int32_t>((cut - kCountFieldBytes) / kSampleRecordBytes);
+    ASSERT_EQ(Read(Bytes(journal.begin(), journal.begin() + static_cast<long>(cut)), store), whole)
         << cut;
     EXPECT_EQ(store.count, whole) << cut;
     for (int k = 0; k < whole; ++k) EXPECT_TRUE(Same(store.slots[k], MakeSample(k))) << cut;

@@ -77,8 +77,7 @@ TEST_F(MainWindowKeptRidesTest, ARideLeftByAKilledKestrovaIsOfferedOnceAndLoadsA
   ASSERT_EQ(questions_.size(), 1u);
   const std::string& question = questions_[0];
   EXPECT_NE(question.find("Kestrova ended while it was recording a ride"), std::string::npos);
-  EXPECT_NE(question.find("2024-05-06 14:03:22, 1.0 s, 64 samples"), std::string::npos)
-      << question;
+  EXPECT_NE(question.find("2024-05-06 14:03:22, 1.0 s, 64 samples"), std::string::npos) << question;
   EXPECT_NE(question.find("2024-05-06 14-03-22.ksv"), std::string::npos) << question;
   EXPECT_NE(question.find("Load it now?"), std::string::npos);
   const SampleStore& store = form_->state().store;
