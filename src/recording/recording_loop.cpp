@@ -82,6 +82,7 @@ void RecordingLoop::Record() {
   passes_since_valid_ = kPassesBeforeCalibration + 1;
   last_moving_tick_ = 0;
   next_car_armed_ = true;
+  if (journal_ != nullptr) journal_->Begin();
 
   // Every pass ends by pumping what came while it ran and waiting for the next boundary, pumping
   // what comes meanwhile; a store filled (or its count set out of range) there ends the loop.
@@ -132,6 +133,7 @@ void RecordingLoop::RunPass() {
     ++store_.count;
     RecordValidPass(target, pass_tick, sample);
   }
+  if (journal_ != nullptr) journal_->Update(store_, pass_tick);
   WaitForNextTick(pass_tick);
 }
 
@@ -190,6 +192,7 @@ void RecordingLoop::FinishRecording() {
   ComputeDistance(store_, window_.SpeedInMph());
   platform_.RepaintAll();
   window_.RedrawGraph();
+  if (journal_ != nullptr) journal_->End(store_);
 }
 
 }  // namespace kestrova

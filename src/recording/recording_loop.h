@@ -30,6 +30,8 @@ class RecordingLoop {
   void Record();
   // Clears recording_active and pause_hold only: the loop ends after its running pass.
   void RequestStop();
+  // Where the recordings are written down as they are made; none unless set.
+  void SetJournal(RecordingJournal* journal) { journal_ = journal; }
 
  private:
   // Limits of the automatic pause, read when a recording starts, for the channels with limits.
@@ -53,6 +55,7 @@ class RecordingLoop {
   RecordingPlatform& platform_;
   RecordingWindow& window_;
   PassReader& reader_;
+  RecordingJournal* journal_ = nullptr;
 
   // State of the running recording.
   Limits limits_{};

@@ -7,6 +7,7 @@
 
 #include "channels/channels.h"
 #include "pixels/capture_strip.h"
+#include "recording/sample_store.h"
 
 namespace kestrova {
 
@@ -77,6 +78,20 @@ class RecordingWindow {
   virtual bool SpeedInMph() = 0;                      // "mph" chosen
   virtual void AppendListLine(std::string line) = 0;  // to the end of the side list
   virtual void RedrawGraph() = 0;
+};
+
+// Where a recording is written down while it is made, so that it outlives the program.
+class RecordingJournal {
+ public:
+  virtual ~RecordingJournal() = default;
+  // A recording starts; the store's count has just been set to 0.
+  virtual void Begin() = 0;
+  // After every pass, with the pass's tick: the journal takes what is new in the store at its
+  // own pace (the loop waits for no disk).
+  virtual void Update(const SampleStore& store, std::uint32_t tick) = 0;
+  // The recording has ended: the store holds it as Save would write it (compacted, distances
+  // computed).
+  virtual void End(const SampleStore& store) = 0;
 };
 
 }  // namespace kestrova

@@ -165,15 +165,22 @@ void RecordingReader::ZeroUnreadRecords() {
   }
 }
 
+void EndAtWholeSamples(SampleStore& store, std::int32_t whole) {
+  whole = std::clamp(whole, std::int32_t{0}, kMaxSamples);
+  store.slots[whole] = whole > 0 ? store.slots[whole - 1] : Sample{};
+  store.count = whole;
+}
+
 bool ForEachRecordingChunk(const SampleStore& store,
-                           const std::function<bool(std::span<const std::uint8_t>)>& sink) {
+                           const std::function<bool(std::span<const std::uint8_t>)>& sink,
+                           std::size_t slots) {
+  slots = std::min(slots, static_cast<std::size_t>(kStoreSlots));
   std::vector<std::uint8_t> buffer(kCountFieldBytes + kRecordsPerChunk * kSampleRecordBytes);
   PutU32(buffer.data(), static_cast<std::uint32_t>(store.count));
   std::size_t used = kCountFieldBytes;  // the first chunk carries the count
   std::size_t slot = 0;
-  while (slot < static_cast<std::size_t>(kStoreSlots)) {
-    const std::size_t records =
-        std::min(kRecordsPerChunk, static_cast<std::size_t>(kStoreSlots) - slot);
+  while (slot < slots) {
+    const std::size_t records = std::min(kRecordsPerChunk, slots - slot);
     for (std::size_t i = 0; i < records; ++i) {
       EncodeSample(store.slots[slot + i],
                    std::span<std::uint8_t, kSampleRecordBytes>(
@@ -217,14 +224,17 @@ bool WriteRecording(std::ostream& out, const SampleStore& store) {
 }
 
 SaveResult SaveRecordingFile(const std::filesystem::path& path, const SampleStore& store,
-                             const AtomicFileSystem& system) {
+                             const AtomicFileSystem& system, std::size_t slots) {
   SaveResult result;
   std::unique_ptr<AtomicFile> file = AtomicFile::Open(path, result.error, system);
   if (!file) return result;
-  ForEachRecordingChunk(store, [&file](std::span<const std::uint8_t> chunk) {
-    file->Write(chunk.data(), chunk.size());
-    return true;
-  });
+  ForEachRecordingChunk(
+      store,
+      [&file](std::span<const std::uint8_t> chunk) {
+        file->Write(chunk.data(), chunk.size());
+        return true;
+      },
+      slots);
   result.ok = file->Commit(result.error);
   return result;
 }

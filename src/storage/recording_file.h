@@ -82,11 +82,23 @@ class RecordingReader {
   std::uint64_t record_bytes_read_ = 0;
 };
 
-// The whole file image of the store (count, then all 1,000,001 slots), handed to `sink` in
-// consecutive pieces of at most a few hundred kilobytes. Stops early and returns false when the
-// sink returns false.
+// The file image of the store (count, then its first `slots` slots: all 1,000,001 for Save),
+// handed to `sink` in consecutive pieces of at most a few hundred kilobytes. Stops early and
+// returns false when the sink returns false.
 bool ForEachRecordingChunk(const SampleStore& store,
-                           const std::function<bool(std::span<const std::uint8_t>)>& sink);
+                           const std::function<bool(std::span<const std::uint8_t>)>& sink,
+                           std::size_t slots = kStoreSlots);
+
+// Makes the store's recording its first `whole` samples (fewer than its count): a file that
+// ended early is used as far as it holds whole samples. The pending slot repeats the last of them
+// (zero when there is none), a pass at its time that moves neither the time nor the distance on.
+void EndAtWholeSamples(SampleStore& store, std::int32_t whole);
+
+// The slots of a recording file that holds the store's samples and pending slot and nothing
+// after them, which Load reads as it reads the full file.
+inline std::size_t RecordingSlots(const SampleStore& store) {
+  return static_cast<std::size_t>(store.CountInStore()) + 1;
+}
 
 // Reads a recording the way the Load command does, from a stream or from a file.
 LoadResult ReadRecording(std::istream& in, SampleStore& store);
@@ -95,11 +107,13 @@ LoadResult LoadRecordingFile(const std::filesystem::path& path, SampleStore& sto
 // Writes the full file image to a stream; false when the stream failed.
 bool WriteRecording(std::ostream& out, const SampleStore& store);
 
-// Saves the full file image through AtomicFile, so that a failure loses nothing: an existing
+// Saves the file image (the full one unless `slots` says fewer) through AtomicFile, so that a
+// failure loses nothing: an existing
 // file at `path` is replaced only once the whole image is written, and is left as it was on any
 // failure, with no temporary file behind. The window saves through the Win32 file system
 // (atomic_file_system_win32.h), which flushes the file to the disk before it replaces the old one.
 SaveResult SaveRecordingFile(const std::filesystem::path& path, const SampleStore& store,
-                             const AtomicFileSystem& system = PortableFileSystem());
+                             const AtomicFileSystem& system = PortableFileSystem(),
+                             std::size_t slots = kStoreSlots);
 
 }  // namespace kestrova

@@ -2,6 +2,7 @@
 
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
+#include "storage/kept_ride_files_win32.h"
 #include "ui/check_mark_glyph.h"
 #include "ui/help_view.h"
 #include "ui/resource_ids.h"
@@ -163,6 +164,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER:
       if (wparam == kPollTimer && events_enabled_) PollHotKeys();
       return 0;
+    case kLeftRidesMessage:
+      OfferLeftRides();
+      return 0;
     case kHotKeyPollMessage:
       if (hot_key_watch_) hot_key_watch_->PollTaken();
       if (events_enabled_) PollHotKeys();
@@ -271,6 +275,9 @@ void MainWindow::OnClose() {
     close_requested_ = true;
     return;
   }
+  // An unsaved ride is kept, without a question.
+  KeepUnsavedRide();
+  ReportKeptRideFault();
   OnClosing();
   DestroyWindow(hwnd());
 }

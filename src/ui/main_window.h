@@ -4,6 +4,7 @@
 // the program. Handlers are thin: read controls, call the core, write controls.
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +32,8 @@
 namespace kestrova {
 class RecordingLoop;
 class RecordingPlatformWin32;
+class KeptRidePlatformWin32;
+class RideKeeper;
 }  // namespace kestrova
 
 namespace kestrova::ui {
@@ -54,10 +57,14 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   static constexpr UINT_PTR kPollTimer = 1;
   static constexpr UINT kPollIntervalMs = 10;
   static constexpr UINT kHotKeyPollMessage = WM_APP + 1;
+  // Posted at start-up: the rides that were being recorded when Kestrova last ended are offered.
+  static constexpr UINT kLeftRidesMessage = WM_APP + 2;
 
   // Shows an error message to the user; MessageBoxA with an error icon unless replaced (tests
   // capture the messages instead).
   using ErrorReporter = std::function<void(const std::string& message)>;
+  // Asks the user a yes-or-no question (UTF-8); a message box unless replaced.
+  using UserQuestion = std::function<bool(const std::string& question)>;
 
   MainWindow();
   ~MainWindow() override;
@@ -124,6 +131,16 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // A change of the user's e-mail address, written to the settings at once.
   void SetUserEmail(const std::string& email);
 
+  // Kept rides (main_window_kept_rides.cpp). The folder may be changed before Create (tests);
+  // by default it is the user's KeptRidesFolder().
+  void SetKeptRidesFolder(std::filesystem::path folder);
+  const std::filesystem::path& kept_rides_folder() const { return kept_rides_folder_; }
+  void SetUserQuestion(UserQuestion ask) { ask_user_ = std::move(ask); }
+  RideKeeper* ride_keeper() { return ride_keeper_.get(); }
+  // The rides left by a Kestrova that ended while it recorded become kept rides, each offered
+  // to be loaded; run once the window is shown, never while a recording runs.
+  void OfferLeftRides();
+
  private:
   friend class WindowSettingsControls;
 
@@ -140,6 +157,10 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   void RestoreSettingsIntoControls();  // OnCreated
   void SaveSettingsFromControls();     // OnClosing
   void ReportError(const std::string& message);
+  void StartKeepingRides();    // OnCreated
+  void KeepUnsavedRide();      // before the store's ride is replaced or the window closes
+  void ReportKeptRideFault();  // one message when a ride was not kept
+  bool AskUser(const std::string& question);
   // Runs the handler of the control's row: the control's event, raised by the user or by the
   // program where Windows reports none.
   void RaiseEventOf(int id);
@@ -157,6 +178,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   std::unique_ptr<SettingsStore> settings_;
   std::string user_email_;
   ErrorReporter report_error_;
+  UserQuestion ask_user_;
   std::unique_ptr<RecorderState> state_;
   ControlBuilder builder_;
   std::vector<std::unique_ptr<win32::WindowBase>> own_children_;
@@ -173,6 +195,9 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   std::array<std::unique_ptr<win32::OffscreenBitmap>, 3> indicators_;  // as kIndicatorPictures
   std::unique_ptr<RecordingPlatformWin32> platform_;
   std::unique_ptr<RecordingLoop> loop_;
+  std::filesystem::path kept_rides_folder_;
+  std::unique_ptr<KeptRidePlatformWin32> kept_ride_platform_;
+  std::unique_ptr<RideKeeper> ride_keeper_;      // the loop's journal
   std::unique_ptr<RiderRemote> remote_;          // hot keys, serial remote, snapshots
   std::unique_ptr<HotKeyWatch> hot_key_watch_;   // asks for the hot-key polls
   std::map<int, int> track_positions_;           // by id: last seen, to raise changes only
@@ -182,7 +207,8 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   bool events_enabled_ = false;
   bool loop_running_ = false;
   bool close_requested_ = false;
-  bool destroying_ = false;  // the destructor is taking the window down
+  bool destroying_ = false;          // the destructor is taking the window down
+  bool left_rides_pending_ = false;  // offered once the recording running at start-up ends
 };
 
 }  // namespace kestrova::ui

@@ -1,5 +1,6 @@
 // The main window's handlers that keep recordings: Save and Load, and the error box.
 #include "recording/store_ops.h"
+#include "storage/kept_rides.h"
 #include "ui/main_window.h"
 #include "ui/recording_file_dialogs.h"
 
@@ -14,15 +15,25 @@ void MainWindow::ReportError(const std::string& message) {
 }
 
 void MainWindow::SaveRecording() {
-  // A failed save shows its own error box; the earlier file stays as it was.
-  SaveRecordingCommand(hwnd(), state_->store);
+  // A failed save shows its own error box; the earlier file stays as it was. A saved ride needs
+  // no kept copy.
+  if (SaveRecordingCommand(hwnd(), state_->store) && ride_keeper_) ride_keeper_->StoreSaved();
 }
 
 void MainWindow::LoadRecording() {
   // A file that cannot be read leaves the store as it was, and the distances and the graph
   // follow all the same; only a cancelled dialog does nothing.
+  // The ride shown is kept first, if it is unsaved; with none, the dialog starts among the kept
+  // rides.
+  KeepUnsavedRide();
+  ReportKeptRideFault();
+  const bool empty = state_->store.count == 0;
+  const std::wstring first_folder =
+      empty && !ListKeptRides(kept_rides_folder_).empty() ? kept_rides_folder_.wstring() : L"";
   LoadNotice notice;
-  if (!LoadRecordingCommand(hwnd(), state_->store, notice)) return;
+  if (!LoadRecordingCommand(hwnd(), state_->store, notice, first_folder)) return;
+  const bool taken = notice.text.empty() || notice.warning;
+  if (taken && ride_keeper_) ride_keeper_->StoreReplaced();
   ComputeDistance(state_->store, SpeedInMph());
   RedrawGraph();
   if (notice.text.empty()) return;

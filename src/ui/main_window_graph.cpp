@@ -7,6 +7,7 @@
 #include "graph/cursor.h"
 #include "graph/listing.h"
 #include "recording/store_ops.h"
+#include "storage/kept_rides.h"
 #include "ui/main_window.h"
 #include "win32/controls.h"
 
@@ -88,7 +89,9 @@ void MainWindow::ShowListing() {
 void MainWindow::CutEnd() {
   // The graph keeps showing the cut part until its next redraw, which also brings the slider's
   // maximum down; the distances up to the new end stay right.
+  const std::int32_t count = state_->store.count;
   kestrova::CutEnd(state_->store, win32::TrackBar(Control(kTimePositionBar)).Position());
+  if (state_->store.count != count && ride_keeper_) ride_keeper_->StoreChanged();
 }
 
 void MainWindow::OnGraphMouseDown(UINT message, WPARAM, int x, int) {

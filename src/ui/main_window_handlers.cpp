@@ -49,6 +49,8 @@ void MainWindow::OnCreated() {
   remote_window.report_error = [this](const std::string& message) { ReportError(message); };
   remote_ = std::make_unique<RiderRemote>(state_->flags, std::move(remote_window));
 
+  StartKeepingRides();
+
   LoadHelpPage(Control(kHelpView), "PAGE1");
   RestoreSettingsIntoControls();
 }
@@ -59,9 +61,12 @@ void MainWindow::OnClosing() {
 
 void MainWindow::StartRecording() {
   if (loop_running_ || !loop_) return;  // a second start while recording is ignored
+  KeepUnsavedRide();
   loop_running_ = true;
   loop_->Record();
   loop_running_ = false;
+  ReportKeptRideFault();
+  if (left_rides_pending_) OfferLeftRides();
   if (close_requested_) {
     // The window was asked to close during the recording: close it now that it has ended.
     close_requested_ = false;

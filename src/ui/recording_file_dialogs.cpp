@@ -28,8 +28,8 @@ std::wstring ExecutableFolder() {
 
 // Shows the open or save dialog set up for recording files; the chosen path, or empty when the
 // user cancelled.
-std::wstring AskForFile(HWND owner, bool save) {
-  const std::wstring initial_folder = ExecutableFolder();
+std::wstring AskForFile(HWND owner, bool save, const std::wstring& first_folder = {}) {
+  const std::wstring initial_folder = first_folder.empty() ? ExecutableFolder() : first_folder;
   std::vector<wchar_t> file(32'768, L'\0');  // empty initial name; room for long paths
   OPENFILENAMEW dialog = {};
   dialog.lStructSize = sizeof(dialog);
@@ -67,9 +67,10 @@ bool SaveRecordingCommand(HWND owner, const SampleStore& store) {
   return false;
 }
 
-bool LoadRecordingCommand(HWND owner, SampleStore& store, LoadNotice& notice) {
+bool LoadRecordingCommand(HWND owner, SampleStore& store, LoadNotice& notice,
+                          const std::wstring& first_folder) {
   notice = LoadNotice{};
-  const std::wstring path = AskForFile(owner, /*save=*/false);
+  const std::wstring path = AskForFile(owner, /*save=*/false, first_folder);
   if (path.empty()) return false;
   const LoadResult result = LoadRecordingFileWin32(path, store);
   const DWORD open_error = GetLastError();

@@ -25,6 +25,8 @@ struct LoadNotice {
 // what is wrong; a short file is read as far as it goes, the rest of the recording zero, and
 // `notice` warns how many samples it held. False only when the dialog was cancelled; the window
 // then neither recomputes nor redraws.
-bool LoadRecordingCommand(HWND owner, SampleStore& store, LoadNotice& notice);
+// The dialog starts in `first_folder`, or in the program's folder when it is empty.
+bool LoadRecordingCommand(HWND owner, SampleStore& store, LoadNotice& notice,
+                          const std::wstring& first_folder = {});
 
 }  // namespace kestrova::ui

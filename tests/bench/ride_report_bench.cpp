@@ -57,8 +57,7 @@ void BM_ReportCommandOnFullFile(benchmark::State& state) {
   for (auto _ : state) {
     LoadRecordingFile(path, *store);
     ComputeDistance(*store, true);
-    const std::string text =
-        RideReportText({{path.string(), ComputeRideReport(*store), true}});
+    const std::string text = RideReportText({{path.string(), ComputeRideReport(*store), true}});
     printed = text.size();
     benchmark::DoNotOptimize(printed);
   }

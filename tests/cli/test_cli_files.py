@@ -160,11 +160,24 @@ class CliFileCommands(CliTestCase):
 
     def test_a_file_shorter_than_its_count_is_read_as_far_as_it_goes(self):
         rec = self.write("short.ksv", recording_bytes(5, THREE[:2]) + b"\x01\x02")
-        for command in (("info",), ("distance",), ("listing",)):
+        csv, compacted = self.path("short.csv"), self.path("compacted.ksv")
+        commands = [("info", rec), ("distance", rec), ("listing", rec),
+                    ("export", rec, "--csv", csv), ("compact", rec, compacted),
+                    ("plot", rec, "--png", self.path("short.png")),
+                    ("report", rec, "--html", self.path("short.html"))]
+        for command in commands:
             with self.subTest(command=command[0]):
-                out = self.run_cli(*command, rec)
+                out = self.run_cli(*command)
                 self.assertEqual(out.returncode, 0, out.stderr)
-                self.assertIn("warning", out.stderr)
+                self.assertIn("holds only 2 of the 5 samples", out.stderr)
+        # Every command uses the two samples the file holds, none of the zeros it lacks: the
+        # distances stop at the second sample (the pending slot repeats it), the export has two
+        # rows, and the compacted file reads back as those two samples.
+        distances = [f32(float(v)) for v in self.run_cli("distance", rec).stdout.split()]
+        self.assertEqual(distances, expected_distances(THREE[:2] + THREE[1:2], 2))
+        with open(csv) as f:
+            self.assertEqual(len(f.read().splitlines()), 1 + 2)
+        self.assertIn("samples: 2\n", self.run_cli("info", compacted).stdout)
         # info counts only the samples the file held and bases its figures on them.
         info = self.run_cli("info", rec).stdout.splitlines()
         self.assertEqual(info[0], "samples: 2 (the file announces 5 but ends early)")
@@ -310,7 +323,8 @@ class CliCommandLine(CliTestCase):
     def test_an_unreadable_input_is_named_with_the_reason(self):
         os.mkdir(self.path("folder.ksv"))
         cases = [(self.path("missing.ksv"), "No such file or directory"),
-                 (self.path("folder.ksv"), "is a directory")]
+                 (self.path("folder.ksv"), "is a directory"),
+                 ("/dev/zero", "is not a regular file"), ("/dev/null", "is not a regular file")]
         for rec, reason in cases:
             for command in (("info", rec), ("listing", rec), ("decode", rec),
                             ("plot", rec, "--png", self.path("p.png"))):

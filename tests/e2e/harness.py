@@ -470,6 +470,14 @@ def settings_values(session):
     return values
 
 
+def kept_rides_folder(session):
+    """Where Kestrova keeps the rides in the session's prefix: the user's local application
+    data (drive_c/users/<user>/AppData/Local), Kestrova\\Kept rides."""
+    users = [p for p in (session.prefix / "drive_c" / "users").iterdir()
+             if p.name != "Public" and (p / "AppData").exists()]
+    return users[0] / "AppData" / "Local" / "Kestrova" / "Kept rides"
+
+
 def clear_settings(session):
     reg(session, "delete", SETTINGS_KEY, "/f")
 

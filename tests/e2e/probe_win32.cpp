@@ -19,6 +19,7 @@
 //                                    title, one per line (found even when a main window has the
 //                                    same title)
 //   probe dialog-ok TITLE            presses that dialog's OK button
+//   probe dialog-yes/dialog-no TITLE presses that message box's Yes or No button
 //   probe trackbar TITLE INDEX       "position minimum maximum" of the INDEX-th (from 0) track bar
 //   probe trackbar-id TITLE ID       the same of the track bar whose control id is ID
 
@@ -119,11 +120,13 @@ int Run(const std::vector<std::string>& args) {
     return 0;
   }
   if (args.size() < 2) return 2;
-  if (command == "dialog" || command == "dialog-ok") {
+  if (command == "dialog" || command == "dialog-ok" || command == "dialog-yes" ||
+      command == "dialog-no") {
     HWND dialog = FindWindowA("#32770", args[1].c_str());
     if (dialog == nullptr) return Fail("no such dialog");
-    if (command == "dialog-ok") {
-      PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    if (command != "dialog") {
+      const WPARAM answer = command == "dialog-ok" ? IDOK : command == "dialog-yes" ? IDYES : IDNO;
+      PostMessageA(dialog, WM_COMMAND, answer, 0);
       return 0;
     }
     for (int i = 0; HWND text = FindChild(dialog, "Static", "", i); ++i) {

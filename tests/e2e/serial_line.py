@@ -5,7 +5,7 @@ import os
 import subprocess
 from pathlib import Path
 
-from harness import wait_for
+from harness import MAIN_TITLE, SIM_TITLE, wait_for
 
 
 def com_link(session, number):
@@ -43,3 +43,16 @@ class SerialLine:
         if self.socat.poll() is None:
             self.socat.terminate()
             self.socat.wait(timeout=10)
+
+
+def stop_programs_and_line(session, processes, line):
+    """Ends a test's programs (by their ids) and its serial line, unmaps COM2 and waits for the
+    windows to go."""
+    for process in processes:
+        if process is not None:
+            session.stop_program(process)
+    if line is not None:
+        line.close()
+    unmap_com(session, 2)
+    wait_for(lambda: not session.window_shown(MAIN_TITLE) and not session.window_shown(SIM_TITLE),
+             30, "both windows to close")

@@ -53,6 +53,8 @@ class Files(unittest.TestCase):
         shutil.rmtree(self.app, ignore_errors=True)
         self.app.mkdir()
         shutil.copy(harness.KESTROVA_EXE, self.app / "Kestrova.exe")
+        # No kept ride: with an empty store, Load would start among them.
+        shutil.rmtree(harness.kept_rides_folder(self.session), ignore_errors=True)
         self.main = None
         if not self.id().endswith("demo_ride_saves_and_loads_back"):
             self.start_kestrova()

@@ -12,7 +12,7 @@ import unittest
 import harness
 from harness import MAIN_TITLE, SIM_TITLE, SIM_VISIBLE_POINT, decode_strip, read_log, wait_for
 from harness import write_profile
-from serial_line import SerialLine, unmap_com
+from serial_line import SerialLine, stop_programs_and_line, unmap_com
 
 INDICATOR_RED = (255, 0, 0)
 REC_AREA = (0, 0, 19, 9)
@@ -33,14 +33,7 @@ class RemoteControls(unittest.TestCase):
 
     def tearDown(self):
         subprocess.run(["xdotool", "keyup", "ctrl", "keyup", "alt"], env=self.session.env)
-        for process in (self.main, self.sim):
-            if process is not None:
-                self.session.stop_program(process)
-        if self.line is not None:
-            self.line.close()
-        unmap_com(self.session, 2)
-        wait_for(lambda: not self.session.window_shown(MAIN_TITLE)
-                 and not self.session.window_shown(SIM_TITLE), 30, "both windows to close")
+        stop_programs_and_line(self.session, (self.main, self.sim), self.line)
 
     # --- steps ----------------------------------------------------------------------------------
     def start_programs(self, rows=STEADY, serial=True):

@@ -464,5 +464,47 @@ TEST(RecordingLoop, ACountOutOfRangeEndsTheRecordingWithoutAWrite) {
   }
 }
 
+// Notes what the loop hands its journal, into the rig's log beside the platform's events.
+class NotingJournal final : public RecordingJournal {
+ public:
+  explicit NotingJournal(testing::FakeRecordingPlatform& platform) : platform_(platform) {}
+  void Begin() override { platform_.Log("journal begins"); }
+  void Update(const SampleStore& store, std::uint32_t tick) override {
+    platform_.Log("journal " + std::to_string(store.count) + " at " + std::to_string(tick));
+  }
+  void End(const SampleStore& store) override {
+    platform_.Log("journal ends with " + std::to_string(store.count));
+  }
+
+ private:
+  testing::FakeRecordingPlatform& platform_;
+};
+
+TEST(RecordingLoop, TheJournalSeesTheStoreAfterEveryPassAndTheFinishedRecordingAtTheEnd) {
+  LoopRig rig;
+  NotingJournal journal(rig.platform);
+  rig.loop.SetJournal(&journal);
+  rig.window.optimize = true;
+  rig.store->count = 9;  // left from an earlier recording
+  rig.reader.script = [](int pass) { return pass == 2 ? Invalid() : Valid(1, 0, 0, 30); };
+  rig.Record(4);
+  const auto journal_events = [&rig] {
+    Events events;
+    for (const std::string& line : rig.log) {
+      if (line.find("journal") != std::string::npos || line.find("redraw") != std::string::npos) {
+        events.push_back(line);
+      }
+    }
+    return events;
+  };
+  // The count is 0 when it begins; every pass, valid or not, is followed by the store as it
+  // stands; the end comes after the redraw, with the store compacted (four equal G values keep
+  // their last sample).
+  EXPECT_EQ(journal_events(),
+            (Events{"#0 journal begins", "#1 journal 1 at 1000", "#2 journal 1 at 1015",
+                    "#3 journal 2 at 1031", "#4 journal 3 at 1046", "#4 redraw",
+                    "#4 journal ends with 2"}));
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -91,6 +91,7 @@ class MainWindowFilesTest : public ::testing::Test {
     form_ = std::make_unique<MainWindow>();
     form_->SetErrorReporter([this](const std::string& message) { errors_.push_back(message); });
     form_->Settings().SetBaseKey(base_key);
+    form_->SetKeptRidesFolder(std::filesystem::temp_directory_path() / "no kept rides here");
     ASSERT_TRUE(form_->Create());
   }
   HWND C(int id) { return form_->Control(id); }

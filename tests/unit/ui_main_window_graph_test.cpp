@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "graph/software_canvas.h"
@@ -28,9 +29,11 @@ std::string Localized(std::string text) {
 class MainWindowGraphTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitWindowControls(); }
-  // A registry of the test's own, so that the settings of whoever runs the tests stay unseen.
+  // A registry and a kept-rides folder of the test's own: whoever runs the tests keeps theirs
+  // unseen and untouched.
   void SetUp() override {
     form_.UseRegistry(std::make_unique<MemoryRegistry>());
+    form_.SetKeptRidesFolder(std::filesystem::temp_directory_path() / "no kept rides here");
     ASSERT_TRUE(form_.Create());
   }
 

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <richedit.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/memory_registry.h"
+#include "test_folder.h"
 #include "ui/main_window.h"
 #include "ui_test_support.h"
 #include "win32/dialog_keys.h"
@@ -27,15 +29,20 @@ RECT PlaceOf(HWND hwnd) {
 class MainWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitWindowControls(); }
-  // A registry of the test's own, so that the settings of whoever runs the tests stay unseen.
+  // A registry and a kept-rides folder of the test's own: whoever runs the tests keeps theirs
+  // unseen and untouched.
   void SetUp() override {
     form_.UseRegistry(std::make_unique<MemoryRegistry>());
+    kept_rides_ = MakeTestFolder("kept_rides_");
+    form_.SetKeptRidesFolder(kept_rides_);
     ASSERT_TRUE(form_.Create());
   }
+  void TearDown() override { std::filesystem::remove_all(kept_rides_); }
   HWND C(int id) { return form_.Control(id); }
   void Pump() {
     if (PumpPending()) quit_posted_ = true;
   }
+  std::filesystem::path kept_rides_;
   MainWindow form_;
   bool quit_posted_ = false;
 };

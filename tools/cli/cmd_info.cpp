@@ -34,9 +34,7 @@ const CommandSyntax kSyntax = {
 };
 
 int RunInfo(const ParsedArgs& parsed, LoadedRecording& recording) {
-  SampleStore& store = *recording.store;
-  // Every figure comes from the samples the file really held.
-  store.count = SamplesHeld(recording.result);
+  SampleStore& store = *recording.store;  // the samples the file really held
   const bool mph = SpeedsInMph(parsed);
   ComputeDistance(store, mph);
   RecordingSummary summary = SummarizeRecording(store, mph);

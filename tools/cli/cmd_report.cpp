@@ -184,7 +184,6 @@ int RunReport(const ParsedArgs& parsed) {
     if (int status = LoadRecordingForCli(kSyntax.name, file, store, &loaded); status != kExitOk) {
       return status;
     }
-    store.count = SamplesHeld(loaded);  // the figures come from the samples the file held
     load_notes.push_back(loaded.outcome == LoadOutcome::kShort ? DescribeLoad(loaded) : "");
     ComputeDistance(store, options.mph);
     rides.push_back({file, ComputeRideReport(store, options.figures), options.mph});

@@ -35,7 +35,13 @@ void AdviseHugePages([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t
 
 std::string WhyUnreadable(const std::string& path) {
   std::error_code code;
-  if (std::filesystem::is_directory(path, code)) return "is a directory, not a file";
+  const std::filesystem::file_status status = std::filesystem::status(path, code);
+  if (std::filesystem::is_directory(status)) return "is a directory, not a file";
+  // A device (/dev/zero, NUL, a serial port) would be read for ever, or as no file holds it.
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+      !std::filesystem::is_fifo(status)) {
+    return "is not a regular file";
+  }
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return std::generic_category().message(errno);
   std::fclose(file);
@@ -57,6 +63,8 @@ int LoadRecordingForCli(std::string_view command, const std::string& path, Sampl
   if (loaded.outcome == LoadOutcome::kShort) {
     std::fprintf(stderr, "kestrova-cli %.*s: warning: %s: %s\n", name_length, command.data(),
                  path.c_str(), DescribeLoad(loaded).c_str());
+    // Every command works on the samples the file holds, never on zeros in their place.
+    if (SamplesHeld(loaded) < loaded.count) EndAtWholeSamples(store, SamplesHeld(loaded));
   }
   if (CountTaken(loaded.outcome)) return kExitOk;
   std::fprintf(stderr, "kestrova-cli %.*s: %s is not a recording: %s\n", name_length,

@@ -1,8 +1,9 @@
 #pragma once
-// Reads the input files of the subcommands. A recording is read the way the window's Load reads
-// it: the file's count and records 0 .. count into a store that starts all zero. A file that
-// ends early is used as far as it goes, with a warning; one that is no recording at all is an
-// error.
+// Reads the input files of the subcommands, which must be regular files (or pipes), never
+// devices. A recording is read the way the window's Load reads it: the file's count and records
+// 0 .. count into a store that starts all zero. A file that ends early is used as far as it
+// holds whole samples, with a warning (EndAtWholeSamples; the window's Load reads the rest as
+// zeros); one that is no recording at all is an error.
 
 #include <memory>
 #include <string>
@@ -13,8 +14,8 @@
 
 namespace kestrova::cli {
 
-// Why `path` cannot be read as a file ("is a directory", or the system's reason such as "No such
-// file or directory"), or "" when it can be opened for reading.
+// Why `path` cannot be read as a file ("is a directory", "is not a regular file", or the
+// system's reason such as "No such file or directory"), or "" when it can be opened for reading.
 std::string WhyUnreadable(const std::string& path);
 
 // kExitOk when the store holds the recording (complete or short), else kExitBadInput after a

@@ -1,0 +1,250 @@
+"""Kept rides through the real program: a ride recorded is kept in the user's local application
+data as Save would write it, trimmed after its pending slot; Start, the remote's bytes, Load and
+closing leave every unsaved ride kept and Save drops the copy; a Kestrova.exe killed while it
+records leaves a journal that the next start keeps and offers, and that holds the ride up to the
+kill; the 21st kept ride pushes out the oldest; a full disk leaves the ride in memory, said once."""
+
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import time
+import unittest
+from pathlib import Path
+
+import harness
+from harness import (LOAD_BUTTON, MAIN_TITLE, SAVE_BUTTON, SIM_TITLE, answer_file_dialog,
+                     dialog_texts, kept_rides_folder, wait_for)
+from serial_line import SerialLine, stop_programs_and_line
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "bench"))
+import recording_cpu  # noqa: E402  (the ramp profile and its frame log)
+
+BOX_TITLE = "Kestrova"
+FULL_FILE_BYTES = 20_000_024
+SAMPLE = struct.Struct("<iffff")
+
+
+def samples_of(data):
+    count = struct.unpack_from("<i", data)[0]
+    return count, [SAMPLE.unpack_from(data, 4 + 20 * k) for k in range(count + 1)]
+
+
+def trimmed(saved):
+    """What a kept ride holds of a saved file: the count, the samples and the pending slot."""
+    count = struct.unpack_from("<i", saved)[0]
+    return saved[:4 + 20 * (count + 1)]
+
+
+class KeptRides(unittest.TestCase):
+    def setUp(self):
+        self.session = harness.SESSION
+        self.name = self.id().rsplit(".", 1)[-1]
+        self.folder = kept_rides_folder(self.session)
+        shutil.rmtree(self.folder, ignore_errors=True)
+        self.app = self.session.dir / "kept_app"
+        shutil.rmtree(self.app, ignore_errors=True)
+        self.app.mkdir()
+        self.sim = self.main = self.line = None
+        self.mount = None
+
+    def tearDown(self):
+        stop_programs_and_line(self.session, (self.main, self.sim), self.line)
+        if self.folder.is_symlink():
+            self.folder.unlink()
+        if self.mount is not None:
+            subprocess.run(["umount", str(self.mount)], check=False)
+        shutil.rmtree(self.folder, ignore_errors=True)
+        shutil.rmtree(self.app, ignore_errors=True)
+
+    # --- steps ----------------------------------------------------------------------------------
+    def start_programs(self, *sim_args):
+        self.sim = self.session.start_program(harness.RIDESIM_EXE, *sim_args, name="ridesim")
+        self.session.wait_window(SIM_TITLE)
+        self.start_kestrova()
+
+    def start_kestrova(self):
+        # A copy in a folder of its own: its dialogs open there.
+        shutil.copy(harness.KESTROVA_EXE, self.app / "Kestrova.exe")
+        self.main = self.session.start_window_program(self.app / "Kestrova.exe", title=MAIN_TITLE,
+                                                      name="kestrova_kept")
+
+    def record(self, seconds):
+        harness.start_recording(self.session)
+        harness.wait_rec_shown(self.session, f"{self.name}_rec.png")
+        time.sleep(seconds)
+        harness.stop_recording(self.session)
+
+    def kept(self):
+        return sorted(self.folder.glob("*.ksv")) if self.folder.exists() else []
+
+    def wait_kept(self, count):
+        return wait_for(lambda: (lambda k: k if len(k) == count else None)(self.kept()), 60,
+                        f"{count} kept rides")
+
+    def save_as(self, name):
+        self.session.click_in(MAIN_TITLE, SAVE_BUTTON)
+        answer_file_dialog(self.session, "Save ZIveva File", name)
+        path = self.app / f"{name}.ksv"
+        wait_for(lambda: path.exists() and path.stat().st_size == FULL_FILE_BYTES, 60,
+                 f"{name}.ksv saved")
+        return path.read_bytes()
+
+    def box_texts(self):
+        wait_for(lambda: dialog_texts(self.session, BOX_TITLE), 60, "Kestrova's message box")
+        return "\n".join(dialog_texts(self.session, BOX_TITLE))
+
+    def answer_box(self, answer):
+        self.session.probe(f"dialog-{answer}", BOX_TITLE)
+        wait_for(lambda: dialog_texts(self.session, BOX_TITLE) is None, 20, "the box to close")
+
+    def kestrova_pid(self):
+        return recording_cpu.find_pid(self.session, lambda _, comm: comm == "Kestrova.exe")
+
+    # --- tests ----------------------------------------------------------------------------------
+    def test_a_ride_is_kept_as_save_writes_it_and_start_load_and_close_keep_every_unsaved_one(self):
+        self.start_programs()
+        self.record(3)
+        first, = self.wait_kept(1)
+        first_bytes = first.read_bytes()
+        count, _ = samples_of(first_bytes)
+        self.assertGreater(count, 30, "three seconds of the ride")
+        self.assertEqual(len(first_bytes), 4 + 20 * (count + 1), "trimmed after the pending slot")
+
+        # Start again: a second ride, the first kept as it was.
+        self.record(2)
+        second = (set(self.wait_kept(2)) - {first}).pop()
+        second_bytes = second.read_bytes()
+        self.assertEqual(first.read_bytes(), first_bytes)
+        # Save writes the design's full file; the kept copy is that file up to its pending slot,
+        # and a saved ride needs it no more.
+        saved = self.save_as("second")
+        self.assertEqual(trimmed(saved), second_bytes)
+        wait_for(lambda: self.kept() == [first], 20, "the saved ride's copy removed")
+
+        # Load over an unsaved ride (a third one), then close over the one loaded: kept, no box.
+        self.record(2)
+        third = (set(self.wait_kept(2)) - {first}).pop()
+        third_bytes = third.read_bytes()
+        self.session.click_in(MAIN_TITLE, LOAD_BUTTON)
+        answer_file_dialog(self.session, "Load ZIveva File", "second.ksv")
+        time.sleep(1)
+        self.assertEqual(self.kept(), [first, third])
+        self.assertEqual(third.read_bytes(), third_bytes)
+        self.session.probe("close", MAIN_TITLE)
+        self.assertEqual(self.main.wait(timeout=30), 0)
+        self.main = None
+        self.assertEqual(self.kept(), [first, third])
+        self.assertEqual(list(self.folder.glob("*.journal")), [], "no journal left")
+
+    def test_the_remote_s_start_and_stop_bytes_keep_every_ride(self):
+        self.line = SerialLine(self.session)
+        self.start_programs()
+        self.session.click(*harness.SIM_VISIBLE_POINT)
+        wait_for(lambda: self.session.probe("foreground")[1].strip() == SIM_TITLE, 10,
+                 "the simulator in the foreground")
+        for ride in range(1, 4):
+            self.line.send([17])  # each start replaces the store's ride, which stays kept
+            harness.wait_rec_shown(self.session, f"{self.name}_{ride}.png")
+            time.sleep(1.5)
+            self.line.send([18])
+            self.wait_kept(ride)
+        for ride in self.kept():
+            count, _ = samples_of(ride.read_bytes())
+            self.assertGreater(count, 10, ride.name)
+
+    def test_a_killed_kestrova_leaves_the_ride_that_the_next_start_offers_up_to_the_kill(self):
+        frames = self.session.dir / f"{self.name}.frames"
+        profile = recording_cpu.ramp_profile(self.session.dir / "ramp.csv")
+        self.start_programs("--profile", profile, "--fps", "60", "--frames", frames)
+        harness.start_recording(self.session)
+        harness.wait_rec_shown(self.session, f"{self.name}_rec.png")
+        time.sleep(20)
+        journal, = self.folder.glob("*.journal")
+        pid = self.kestrova_pid()
+        self.assertIsNotNone(pid, "Kestrova.exe's own process")
+        # The ride time of the last frame on the screen at the kill.
+        shown_at_kill = recording_cpu.read_frame_log(frames)[-1].ride_ms
+        os.kill(pid, signal.SIGKILL)
+        self.main.wait(timeout=30)
+        self.assertTrue(journal.exists(), "the journal outlives the process")
+
+        self.start_kestrova()
+        texts = self.box_texts()
+        self.session.screenshot(f"{self.name}_offer.png")
+        self.assertIn("Kestrova ended while it was recording a ride", texts)
+        self.assertIn("Load it now?", texts)
+        self.answer_box("yes")
+        kept, = self.kept()
+        self.assertFalse(journal.exists())
+        self.assertIn(kept.name[:19], texts, "the box names the ride's date and time")
+        saved = self.save_as("recovered")
+        count, samples = samples_of(saved)
+        self.assertIn(f"{count} samples", texts)
+        self.assertGreater(count, 15 * 50, "about 20 s of passes")
+
+        # Every sample is a frame the simulator showed, in order, none missing for longer than a
+        # few frames, and the last is at most a second before the kill.
+        shown = {f.ride_ms for f in recording_cpu.read_frame_log(frames)}
+        ride_times = [recording_cpu.ride_ms(s[2], s[4]) for s in samples[:count]]
+        self.assertEqual([t for t in ride_times if t not in shown], [], "only frames shown")
+        gaps = [b - a for a, b in zip(ride_times, ride_times[1:])]
+        self.assertGreaterEqual(min(gaps), 0, "in the order shown (a frame may be read twice)")
+        self.assertLess(max(gaps), 200, "no stretch of the ride missing")
+        lost = shown_at_kill - ride_times[-1]
+        print(f"\nmeasured: kill -9 after 20 s: {count} samples kept, the last {lost} ms before the"
+              " kill")
+        self.assertLess(lost, 1000, "at most the last second is lost")
+
+    def test_the_21st_kept_ride_pushes_out_the_oldest(self):
+        self.folder.mkdir(parents=True)
+        ride = struct.pack("<i", 1) + SAMPLE.pack(0, 1, 0, 0, 10) + SAMPLE.pack(16, 1, 0, 0, 10)
+        old = [self.folder / f"2001-01-{day:02d} 10-00-00.ksv" for day in range(1, 21)]
+        for path in old:
+            path.write_bytes(ride)
+        self.start_programs()
+        self.record(2)
+        wait_for(lambda: not old[0].exists(), 60, "the oldest kept ride removed")
+        kept = self.kept()
+        self.assertEqual(len(kept), 20)
+        self.assertEqual(kept[:19], old[1:])
+        self.assertTrue(kept[19].name.startswith(time.strftime("%Y-")), kept[19].name)
+
+    def test_a_full_disk_leaves_the_ride_in_memory_and_says_once_that_it_was_not_kept(self):
+        # A 256 kB file system where the kept rides go, filled up.
+        self.mount = self.session.dir / "small_disk"
+        self.mount.mkdir(exist_ok=True)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs",
+                                  str(self.mount)], capture_output=True, text=True)
+        if mounted.returncode != 0:
+            self.mount = None
+            self.skipTest(f"no small file system can be mounted here: {mounted.stderr.strip()}")
+        try:
+            with open(self.mount / "filler", "wb") as filler:
+                while True:
+                    filler.write(bytes(4096))
+                    filler.flush()
+        except OSError:
+            pass
+        self.folder.parent.mkdir(parents=True, exist_ok=True)
+        os.symlink(self.mount, self.folder)
+        self.start_programs()
+        self.record(4)
+        texts = self.box_texts()
+        self.session.screenshot(f"{self.name}_box.png")
+        self.assertIn("was not kept", texts)
+        reason = texts.lower().replace("\n", " ")
+        self.assertTrue("disk full" in reason or "not enough space" in reason, texts)
+        self.answer_box("ok")
+        time.sleep(1)
+        self.assertIsNone(dialog_texts(self.session, BOX_TITLE), "said once")
+        self.assertEqual(list(self.mount.glob("*.ksv")), [])
+        # The recording went on in memory: it saves elsewhere whole.
+        count, _ = samples_of(self.save_as("in_memory"))
+        self.assertGreater(count, 40)
+
+
+if __name__ == "__main__":
+    raise harness.E2EError("run through run_e2e.py")
