@@ -175,12 +175,12 @@ void RideWindow::PaintStripBase() {
     COLORREF colour;
   };
   const Label labels[] = {
-      {layout_.speed_x - 26, "SPD", kLabelBlue},
-      {layout_.speed_x + 34, "mph", kLabelViolet},
-      {layout_.vertical_x - 30, "VERT", kLabelBlue},
-      {layout_.lateral_x - 24, "LAT", kLabelBlue},
-      {layout_.acceleration_x - 26, "ACC", kLabelBlue},
-      {layout_.acceleration_x + 44, "G", kLabelViolet},
+      {layout_[kSpeed] - 26, "SPD", kLabelBlue},
+      {layout_[kSpeed] + 34, "mph", kLabelViolet},
+      {layout_[kVertical] - 30, "VERT", kLabelBlue},
+      {layout_[kLateral] - 24, "LAT", kLabelBlue},
+      {layout_[kAcceleration] - 26, "ACC", kLabelBlue},
+      {layout_[kAcceleration] + 44, "G", kLabelViolet},
   };
   for (const Label& label : labels) {
     SetTextColor(dc, label.colour);
