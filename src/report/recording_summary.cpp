@@ -8,6 +8,7 @@
 
 #include "graph/listing.h"
 #include "text/format.h"
+#include "text/io_chunk.h"
 
 namespace kestrova {
 
@@ -109,9 +110,8 @@ const std::string& SamplesCsvHeader() {
 
 void WriteSamplesCsv(const SampleStore& store, const TimeRange& range,
                      const std::function<void(std::string_view)>& sink) {
-  constexpr std::size_t kChunkBytes = 1 << 20;
   std::string text = SamplesCsvHeader() + "\n";
-  text.reserve(kChunkBytes + 256);
+  text.reserve(kIoChunkBytes + 256);
   // Each line is made in one piece and appended once.
   char line[16 + (kChannelCount + 1) * (1 + kFloatTextBytes) + 1];
   for (std::int32_t k = 0; k < store.count; ++k) {
@@ -126,7 +126,7 @@ void WriteSamplesCsv(const SampleStore& store, const TimeRange& range,
     end = WriteFloatText(end, store.distance[k]);
     *end++ = '\n';
     text.append(line, end);
-    if (text.size() >= kChunkBytes) {
+    if (text.size() >= kIoChunkBytes) {
       sink(text);
       text.clear();
     }
@@ -136,13 +136,12 @@ void WriteSamplesCsv(const SampleStore& store, const TimeRange& range,
 
 void WriteDistanceSeries(const SampleStore& store,
                          const std::function<void(std::string_view)>& sink) {
-  constexpr std::size_t kChunkBytes = 1 << 20;
   std::string text;
-  text.reserve(kChunkBytes + 64);
+  text.reserve(kIoChunkBytes + 64);
   for (std::int32_t k = 0; k <= store.count; ++k) {
     AppendFloatText(text, store.distance[k]);
     text.push_back('\n');
-    if (text.size() >= kChunkBytes) {
+    if (text.size() >= kIoChunkBytes) {
       sink(text);
       text.clear();
     }
