@@ -1,9 +1,11 @@
 #include "recognition/calibration.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "recognition/decode.h"
 #include "text/format.h"
+#include "text/kept_names.h"
 
 namespace kestrova {
 
@@ -25,9 +27,9 @@ struct GSearch {
 };
 
 constexpr GSearch kGSearches[3] = {
-    {kVertical, kSpeed, 600, "Shunt2 = %d    ", 40},
-    {kLateral, kVertical, 620, "Shunt3 = %d    ", 60},
-    {kAcceleration, kLateral, 630, "Shunt4 = %d    ", 80},
+    {kVertical, kSpeed, 600, kCalibrationProgressFormats[1], 40},
+    {kLateral, kVertical, 620, kCalibrationProgressFormats[2], 60},
+    {kAcceleration, kLateral, 630, kCalibrationProgressFormats[3], 80},
 };
 
 }  // namespace
@@ -38,7 +40,7 @@ void CalibrateFields(const ReadoutDecoder& decode, FieldPositions& positions, Re
   positions[kSpeed] = kSpeedSearchStart;
   do {
     --positions[kSpeed];
-    output.PaintText(0, 20, FormatText("Shunt1 = %d    ", {positions[kSpeed]}));
+    output.PaintText(0, 20, FormatText(kCalibrationProgressFormats[0], {positions[kSpeed]}));
     std::string line = decode(positions, readouts);
     AppendFormatted(line, " %d", {positions[kSpeed]});
     output.AppendListLine(std::move(line));
@@ -59,10 +61,9 @@ void CalibrateFields(const ReadoutDecoder& decode, FieldPositions& positions, Re
   }
 
   if (positions[kAcceleration] >= kSummaryLimit) return;
-  output.AppendListLine(FormatText("Shunt1=%d", {positions[kSpeed]}));
-  output.AppendListLine(FormatText("Shunt2=%d", {positions[kVertical]}));
-  output.AppendListLine(FormatText("Shunt3=%d", {positions[kLateral]}));
-  output.AppendListLine(FormatText("Shunt4=%d", {positions[kAcceleration]}));
+  for (std::size_t i = 0; i < kFieldOrder.size(); ++i) {
+    output.AppendListLine(FormatText(kCalibrationListFormats[i], {positions[kFieldOrder[i]]}));
+  }
 }
 
 void CalibrateFields(const CaptureStrip& strip, FieldPositions& positions, Readouts& readouts,

@@ -17,6 +17,7 @@
 
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
+#include "text/kept_names.h"
 #include "ui/resource_ids.h"
 #include "ui/side_list.h"
 #include "win32/offscreen_bitmap.h"
@@ -24,7 +25,7 @@
 namespace kestrova {
 namespace {
 
-constexpr const char* kSimTitle = "Kestrova Demo Ride";
+constexpr const char* kSimTitle = kDemoRideTitle;
 constexpr const char* kBlankTitle = "Kestrova Timing Target";
 constexpr const char* kBlankOption = "--blank-target";
 

@@ -19,6 +19,7 @@
 #include "recognition/strip_bmp.h"
 #include "recognition/strip_layout.h"
 #include "text/format.h"
+#include "text/kept_names.h"
 
 namespace kestrova::cli {
 namespace {
@@ -272,10 +273,10 @@ std::string ExplanationJson(const DecodeExplanation& e) {
   for (const Channel c : kAllChannels) {
     json[std::string(kChannels[c].name)] = JsonNumberText(ReadingText(r[c], c == kSpeed));
   }
-  json["speed_trace"] = e.speed_trace;
+  json[kDecodeSpeedTraceKey] = e.speed_trace;
   if (e.calibrated) {
-    json["shunts"] = InFieldOrder(e.at);
-    json["list"] = e.calibration;
+    json[kDecodePositionsKey] = InFieldOrder(e.at);
+    json[kDecodeListKey] = e.calibration;
   }
   return JsonLine(json);
 }

@@ -19,6 +19,7 @@
 #include "ride_frames.h"
 #include "ride_player.h"
 #include "text/format.h"
+#include "text/kept_names.h"
 #include "win32/counter_clock.h"
 #include "win32/offscreen_bitmap.h"
 #include "win32/win32_api.h"
@@ -52,7 +53,7 @@ void ReportError(const std::string& message) {
     std::fprintf(stderr, "ridesim: %s\n", message.c_str());
     std::fflush(stderr);
   } else {
-    MessageBoxA(nullptr, message.c_str(), "Kestrova Demo Ride", MB_OK | MB_ICONERROR);
+    MessageBoxA(nullptr, message.c_str(), kDemoRideTitle, MB_OK | MB_ICONERROR);
   }
 }
 
@@ -130,11 +131,11 @@ class RideWindow final : public win32::WindowBase, private FrameOutput {
 };
 
 bool RideWindow::Create() {
-  constexpr const char* kClassName = "KestrovaDemoRide";
+  constexpr const char* kClassName = kDemoRideClass;
   if (!RegisterClassOnce(kClassName, LoadCursor(nullptr, IDC_ARROW), nullptr)) return false;
   if (!CreateBackBuffer()) return false;
-  if (!CreateWindowFor(0, kClassName, "Kestrova Demo Ride", WS_POPUP | WS_VISIBLE, 0, 0, kWidth,
-                       kHeight, nullptr, nullptr)) {
+  if (!CreateWindowFor(0, kClassName, kDemoRideTitle, WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
+                       nullptr, nullptr)) {
     return false;
   }
   // The ride starts when the window is there, however long the start-up took (the first start in
