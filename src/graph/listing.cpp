@@ -19,9 +19,9 @@ ListLines::Ranges ComputeRanges(const SampleStore& store) {
   return ranges;
 }
 
-void ShowListing(const SampleStore& store, ListLines& ebox) {
+void ShowListing(const SampleStore& store, ListLines& list) {
   const std::int32_t count = store.CountInStore();
-  ebox.SetListing(ComputeRanges(store),
+  list.SetListing(ComputeRanges(store),
                   std::vector<Sample>(store.slots.get(), store.slots.get() + count));
 }
 

@@ -11,7 +11,7 @@ namespace kestrova {
 // values whatever the count (so an empty store shows slot 0's values as both ends).
 ListLines::Ranges ComputeRanges(const SampleStore& store);
 
-// Replaces the contents of `ebox` with the listing of the samples as they stand now.
-void ShowListing(const SampleStore& store, ListLines& ebox);
+// Replaces the contents of `list` with the listing of the samples as they stand now.
+void ShowListing(const SampleStore& store, ListLines& list);
 
 }  // namespace kestrova

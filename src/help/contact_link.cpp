@@ -1,6 +1,7 @@
 #include "help/contact_link.h"
 
 #include "help/contact_address.h"
+#include "text/kept_names.h"
 
 namespace kestrova {
 
@@ -34,9 +35,9 @@ std::string PercentEncode(std::string_view text) {
 std::string ContactLink(std::string_view contact_address, std::string_view user_email) {
   std::string link = "mailto:";
   link += contact_address;
-  link += "?Subject=Kestrova&Body=User_EMail%20";
+  link += kContactLinkQuery;
   link += PercentEncode(user_email);
-  link += "%0D%0A";
+  link += kContactLinkEnd;
   return link;
 }
 

@@ -1,9 +1,11 @@
 #include "recognition/calibration.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "recognition/decode.h"
 #include "text/format.h"
+#include "text/kept_names.h"
 
 namespace kestrova {
 
@@ -17,21 +19,17 @@ constexpr std::int32_t kFieldSpacing = 32;
 constexpr std::int32_t kSummaryLimit = 640;
 
 struct GSearch {
-  std::int32_t FieldPositions::*position;
-  std::int32_t FieldPositions::*previous;
-  float Readouts::*readout;
+  Channel channel;           // the field searched, whose readout ends the search
+  Channel previous;          // the field it starts from
   std::int32_t go_on_up_to;  // a failed try at this position or left of it is followed by another
   const char* progress_format;
   int progress_y;
 };
 
 constexpr GSearch kGSearches[3] = {
-    {&FieldPositions::vertical_x, &FieldPositions::speed_x, &Readouts::vertical, 600,
-     "Shunt2 = %d    ", 40},
-    {&FieldPositions::lateral_x, &FieldPositions::vertical_x, &Readouts::lateral, 620,
-     "Shunt3 = %d    ", 60},
-    {&FieldPositions::acceleration_x, &FieldPositions::lateral_x, &Readouts::acceleration, 630,
-     "Shunt4 = %d    ", 80},
+    {kVertical, kSpeed, 600, kCalibrationProgressFormats[1], 40},
+    {kLateral, kVertical, 620, kCalibrationProgressFormats[2], 60},
+    {kAcceleration, kLateral, 630, kCalibrationProgressFormats[3], 80},
 };
 
 }  // namespace
@@ -39,34 +37,33 @@ constexpr GSearch kGSearches[3] = {
 void CalibrateFields(const ReadoutDecoder& decode, FieldPositions& positions, Readouts& readouts,
                      CalibrationOutput& output) {
   // Speed: leftwards, listing every try so the user can see what each column read.
-  positions.speed_x = kSpeedSearchStart;
+  positions[kSpeed] = kSpeedSearchStart;
   do {
-    --positions.speed_x;
-    output.PaintText(0, 20, FormatText("Shunt1 = %d    ", {positions.speed_x}));
+    --positions[kSpeed];
+    output.PaintText(0, 20, FormatText(kCalibrationProgressFormats[0], {positions[kSpeed]}));
     std::string line = decode(positions, readouts);
-    AppendFormatted(line, " %d", {positions.speed_x});
+    AppendFormatted(line, " %d", {positions[kSpeed]});
     output.AppendListLine(std::move(line));
-    if (readouts.speed != kInvalidReading) break;
-  } while (positions.speed_x >= 0);
+    if (readouts[kSpeed] != kInvalidReading) break;
+  } while (positions[kSpeed] >= 0);
 
   // G fields: rightwards, each from just past the one before. Every search tries at least once,
   // even when it starts beyond its bound.
   for (const GSearch& search : kGSearches) {
-    std::int32_t& position = positions.*search.position;
-    position = positions.*search.previous + kFieldSpacing;
+    std::int32_t& position = positions[search.channel];
+    position = positions[search.previous] + kFieldSpacing;
     do {
       ++position;
       output.PaintText(0, search.progress_y, FormatText(search.progress_format, {position}));
       decode(positions, readouts);
-      if (readouts.*search.readout != kInvalidReading) break;
+      if (readouts[search.channel] != kInvalidReading) break;
     } while (position <= search.go_on_up_to);
   }
 
-  if (positions.acceleration_x >= kSummaryLimit) return;
-  output.AppendListLine(FormatText("Shunt1=%d", {positions.speed_x}));
-  output.AppendListLine(FormatText("Shunt2=%d", {positions.vertical_x}));
-  output.AppendListLine(FormatText("Shunt3=%d", {positions.lateral_x}));
-  output.AppendListLine(FormatText("Shunt4=%d", {positions.acceleration_x}));
+  if (positions[kAcceleration] >= kSummaryLimit) return;
+  for (std::size_t i = 0; i < kFieldOrder.size(); ++i) {
+    output.AppendListLine(FormatText(kCalibrationListFormats[i], {positions[kFieldOrder[i]]}));
+  }
 }
 
 void CalibrateFields(const CaptureStrip& strip, FieldPositions& positions, Readouts& readouts,

@@ -153,14 +153,14 @@ SpeedField DecodeSpeedField(const CaptureStrip& strip, int x) {
 
 std::string DecodeReadouts(const CaptureStrip& strip, const FieldPositions& positions,
                            Readouts& readouts) {
-  readouts.vertical = DecodeGField(strip, positions.vertical_x);
-  readouts.lateral = DecodeGField(strip, positions.lateral_x);
-  readouts.acceleration = DecodeGField(strip, positions.acceleration_x);
-  const SpeedField speed = DecodeSpeedField(strip, positions.speed_x);
-  readouts.speed = speed.value;
+  readouts[kVertical] = DecodeGField(strip, positions[kVertical]);
+  readouts[kLateral] = DecodeGField(strip, positions[kLateral]);
+  readouts[kAcceleration] = DecodeGField(strip, positions[kAcceleration]);
+  const SpeedField speed = DecodeSpeedField(strip, positions[kSpeed]);
+  readouts[kSpeed] = speed.value;
   std::string trace;  // at most "9999  >xxx<": fits the string's own buffer
   AppendFormatted(trace, "%3.0f  >%s<",
-                  {readouts.speed, std::string_view(speed.text, sizeof speed.text)});
+                  {readouts[kSpeed], std::string_view(speed.text, sizeof speed.text)});
   return trace;
 }
 

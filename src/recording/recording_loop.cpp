@@ -124,10 +124,10 @@ void RecordingLoop::RunPass() {
   // Every pass lands in the pending slot; only a valid one becomes a sample.
   Sample& pending = store_.PendingSlot();
   pending.time = static_cast<std::int32_t>(pass_tick - start_tick_);  // wraps with the tick
-  pending.vertical = readouts_.vertical;
-  pending.lateral = readouts_.lateral;
-  pending.acceleration = readouts_.acceleration;
-  pending.speed = readouts_.speed;
+  pending.vertical = readouts_[kVertical];
+  pending.lateral = readouts_[kLateral];
+  pending.acceleration = readouts_[kAcceleration];
+  pending.speed = readouts_[kSpeed];
   if (readouts_.AllValid()) {
     const Sample sample = pending;  // handlers run in the hold may rewrite the store
     ++store_.count;

@@ -4,11 +4,12 @@
 
 #include "recognition/strip_bmp.h"
 #include "text/format.h"
+#include "text/kept_names.h"
 
 namespace kestrova {
 
 std::string StripSnapshots::NextName() const {
-  return "clip" + std::to_string(counter_) + ".bmp";
+  return std::string(kSnapshotPrefix) + std::to_string(counter_) + std::string(kSnapshotExtension);
 }
 
 std::optional<std::string> StripSnapshots::Save(const CaptureStrip& strip) {

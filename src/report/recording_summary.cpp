@@ -8,6 +8,7 @@
 
 #include "graph/listing.h"
 #include "text/format.h"
+#include "text/io_chunk.h"
 
 namespace kestrova {
 
@@ -92,24 +93,40 @@ std::string SummaryText(const RecordingSummary& s) {
   return text;
 }
 
+const std::string& SamplesCsvHeader() {
+  static const std::string header = [] {
+    std::string text = "time_ms";
+    for (const ChannelInfo& info : kChannels) {
+      text += ",";
+      text += info.name;
+      if (!info.unit.empty()) text += "_";
+      for (char ch : info.unit)
+        text += ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+    }
+    return text + ",distance";
+  }();
+  return header;
+}
+
 void WriteSamplesCsv(const SampleStore& store, const TimeRange& range,
                      const std::function<void(std::string_view)>& sink) {
-  constexpr std::size_t kChunkBytes = 1 << 20;
-  std::string text = std::string(kSamplesCsvHeader) + "\n";
-  text.reserve(kChunkBytes + 256);
+  std::string text = SamplesCsvHeader() + "\n";
+  text.reserve(kIoChunkBytes + 256);
   // Each line is made in one piece and appended once.
-  char line[16 + 5 * (1 + kFloatTextBytes) + 1];
+  char line[16 + (kChannelCount + 1) * (1 + kFloatTextBytes) + 1];
   for (std::int32_t k = 0; k < store.count; ++k) {
     const Sample& s = store.slots[k];
     if (!range.Contains(s.time)) continue;
     char* end = std::to_chars(line, line + 16, s.time).ptr;
-    for (float value : {s.vertical, s.lateral, s.acceleration, s.speed, store.distance[k]}) {
+    for (Channel c : kAllChannels) {
       *end++ = ',';
-      end = WriteFloatText(end, value);
+      end = WriteFloatText(end, ChannelValue(s, c));
     }
+    *end++ = ',';
+    end = WriteFloatText(end, store.distance[k]);
     *end++ = '\n';
     text.append(line, end);
-    if (text.size() >= kChunkBytes) {
+    if (text.size() >= kIoChunkBytes) {
       sink(text);
       text.clear();
     }
@@ -119,13 +136,12 @@ void WriteSamplesCsv(const SampleStore& store, const TimeRange& range,
 
 void WriteDistanceSeries(const SampleStore& store,
                          const std::function<void(std::string_view)>& sink) {
-  constexpr std::size_t kChunkBytes = 1 << 20;
   std::string text;
-  text.reserve(kChunkBytes + 64);
+  text.reserve(kIoChunkBytes + 64);
   for (std::int32_t k = 0; k <= store.count; ++k) {
     AppendFloatText(text, store.distance[k]);
     text.push_back('\n');
-    if (text.size() >= kChunkBytes) {
+    if (text.size() >= kIoChunkBytes) {
       sink(text);
       text.clear();
     }

@@ -43,11 +43,11 @@ struct TimeRange {
   bool Contains(std::int32_t time) const { return time >= from_ms && time <= to_ms; }
 };
 
-// The columns of the samples' CSV.
-inline constexpr std::string_view kSamplesCsvHeader =
-    "time_ms,vertical_g,lateral_g,acceleration_g,speed,distance";
+// The columns of the samples' CSV: "time_ms", each channel's name with its unit when it has one
+// of its own ("vertical_g", "speed"), then "distance".
+const std::string& SamplesCsvHeader();
 
-// The header kSamplesCsvHeader, then one line per sample (slots 0 .. count - 1) whose time lies in
+// The header SamplesCsvHeader(), then one line per sample (slots 0 .. count - 1) whose time lies in
 // `range`, with the values as stored and the sample's distance entry, handed to `sink` in pieces.
 void WriteSamplesCsv(const SampleStore& store, const TimeRange& range,
                      const std::function<void(std::string_view)>& sink);

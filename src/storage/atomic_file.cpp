@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "text/format.h"
+#include "text/io_chunk.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -19,8 +20,6 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t kBufferBytes = 1 << 20;
 
 std::string SystemReason(int error_number) {
   return std::generic_category().message(error_number);
@@ -152,7 +151,7 @@ AtomicFile::AtomicFile(const AtomicFileSystem& system, std::unique_ptr<WritableF
       file_(std::move(file)),
       temporary_(std::move(temporary)),
       target_(std::move(target)) {
-  buffer_.reserve(kBufferBytes);
+  buffer_.reserve(kIoChunkBytes);
 }
 
 AtomicFile::~AtomicFile() {
@@ -219,12 +218,12 @@ std::unique_ptr<AtomicFile> AtomicFile::Open(const fs::path& path, std::string& 
 
 void AtomicFile::Write(std::string_view bytes) {
   if (!error_.empty()) return;
-  if (buffer_.size() + bytes.size() <= kBufferBytes) {
+  if (buffer_.size() + bytes.size() <= kIoChunkBytes) {
     buffer_.append(bytes);
     return;
   }
   // A large piece goes out from where it lies, after what was buffered before it.
-  if (WriteAll(buffer_) && bytes.size() >= kBufferBytes) {
+  if (WriteAll(buffer_) && bytes.size() >= kIoChunkBytes) {
     WriteAll(bytes);
   } else if (error_.empty()) {
     buffer_.assign(bytes);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "text/io_chunk.h"
 #include "win32/win32_handles.h"
 
 namespace kestrova {
@@ -11,7 +12,7 @@ LoadResult LoadRecordingFileWin32(const std::wstring& path, SampleStore& store) 
                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) return LoadResult{};  // cannot open
   RecordingReader reader(store);
-  std::vector<std::uint8_t> buffer(1 << 20);
+  std::vector<std::uint8_t> buffer(kIoChunkBytes);
   while (reader.BytesWanted() > 0) {
     const DWORD want = DWORD(std::min<std::uint64_t>(buffer.size(), reader.BytesWanted()));
     DWORD got = 0;

@@ -10,13 +10,9 @@
 #include <string_view>
 
 #include "storage/settings_store.h"
+#include "text/kept_names.h"
 
 namespace kestrova {
-
-inline constexpr std::string_view kSettingsBaseKey = "Software";  // the store's base key
-inline constexpr std::string_view kSettingsKey =
-    "Tarnwick\\Kestrova";  // the section of every value
-inline constexpr std::string_view kEmailValueName = "Email";
 
 // How a value is kept: a number, or a tick written "1" or "0" (any other number reads as ticked).
 enum class SettingType { kInteger, kBool };

@@ -56,7 +56,7 @@ void PanelWindow::Paint() {
 
 bool ImageWindow::Create(HWND parent, int id, int x, int y, int width, int height, bool visible,
                          bool crosshair) {
-  const char* class_name = crosshair ? "TImageCross" : kClassName;
+  const char* class_name = crosshair ? kCrosshairImageClass : kClassName;
   if (!RegisterClassOnce(class_name, LoadCursor(nullptr, crosshair ? IDC_CROSS : IDC_ARROW),
                          nullptr)) {
     return false;

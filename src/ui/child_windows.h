@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "text/kept_names.h"
 #include "win32/win32_api.h"
 #include "win32/window_base.h"
 
@@ -12,7 +13,7 @@ namespace kestrova::ui {
 
 class PanelWindow final : public win32::WindowBase {
  public:
-  static constexpr const char* kClassName = "TPanel";
+  static constexpr const char* kClassName = kPanelClass;
   // `bevel_lowered`: raised outer bevel, 2-pixel border, lowered inner bevel.
   bool Create(HWND parent, int id, int x, int y, int width, int height, bool visible,
               bool bevel_lowered);
@@ -28,7 +29,7 @@ class PanelWindow final : public win32::WindowBase {
 
 class ImageWindow final : public win32::WindowBase {
  public:
-  static constexpr const char* kClassName = "TImage";
+  static constexpr const char* kClassName = kImageClass;
   using MouseEvent = std::function<void(UINT message, WPARAM keys, int x, int y)>;
 
   bool Create(HWND parent, int id, int x, int y, int width, int height, bool visible,

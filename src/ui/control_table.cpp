@@ -1,6 +1,9 @@
 #include "ui/control_table.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "graph/graph_render.h"
 #include "pixels/capture_strip.h"
@@ -22,6 +25,40 @@ constexpr Place Above(int x, int y) {
 }
 // Colours of the help panel's title (0x00BBGGRR).
 constexpr std::int32_t kBlack = 0x000000, kBlue = 0xFF0000, kWhite = 0xFFFFFF;
+
+// A limit edit's caption: the up-down's position, tenths as a whole number ("-20").
+struct LimitCaption {
+  std::array<char, 8> text{};
+};
+constexpr LimitCaption TenthsCaption(std::int16_t tenths) {
+  LimitCaption caption;
+  std::size_t n = 0;
+  int rest = tenths;
+  if (rest < 0) caption.text[n++] = '-';
+  char digits[5] = {};
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + (rest < 0 ? -(rest % 10) : rest % 10));
+    rest /= 10;
+  } while (rest != 0);
+  while (count > 0) caption.text[n++] = digits[--count];
+  return caption;
+}
+// Each channel's limit captions: its maximum, then its minimum, from the channel table.
+constexpr PerChannel<std::array<LimitCaption, 2>> kLimitCaptions = [] {
+  PerChannel<std::array<LimitCaption, 2>> captions{};
+  for (Channel c : kAllChannels) {
+    captions[c] = {TenthsCaption(kChannels[c].default_limits.max),
+                   TenthsCaption(kChannels[c].default_limits.min)};
+  }
+  return captions;
+}();
+constexpr const char* MaxCaption(Channel c) {
+  return kLimitCaptions[c][0].text.data();
+}
+constexpr const char* MinCaption(Channel c) {
+  return kLimitCaptions[c][1].text.data();
+}
 
 // Each limit: an edit that shows the value and its up-down beside it.
 constexpr ControlRow LimitEdit(ControlId id, int x, int y, const char* caption) {
@@ -183,18 +220,18 @@ const ControlRow kControls[] = {
     ColourButton(kLateralLimitColorButton, 576, 40, kLateralLimitColor),
     ColourButton(kAccelerationLimitColorButton, 576, 64, kAccelerationLimitColor),
     ColourButton(kSpeedColorButton, 544, 88, kSpeedSeriesColor),
-    LimitEdit(kVerticalMaxEdit, 608, 16, "49"),
+    LimitEdit(kVerticalMaxEdit, 608, 16, MaxCaption(kVertical)),
     LimitUpDown(kVerticalMaxUpDown, kVerticalMaxEdit, 641, 16, kGraph.limits[kVertical].max),
-    LimitEdit(kVerticalMinEdit, 656, 16, "-20"),
+    LimitEdit(kVerticalMinEdit, 656, 16, MinCaption(kVertical)),
     LimitUpDown(kVerticalMinUpDown, kVerticalMinEdit, 689, 16, kGraph.limits[kVertical].min),
-    LimitEdit(kLateralMaxEdit, 608, 40, "19"),
+    LimitEdit(kLateralMaxEdit, 608, 40, MaxCaption(kLateral)),
     LimitUpDown(kLateralMaxUpDown, kLateralMaxEdit, 641, 40, kGraph.limits[kLateral].max),
-    LimitEdit(kLateralMinEdit, 656, 40, "-19"),
+    LimitEdit(kLateralMinEdit, 656, 40, MinCaption(kLateral)),
     LimitUpDown(kLateralMinUpDown, kLateralMinEdit, 689, 40, kGraph.limits[kLateral].min),
-    LimitEdit(kAccelerationMaxEdit, 608, 64, "20"),
+    LimitEdit(kAccelerationMaxEdit, 608, 64, MaxCaption(kAcceleration)),
     LimitUpDown(kAccelerationMaxUpDown, kAccelerationMaxEdit, 641, 64,
                 kGraph.limits[kAcceleration].max),
-    LimitEdit(kAccelerationMinEdit, 656, 64, "-20"),
+    LimitEdit(kAccelerationMinEdit, 656, 64, MinCaption(kAcceleration)),
     LimitUpDown(kAccelerationMinUpDown, kAccelerationMinEdit, 689, 64,
                 kGraph.limits[kAcceleration].min),
     {.id = kMphButton,

@@ -172,11 +172,20 @@ inline constexpr PerChannel<ChannelControls> kChannelControls = {{
     {kShowAccelerationBox, kAccelerationMaxUpDown, kAccelerationMinUpDown},
     {kShowSpeedBox, kNoControl, kNoControl},
 }};
-// The colour buttons by the graph's colour slot.
-inline constexpr std::array<ControlId, kGraphColorCount> kGraphColorButtons = {
-    kVerticalColorButton,      kLateralColorButton,      kAccelerationColorButton,
-    kVerticalLimitColorButton, kLateralLimitColorButton, kAccelerationLimitColorButton,
-    kSpeedColorButton,         kBackgroundColorButton,   kGridLinesColorButton};
+// The colour buttons by the graph's colour slot (whose order GraphColor alone gives).
+inline constexpr std::array<ControlId, kGraphColorCount> kGraphColorButtons = [] {
+  std::array<ControlId, kGraphColorCount> buttons{};
+  buttons[kVerticalSeriesColor] = kVerticalColorButton;
+  buttons[kLateralSeriesColor] = kLateralColorButton;
+  buttons[kAccelerationSeriesColor] = kAccelerationColorButton;
+  buttons[kVerticalLimitColor] = kVerticalLimitColorButton;
+  buttons[kLateralLimitColor] = kLateralLimitColorButton;
+  buttons[kAccelerationLimitColor] = kAccelerationLimitColorButton;
+  buttons[kSpeedSeriesColor] = kSpeedColorButton;
+  buttons[kBackgroundColor] = kBackgroundColorButton;
+  buttons[kGridColor] = kGridLinesColorButton;
+  return buttons;
+}();
 // The indicator pictures in the recording platform's order: REC, PAUSE, CARS.
 inline constexpr int kIndicatorPictures[] = {IDB_INDICATOR_REC, IDB_INDICATOR_PAUSE,
                                              IDB_INDICATOR_CARS};

@@ -4,13 +4,10 @@
 
 #include <string_view>
 
+#include "text/kept_names.h"
 #include "win32/win32_api.h"
 
 namespace kestrova::ui {
-
-// The resource type of the help pages, and the name of page n ("PAGE1" .. "PAGE4").
-inline constexpr const char* kHelpPageType = "RTF";
-inline constexpr const char* kHelpPagePrefix = "PAGE";
 
 // Creates the view: no border, read-only, word-wrapped to its width, no scroll bars, on the
 // button-face colour. Null when the RichEdit library or the control cannot be had.

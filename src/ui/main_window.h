@@ -19,6 +19,7 @@
 #include "recording/sample_store.h"
 #include "storage/registry.h"
 #include "storage/settings_store.h"
+#include "text/kept_names.h"
 #include "ui/child_windows.h"
 #include "ui/control_builder.h"
 #include "ui/control_table.h"
@@ -50,8 +51,8 @@ struct RecorderState {
 
 class MainWindow final : public win32::WindowBase, public RecordingWindow {
  public:
-  static constexpr const char* kClassName = "TForm1";
-  static constexpr const char* kCaption = "Kestrova";
+  static constexpr const char* kClassName = kMainWindowClass;
+  static constexpr const char* kCaption = kMainWindowTitle;
   // The hot keys are polled every kPollIntervalMs while Ctrl and Alt are held, at the request
   // of a watching thread, or from a window timer where no thread can be had.
   static constexpr UINT_PTR kPollTimer = 1;

@@ -1,6 +1,8 @@
 // The main window's handlers for start-up, closing and recording, and what the recording loop
 // asks of the window.
 
+#include <string>
+
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
 #include "ui/help_view.h"
@@ -51,7 +53,7 @@ void MainWindow::OnCreated() {
 
   StartKeepingRides();
 
-  LoadHelpPage(Control(kHelpView), "PAGE1");
+  LoadHelpPage(Control(kHelpView), std::string(kHelpPagePrefix) + "1");
   RestoreSettingsIntoControls();
 }
 

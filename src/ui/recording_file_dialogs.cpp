@@ -4,13 +4,11 @@
 
 #include "storage/atomic_file_system_win32.h"
 #include "storage/recording_file_win32.h"
+#include "text/kept_names.h"
 #include "win32/system_reason.h"
 
 namespace kestrova::ui {
 namespace {
-
-constexpr wchar_t kFilter[] = L"ZIveva Files\0*.ksv\0";
-constexpr wchar_t kDefaultExtension[] = L"ksv";
 
 // The folder that holds the program's executable, the dialogs' first folder.
 std::wstring ExecutableFolder() {
@@ -34,20 +32,20 @@ std::wstring AskForFile(HWND owner, bool save, const std::wstring& first_folder 
   OPENFILENAMEW dialog = {};
   dialog.lStructSize = sizeof(dialog);
   dialog.hwndOwner = owner;
-  dialog.lpstrFilter = kFilter;
+  dialog.lpstrFilter = kRecordingFileFilter;
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = DWORD(file.size());
   dialog.lpstrInitialDir = initial_folder.empty() ? nullptr : initial_folder.c_str();
-  dialog.lpstrDefExt = kDefaultExtension;
+  dialog.lpstrDefExt = kRecordingFileExtension;
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
   BOOL chosen;
   if (save) {
-    dialog.lpstrTitle = L"Save ZIveva File";
+    dialog.lpstrTitle = kSaveDialogTitle;
     dialog.Flags |= OFN_OVERWRITEPROMPT;
     chosen = GetSaveFileNameW(&dialog);
   } else {
-    dialog.lpstrTitle = L"Load ZIveva File";  // the named file need not exist
+    dialog.lpstrTitle = kLoadDialogTitle;  // the named file need not exist
     chosen = GetOpenFileNameW(&dialog);
   }
   return chosen ? std::wstring(file.data()) : std::wstring();

@@ -1,6 +1,6 @@
 #pragma once
-// Ebox: a list box that stores no strings (LBS_NODATA). Its lines live in a ListLines and each is
-// formatted only when it is drawn, with the user's decimal separator.
+// The side list: a list box that stores no strings (LBS_NODATA). Its lines live in a ListLines and
+// each is formatted only when it is drawn, with the user's decimal separator.
 
 #include <string>
 

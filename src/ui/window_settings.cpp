@@ -3,6 +3,9 @@
 #include "ui/window_settings.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
 
 #include "storage/registry_win32.h"
 #include "storage/settings.h"
@@ -15,35 +18,41 @@ namespace {
 
 using T = SettingType;
 
+static_assert(kColorValueNames.size() == kGraphColorCount, "one colour value per colour slot");
+static_assert(kPositionValueNames.size() == LimitValueCount(), "one position value per limit");
+
+constexpr ControlId kTrackBars[] = {kTimeScaleBar, kTimePositionBar, kYPositionBar};
+constexpr ControlId kCheckBoxes[] = {kShowVerticalBox, kShowLateralBox, kShowAccelerationBox,
+                                     kOptimizeDataBox, kAutoBrakesBox,  kShowSpeedBox,
+                                     kAutoChangeCarBox};
+static_assert(std::size(kTrackBars) == kTrackBarValueNames.size() &&
+              std::size(kCheckBoxes) == kCheckValueNames.size());
+
 // The registry value names, each beside the control that holds it, in the order of the restore
-// and the save.
-constexpr Setting kWindowSettings[] = {
-    {"Color1", T::kInteger, kVerticalColorButton},
-    {"Color2", T::kInteger, kLateralColorButton},
-    {"Color3", T::kInteger, kAccelerationColorButton},
-    {"Color4", T::kInteger, kVerticalLimitColorButton},
-    {"Color5", T::kInteger, kLateralLimitColorButton},
-    {"Color6", T::kInteger, kAccelerationLimitColorButton},
-    {"Color7", T::kInteger, kSpeedColorButton},
-    {"Color8", T::kInteger, kBackgroundColorButton},
-    {"Color9", T::kInteger, kGridLinesColorButton},
-    {"Position1", T::kInteger, kVerticalMaxUpDown},
-    {"Position2", T::kInteger, kVerticalMinUpDown},
-    {"Position3", T::kInteger, kLateralMaxUpDown},
-    {"Position4", T::kInteger, kLateralMinUpDown},
-    {"Position5", T::kInteger, kAccelerationMaxUpDown},
-    {"Position6", T::kInteger, kAccelerationMinUpDown},
-    {"TrackBar1", T::kInteger, kTimeScaleBar},
-    {"TrackBar2", T::kInteger, kTimePositionBar},
-    {"TrackBar3", T::kInteger, kYPositionBar},
-    {"Check1", T::kBool, kShowVerticalBox},
-    {"Check2", T::kBool, kShowLateralBox},
-    {"Check3", T::kBool, kShowAccelerationBox},
-    {"Check4", T::kBool, kOptimizeDataBox},
-    {"Check5", T::kBool, kAutoBrakesBox},
-    {"Check6", T::kBool, kShowSpeedBox},
-    {"Check7", T::kBool, kAutoChangeCarBox},
-};
+// and the save: the colour buttons by colour slot, the limits' up-downs by channel (maximum, then
+// minimum), the track bars, the check boxes.
+constexpr auto kWindowSettings = [] {
+  std::array<Setting, kColorValueNames.size() + kPositionValueNames.size() +
+                          kTrackBarValueNames.size() + kCheckValueNames.size()>
+      rows{};
+  std::size_t n = 0;
+  for (std::size_t slot = 0; slot < kGraphColorButtons.size(); ++slot) {
+    rows[n++] = {kColorValueNames[slot], T::kInteger, kGraphColorButtons[slot]};
+  }
+  std::size_t position = 0;
+  for (const ChannelControls& controls : kChannelControls) {
+    if (controls.max_up_down == kNoControl) continue;
+    rows[n++] = {kPositionValueNames[position++], T::kInteger, controls.max_up_down};
+    rows[n++] = {kPositionValueNames[position++], T::kInteger, controls.min_up_down};
+  }
+  for (std::size_t k = 0; k < kTrackBarValueNames.size(); ++k) {
+    rows[n++] = {kTrackBarValueNames[k], T::kInteger, kTrackBars[k]};
+  }
+  for (std::size_t k = 0; k < kCheckValueNames.size(); ++k) {
+    rows[n++] = {kCheckValueNames[k], T::kBool, kCheckBoxes[k]};
+  }
+  return rows;
+}();
 
 }  // namespace
 

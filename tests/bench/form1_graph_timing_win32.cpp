@@ -64,7 +64,7 @@ int main() {
   form.RedrawGraph();
   Pump();
 
-  HWND ebox = form.Control(kestrova::ui::kSideList);
+  HWND side_list = form.Control(kestrova::ui::kSideList);
   {
     const double start = Milliseconds();
     kestrova::ShowListing(form.state().store, form.side_list().lines());
@@ -82,7 +82,7 @@ int main() {
     const double start = Milliseconds();
     form.ShowListing();
     const double handler = Milliseconds() - start;
-    UpdateWindow(ebox);
+    UpdateWindow(side_list);
     const double list_painted = Milliseconds() - start;
     Pump();
     const double with_paint = Milliseconds() - start;
@@ -91,8 +91,8 @@ int main() {
         "with every window painted; list count %ld; working set %+.1f MB (now %.1f MB, peak %.1f "
         "MB)\n",
         press, form.state().store.count, handler, list_painted, with_paint,
-        static_cast<long>(SendMessageA(ebox, LB_GETCOUNT, 0, 0)), WorkingSetMb(false) - before_mb,
-        WorkingSetMb(false), WorkingSetMb(true));
+        static_cast<long>(SendMessageA(side_list, LB_GETCOUNT, 0, 0)),
+        WorkingSetMb(false) - before_mb, WorkingSetMb(false), WorkingSetMb(true));
   }
 
   // The time-position slider spans the whole store: its painting (ticks included).

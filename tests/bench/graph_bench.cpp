@@ -73,10 +73,10 @@ void BM_RendererOnlyWidestScale(benchmark::State& state) {
 
 void BM_ShowListingFullStore(benchmark::State& state) {
   const SampleStore& store = FullStore();
-  ListLines ebox;
+  ListLines list;
   for (auto _ : state) {
-    ShowListing(store, ebox);
-    benchmark::DoNotOptimize(ebox.size());
+    ShowListing(store, list);
+    benchmark::DoNotOptimize(list.size());
   }
 }
 

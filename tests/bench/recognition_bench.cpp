@@ -32,7 +32,8 @@ StripImage FourFields() {
 
 void BM_DecodeReadouts(benchmark::State& state) {
   const StripImage strip = FourFields();
-  const FieldPositions at{171, 300, 400, 500};
+  FieldPositions at;
+  at[kSpeed] = 171;
   Readouts readouts;
   for (auto _ : state) {
     std::string trace = DecodeReadouts(strip.View(), at, readouts);

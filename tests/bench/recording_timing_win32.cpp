@@ -17,6 +17,7 @@
 
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
+#include "text/kept_names.h"
 #include "ui/resource_ids.h"
 #include "ui/side_list.h"
 #include "win32/offscreen_bitmap.h"
@@ -24,7 +25,7 @@
 namespace kestrova {
 namespace {
 
-constexpr const char* kSimTitle = "Kestrova Demo Ride";
+constexpr const char* kSimTitle = kDemoRideTitle;
 constexpr const char* kBlankTitle = "Kestrova Timing Target";
 constexpr const char* kBlankOption = "--blank-target";
 
@@ -140,7 +141,7 @@ class TimedPlatform final : public RecordingPlatform {
 // into a real Ebox.
 class TimingWindow final : public RecordingWindow {
  public:
-  explicit TimingWindow(ui::SideList& ebox) : side_list_(ebox) {}
+  explicit TimingWindow(ui::SideList& side_list) : side_list_(side_list) {}
   bool OptimizeDataChecked() override { return false; }
   bool AutoBrakesChecked() override { return false; }
   bool AutoChangeCarChecked() override { return false; }
@@ -229,12 +230,12 @@ void PrintTickGaps(const SampleStore& store) {
 }
 
 HWND g_list_parent = nullptr;
-ui::SideList* g_ebox = nullptr;
+ui::SideList* g_side_list = nullptr;
 RecordingLoop* g_loop = nullptr;
 
 LRESULT CALLBACK ListParentProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_DRAWITEM && g_ebox != nullptr) {
-    g_ebox->Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
+  if (message == WM_DRAWITEM && g_side_list != nullptr) {
+    g_side_list->Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
     return TRUE;
   }
   return DefWindowProcA(hwnd, message, wparam, lparam);
@@ -262,11 +263,11 @@ struct Recorder {
 
 // Brings `target` to the front and records from it for `seconds`.
 void RecordFrom(HWND target, double seconds, const char* what, Recorder& recorder,
-                RecordingPlatformWin32& win32, ui::SideList& ebox) {
+                RecordingPlatformWin32& win32, ui::SideList& side_list) {
   SetForegroundWindow(target);
   Sleep(200);
   TimedPlatform timed(win32);
-  TimingWindow window(ebox);
+  TimingWindow window(side_list);
   RecordingLoop loop(recorder.store, recorder.fields, recorder.readouts, recorder.flags, timed,
                      window);
   g_loop = &loop;
@@ -404,9 +405,9 @@ int Run(int argc, char** argv) {
   HWND list =
       CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "", WS_CHILD | WS_VISIBLE | ui::SideList::kStyle,
                       0, 0, 200, 400, g_list_parent, nullptr, wc.hInstance, nullptr);
-  ui::SideList ebox;
-  ebox.Attach(list, ui::UserNumberStyle());
-  g_ebox = &ebox;
+  ui::SideList side_list;
+  side_list.Attach(list, ui::UserNumberStyle());
+  g_side_list = &side_list;
 
   // The capture strip and the indicator pictures, as the window makes them.
   win32::OffscreenBitmap strip(kStripWidth, kStripHeight);
@@ -430,7 +431,7 @@ int Run(int argc, char** argv) {
 
   SetForegroundWindow(sim);
   TimeCalls(sim, strip.dc());
-  RecordFrom(sim, seconds, "recording the demo ride", *recorder, win32, ebox);
+  RecordFrom(sim, seconds, "recording the demo ride", *recorder, win32, side_list);
   if (samples_path != nullptr) WriteSamples(samples_path, recorder->store);
 
   // No field anywhere: every pass calibrates, into a window of another process.
@@ -438,7 +439,7 @@ int Run(int argc, char** argv) {
     Helper blank(OwnPath(), kBlankOption, kBlankTitle);
     if (blank.window != nullptr) {
       RecordFrom(blank.window, seconds / 2, "recording a window without fields", *recorder, win32,
-                 ebox);
+                 side_list);
     }
   }
   SetForegroundWindow(sim);

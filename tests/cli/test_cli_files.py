@@ -356,6 +356,19 @@ class CliCommandLine(CliTestCase):
         wrong = self.write("small.bmp", bmp_bytes(64, 10))
         self.assertEqual(self.run_cli("decode", wrong).returncode, 2)
 
+    def test_decode_json_keeps_the_keys_and_the_order_that_scripts_read(self):
+        black = self.write("black.bmp", bmp_bytes(640, 10))
+        out = self.run_cli("decode", black, "--calibrate", "--json")
+        self.assertEqual(out.returncode, 3, out.stderr)
+        found = json.loads(out.stdout)
+        self.assertEqual(list(found), ["vertical", "lateral", "acceleration", "speed",
+                                       "speed_trace", "shunts", "list"])
+        # Nothing reads on a black strip: each search runs to its end. The positions come speed
+        # first, as the calibration numbers them.
+        self.assertEqual(found["shunts"], [-1, 601, 634, 667])
+        self.assertEqual(found["list"][0], "9999  >   < 199")
+        self.assertEqual(len(found["list"]), 201)
+
     def test_decode_takes_the_fields_by_their_former_option_name_too(self):
         black = self.write("black.bmp", bmp_bytes(640, 10))
         fields = self.run_cli("decode", black, "--fields", "10,20,30,40", "--json")

@@ -35,10 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Decoding at any position, taken from the input's first bytes, stays on the buffer.
   FieldPositions positions;
-  std::int32_t* fields[4] = {&positions.speed_x, &positions.vertical_x, &positions.lateral_x,
-                             &positions.acceleration_x};
-  for (std::size_t i = 0; i < 4; ++i) {
-    *fields[i] = static_cast<std::int32_t>(std::uint32_t{data[2 + i * 2]} << 24 | data[3 + i * 2]);
+  for (std::size_t i = 0; i < kFieldOrder.size(); ++i) {
+    positions[kFieldOrder[i]] =
+        static_cast<std::int32_t>(std::uint32_t{data[2 + i * 2]} << 24 | data[3 + i * 2]);
   }
   Readouts readouts;
   const std::string trace = DecodeReadouts(read.image.View(), positions, readouts);
@@ -47,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (data[6] % 8 == 0) {
     NoOutput output;
     CalibrateFields(read.image.View(), positions, readouts, output);
-    if (positions.speed_x < -1 || positions.speed_x > 199 || positions.acceleration_x > 667)
+    if (positions[kSpeed] < -1 || positions[kSpeed] > 199 || positions[kAcceleration] > 667)
       std::abort();
   }
   return 0;

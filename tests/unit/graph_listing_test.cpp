@@ -8,9 +8,9 @@
 namespace kestrova {
 namespace {
 
-std::vector<std::string> AllLines(const ListLines& ebox, NumberStyle style = {}) {
+std::vector<std::string> AllLines(const ListLines& list, NumberStyle style = {}) {
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < ebox.size(); ++i) lines.push_back(ebox.Line(i, style));
+  for (std::size_t i = 0; i < list.size(); ++i) lines.push_back(list.Line(i, style));
   return lines;
 }
 
@@ -21,30 +21,30 @@ TEST(ShowListing, RangeLinesThenOneLinePerSample) {
   store.slots[2] = {1266, 4.5f, 0.0f, 0.0f, 44.25f};
   store.slots[3] = {1282, 9.9f, 9.9f, 9.9f, 99};  // the pending slot is not listed
   store.count = 3;
-  ListLines ebox;
-  ebox.AppendText("Shunt1=171");  // an earlier calibration report goes
-  ShowListing(store, ebox);
+  ListLines list;
+  list.AppendText("Shunt1=171");  // an earlier calibration report goes
+  ShowListing(store, list);
   const std::vector<std::string> expected = {
       "Vertical Gs =-1.2 to 4.5", "Lateral Gs =-0.5 to 0.3",   "Acceleration Gs =-0.1 to 0.2",
       "Speed Gs =44.2 to 46.0",   "1234 - 1.0 -0.5 0.2 45.50", "1250 - -1.2 0.3 -0.1 46.00",
       "1266 - 4.5 0.0 0.0 44.25",
   };
-  EXPECT_EQ(AllLines(ebox), expected);
-  ShowListing(store, ebox);  // a second "Show" gives the same list
-  EXPECT_EQ(AllLines(ebox), expected);
-  EXPECT_EQ(ebox.Line(4, NumberStyle{','}), "1234 - 1,0 -0,5 0,2 45,50");
+  EXPECT_EQ(AllLines(list), expected);
+  ShowListing(store, list);  // a second "Show" gives the same list
+  EXPECT_EQ(AllLines(list), expected);
+  EXPECT_EQ(list.Line(4, NumberStyle{','}), "1234 - 1,0 -0,5 0,2 45,50");
 
   // The listing is a copy: later changes to the store do not show until the next "Show".
   store.slots[0].time = 1;
-  EXPECT_EQ(ebox.Line(4), "1234 - 1.0 -0.5 0.2 45.50");
+  EXPECT_EQ(list.Line(4), "1234 - 1.0 -0.5 0.2 45.50");
 }
 
 TEST(ShowListing, EmptyStoreShowsSlotZeroAsBothEnds) {
   SampleStore store;
   store.slots[0] = {0, 0.5f, -0.5f, 1.5f, 12};
-  ListLines ebox;
-  ShowListing(store, ebox);
-  EXPECT_EQ(AllLines(ebox),
+  ListLines list;
+  ShowListing(store, list);
+  EXPECT_EQ(AllLines(list),
             (std::vector<std::string>{"Vertical Gs =0.5 to 0.5", "Lateral Gs =-0.5 to -0.5",
                                       "Acceleration Gs =1.5 to 1.5", "Speed Gs =12.0 to 12.0"}));
 }

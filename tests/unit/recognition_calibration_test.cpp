@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -8,6 +10,7 @@
 #include "recognition/calibration.h"
 #include "recognition/strip_image.h"
 #include "recognition/strip_painter.h"
+#include "support/field_positions.h"
 
 namespace kestrova {
 namespace {
@@ -46,11 +49,11 @@ struct StandIn {
   std::string operator()(const FieldPositions& at, Readouts& readouts) {
     tries.push_back(at);
     auto read = [](std::optional<int> field, int x) { return field == x ? 1.0f : kInvalidReading; };
-    readouts.speed = at.speed_x == fields.speed ? 50.0f : kInvalidReading;
-    readouts.vertical = read(fields.vertical, at.vertical_x);
-    readouts.lateral = read(fields.lateral, at.lateral_x);
-    readouts.acceleration = read(fields.acceleration, at.acceleration_x);
-    return readouts.speed == kInvalidReading ? "9999  >   <" : " 50  > 50<";
+    readouts[kSpeed] = at[kSpeed] == fields.speed ? 50.0f : kInvalidReading;
+    readouts[kVertical] = read(fields.vertical, at[kVertical]);
+    readouts[kLateral] = read(fields.lateral, at[kLateral]);
+    readouts[kAcceleration] = read(fields.acceleration, at[kAcceleration]);
+    return readouts[kSpeed] == kInvalidReading ? "9999  >   <" : " 50  > 50<";
   }
 };
 
@@ -74,13 +77,14 @@ std::vector<std::string> Summary(int s1, int s2, int s3, int s4) {
 
 TEST(CalibrateFields, FindsAllFourAndListsTheSummary) {
   Calibration run;
-  run.positions = {5, 6, 7, 8};  // a calibration never starts from the previous positions
+  run.positions =
+      PositionsAt(5, 6, 7, 8);  // a calibration never starts from the previous positions
   run.stand_in.fields = {171, 300, 400, 500};
   Calibrate(run);
-  EXPECT_EQ(run.positions.speed_x, 171);
-  EXPECT_EQ(run.positions.vertical_x, 300);
-  EXPECT_EQ(run.positions.lateral_x, 400);
-  EXPECT_EQ(run.positions.acceleration_x, 500);
+  EXPECT_EQ(run.positions[kSpeed], 171);
+  EXPECT_EQ(run.positions[kVertical], 300);
+  EXPECT_EQ(run.positions[kLateral], 400);
+  EXPECT_EQ(run.positions[kAcceleration], 500);
   // One line per speed position tried, 199 down to 171, then the summary.
   ASSERT_EQ(run.output.lines.size(), 29u + 4u);
   EXPECT_EQ(run.output.lines.front(), "9999  >   < 199");
@@ -102,14 +106,14 @@ TEST(CalibrateFields, FindsAllFourAndListsTheSummary) {
   EXPECT_EQ(run.output.LastText(40), "Shunt2 = 300    ");
   EXPECT_EQ(run.output.LastText(60), "Shunt3 = 400    ");
   EXPECT_EQ(run.output.LastText(80), "Shunt4 = 500    ");
-  EXPECT_EQ(run.readouts.acceleration, 1.0f);  // the decode of the last try stays
+  EXPECT_EQ(run.readouts[kAcceleration], 1.0f);  // the decode of the last try stays
 }
 
 TEST(CalibrateFields, SpeedFoundAtTheFirstTry) {
   Calibration run;
   run.stand_in.fields = {199, 300, 400, 500};
   Calibrate(run);
-  EXPECT_EQ(run.positions.speed_x, 199);
+  EXPECT_EQ(run.positions[kSpeed], 199);
   EXPECT_EQ(run.output.lines.front(), " 50  > 50< 199");
   EXPECT_EQ(run.output.lines.size(), 1u + 4u);
   EXPECT_EQ(run.output.Tried(20), std::vector<int>{199});
@@ -120,7 +124,7 @@ TEST(CalibrateFields, NoSpeedListsEveryColumnDownToMinusOne) {
   Calibration run;
   run.stand_in.fields = {std::nullopt, 300, 400, 500};
   Calibrate(run);
-  EXPECT_EQ(run.positions.speed_x, -1);
+  EXPECT_EQ(run.positions[kSpeed], -1);
   ASSERT_EQ(run.output.lines.size(), 201u + 4u);
   EXPECT_EQ(run.output.lines[200], "9999  >   < -1");
   EXPECT_EQ(run.output.LastText(20), "Shunt1 = -1    ");
@@ -132,8 +136,8 @@ TEST(CalibrateFields, FieldsNotFoundNearTheRightEnd) {
   struct Case {
     const char* name;
     FieldsAt fields;
-    FieldPositions expected;
-    std::vector<int> lateral_tries;  // empty: not checked
+    std::array<std::int32_t, kChannelCount> expected;  // speed, vertical, lateral, acceleration
+    std::vector<int> lateral_tries;                    // empty: not checked
     std::vector<int> acceleration_tries;
     bool summary;
   };
@@ -156,10 +160,7 @@ TEST(CalibrateFields, FieldsNotFoundNearTheRightEnd) {
     run.stand_in.fields = c.fields;
     Calibrate(run);
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(run.positions.speed_x, c.expected.speed_x);
-    EXPECT_EQ(run.positions.vertical_x, c.expected.vertical_x);
-    EXPECT_EQ(run.positions.lateral_x, c.expected.lateral_x);
-    EXPECT_EQ(run.positions.acceleration_x, c.expected.acceleration_x);
+    EXPECT_EQ(InFieldOrder(run.positions), c.expected);
     const std::size_t speed_lines = 29;
     if (!c.lateral_tries.empty()) {
       EXPECT_EQ(run.output.Tried(60), c.lateral_tries);
@@ -170,8 +171,7 @@ TEST(CalibrateFields, FieldsNotFoundNearTheRightEnd) {
     const bool has_summary = run.output.lines.back().rfind("Shunt4=", 0) == 0;
     EXPECT_EQ(has_summary, c.summary);
     EXPECT_EQ(run.output.lines.size(), speed_lines + (c.summary ? 4u : 0u));
-    EXPECT_EQ(run.output.LastText(80),
-              "Shunt4 = " + std::to_string(c.expected.acceleration_x) + "    ");
+    EXPECT_EQ(run.output.LastText(80), "Shunt4 = " + std::to_string(c.expected[3]) + "    ");
   }
 }
 
@@ -179,7 +179,7 @@ TEST(CalibrateFields, WorstCaseTriesEachBoundOnce) {
   Calibration run;
   Calibrate(run);
   EXPECT_EQ(run.stand_in.tries.size(), 201u + 570u + 1u + 1u);
-  EXPECT_EQ(run.positions.vertical_x, 601);
+  EXPECT_EQ(run.positions[kVertical], 601);
   EXPECT_EQ(run.output.lines.size(), 201u);  // Shunt4 ends at 667: no summary
 }
 
@@ -188,8 +188,8 @@ TEST(CalibrateFields, OnPaintedStrips) {
   struct Case {
     const char* name;
     int speed_at;
-    int vertical_at, lateral_at, acceleration_at;  // 0: not painted
-    FieldPositions expected;
+    int vertical_at, lateral_at, acceleration_at;      // 0: not painted
+    std::array<std::int32_t, kChannelCount> expected;  // speed, vertical, lateral, acceleration
     bool summary;
   };
   const Case cases[] = {
@@ -212,17 +212,13 @@ TEST(CalibrateFields, OnPaintedStrips) {
     Readouts readouts;
     RecordingOutput output;
     CalibrateFields(strip.View(), positions, readouts, output);
-    EXPECT_EQ(positions.speed_x, c.expected.speed_x);
-    EXPECT_EQ(positions.vertical_x, c.expected.vertical_x);
-    EXPECT_EQ(positions.lateral_x, c.expected.lateral_x);
-    EXPECT_EQ(positions.acceleration_x, c.expected.acceleration_x);
+    EXPECT_EQ(InFieldOrder(positions), c.expected);
     const std::string found_line = " 88  > 88< " + std::to_string(c.speed_at);
     EXPECT_EQ(output.lines[static_cast<std::size_t>(199 - c.speed_at)], found_line);
     if (c.summary) {
       ASSERT_GE(output.lines.size(), 4u);
       EXPECT_EQ(std::vector<std::string>(output.lines.end() - 4, output.lines.end()),
-                Summary(c.expected.speed_x, c.expected.vertical_x, c.expected.lateral_x,
-                        c.expected.acceleration_x));
+                Summary(c.expected[0], c.expected[1], c.expected[2], c.expected[3]));
     } else {
       EXPECT_EQ(output.lines.back(), found_line);
     }

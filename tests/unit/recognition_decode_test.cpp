@@ -6,12 +6,13 @@
 #include "recognition/decode.h"
 #include "recognition/strip_image.h"
 #include "recognition/strip_painter.h"
+#include "support/field_positions.h"
 
 namespace kestrova {
 namespace {
 
-constexpr int kField = 300;  // where the tests paint a G field
-constexpr int kSpeed = 100;  // and a speed field
+constexpr int kField = 300;       // where the tests paint a G field
+constexpr int kSpeedField = 100;  // and a speed field
 
 StripImage FilledStrip(std::uint32_t colour) {
   StripImage strip;
@@ -23,10 +24,10 @@ TEST(DecodeReadouts, AllBlackStripReadsNothing) {
   const StripImage strip;
   Readouts readouts;
   const std::string trace = DecodeReadouts(strip.View(), FieldPositions{}, readouts);
-  EXPECT_EQ(readouts.vertical, kInvalidReading);
-  EXPECT_EQ(readouts.lateral, kInvalidReading);
-  EXPECT_EQ(readouts.acceleration, kInvalidReading);
-  EXPECT_EQ(readouts.speed, kInvalidReading);
+  EXPECT_EQ(readouts[kVertical], kInvalidReading);
+  EXPECT_EQ(readouts[kLateral], kInvalidReading);
+  EXPECT_EQ(readouts[kAcceleration], kInvalidReading);
+  EXPECT_EQ(readouts[kSpeed], kInvalidReading);
   EXPECT_EQ(trace, "9999  >   <");
 }
 
@@ -34,46 +35,46 @@ TEST(DecodeReadouts, AllWhiteStripReadsNoDigit) {
   const StripImage strip = FilledStrip(0x00FFFFFF);
   Readouts readouts;
   const std::string trace = DecodeReadouts(strip.View(), FieldPositions{}, readouts);
-  EXPECT_FALSE(readouts.vertical != kInvalidReading || readouts.lateral != kInvalidReading ||
-               readouts.acceleration != kInvalidReading || readouts.speed != kInvalidReading);
+  EXPECT_FALSE(readouts[kVertical] != kInvalidReading || readouts[kLateral] != kInvalidReading ||
+               readouts[kAcceleration] != kInvalidReading || readouts[kSpeed] != kInvalidReading);
   EXPECT_EQ(trace, "9999  >xxx<");
 }
 
 TEST(DecodeReadouts, ReadsFourPaintedFieldsAndTracesTheSpeed) {
   StripImage strip;
-  const FieldPositions at{171, 300, 400, 500};
-  PaintSpeedField(strip.Surface(), at.speed_x, 45, kHudSpeed, kHudBackground);
-  PaintGField(strip.Surface(), at.vertical_x, 2.3f, kHudGreen, kHudBackground);
-  PaintGField(strip.Surface(), at.lateral_x, -0.7f, kHudRed, kHudBackground);
-  PaintGField(strip.Surface(), at.acceleration_x, 0.0f, kHudGreen, kHudBackground);
+  const FieldPositions at = PositionsAt(171, 300, 400, 500);
+  PaintSpeedField(strip.Surface(), at[kSpeed], 45, kHudSpeed, kHudBackground);
+  PaintGField(strip.Surface(), at[kVertical], 2.3f, kHudGreen, kHudBackground);
+  PaintGField(strip.Surface(), at[kLateral], -0.7f, kHudRed, kHudBackground);
+  PaintGField(strip.Surface(), at[kAcceleration], 0.0f, kHudGreen, kHudBackground);
   Readouts readouts;
   EXPECT_EQ(DecodeReadouts(strip.View(), at, readouts), " 45  > 45<");
-  EXPECT_EQ(readouts.vertical, 2.3f);
-  EXPECT_EQ(readouts.lateral, -0.7f);
-  EXPECT_EQ(readouts.acceleration, 0.0f);
-  EXPECT_EQ(readouts.speed, 45.0f);
+  EXPECT_EQ(readouts[kVertical], 2.3f);
+  EXPECT_EQ(readouts[kLateral], -0.7f);
+  EXPECT_EQ(readouts[kAcceleration], 0.0f);
+  EXPECT_EQ(readouts[kSpeed], 45.0f);
   EXPECT_TRUE(readouts.AllValid());
 }
 
 TEST(DecodeReadouts, OneUnreadableFieldLeavesTheOthers) {
   StripImage strip;
-  const FieldPositions at{171, 300, 400, 500};
-  PaintSpeedField(strip.Surface(), at.speed_x, 7, kHudSpeed, kHudBackground);
-  PaintGField(strip.Surface(), at.vertical_x, 1.5f, kHudGreen, kHudBackground);
-  PaintGField(strip.Surface(), at.acceleration_x, -3.1f, kHudGreen,
+  const FieldPositions at = PositionsAt(171, 300, 400, 500);
+  PaintSpeedField(strip.Surface(), at[kSpeed], 7, kHudSpeed, kHudBackground);
+  PaintGField(strip.Surface(), at[kVertical], 1.5f, kHudGreen, kHudBackground);
+  PaintGField(strip.Surface(), at[kAcceleration], -3.1f, kHudGreen,
               kHudBackground);  // no lateral field
   Readouts readouts;
   EXPECT_EQ(DecodeReadouts(strip.View(), at, readouts), "  7  >  7<");
-  EXPECT_EQ(readouts.vertical, 1.5f);
-  EXPECT_EQ(readouts.lateral, kInvalidReading);
-  EXPECT_EQ(readouts.acceleration, -3.1f);
-  EXPECT_EQ(readouts.speed, 7.0f);
+  EXPECT_EQ(readouts[kVertical], 1.5f);
+  EXPECT_EQ(readouts[kLateral], kInvalidReading);
+  EXPECT_EQ(readouts[kAcceleration], -3.1f);
+  EXPECT_EQ(readouts[kSpeed], 7.0f);
 }
 
 TEST(DecodeReadouts, ReadsTheSameFromABottomUpBuffer) {
   StripImage painted;
   PaintGField(painted.Surface(), kField, -4.6f, kHudGreen, kHudBackground);
-  PaintSpeedField(painted.Surface(), kSpeed, 389, kHudSpeed, kHudBackground);
+  PaintSpeedField(painted.Surface(), kSpeedField, 389, kHudSpeed, kHudBackground);
   // The same pixels held bottom row first, as a bottom-up DIB section holds them.
   std::vector<std::uint8_t> flipped(painted.pixels.size());
   for (int y = 0; y < kStripHeight; ++y) {
@@ -83,7 +84,7 @@ TEST(DecodeReadouts, ReadsTheSameFromABottomUpBuffer) {
   const CaptureStrip bottom_up{flipped.data() + (kStripHeight - 1) * StripImage::kRowBytes,
                                -StripImage::kRowBytes};
   EXPECT_EQ(DecodeGField(bottom_up, kField), -4.6f);
-  EXPECT_EQ(DecodeSpeedField(bottom_up, kSpeed).value, 389.0f);
+  EXPECT_EQ(DecodeSpeedField(bottom_up, kSpeedField).value, 389.0f);
 }
 
 TEST(DecodeGField, ReadsEveryDigitInBothColoursAndSigns) {
@@ -224,8 +225,8 @@ TEST(DecodeSpeedField, ReadsOnlyRightAlignedDigits) {
   };
   for (const Case& c : cases) {
     StripImage strip;
-    PaintSpeedText(strip.Surface(), kSpeed, c.painted, kHudSpeed, kHudBackground);
-    const SpeedField field = DecodeSpeedField(strip.View(), kSpeed);
+    PaintSpeedText(strip.Surface(), kSpeedField, c.painted, kHudSpeed, kHudBackground);
+    const SpeedField field = DecodeSpeedField(strip.View(), kSpeedField);
     EXPECT_EQ(std::string(field.text, 3), c.text) << c.painted;
     EXPECT_EQ(field.value, c.value) << c.painted;
   }
@@ -233,13 +234,14 @@ TEST(DecodeSpeedField, ReadsOnlyRightAlignedDigits) {
 
 TEST(DecodeSpeedField, AnUnreadableCellSpoilsTheSpeed) {
   StripImage strip;
-  PaintSpeedText(strip.Surface(), kSpeed, " 12", kHudSpeed, kHudBackground);
-  PutPixel(strip.Surface(), kSpeed, 3, kHudSpeed);  // first cell's (0, 3): no digit
-  const SpeedField field = DecodeSpeedField(strip.View(), kSpeed);
+  PaintSpeedText(strip.Surface(), kSpeedField, " 12", kHudSpeed, kHudBackground);
+  PutPixel(strip.Surface(), kSpeedField, 3, kHudSpeed);  // first cell's (0, 3): no digit
+  const SpeedField field = DecodeSpeedField(strip.View(), kSpeedField);
   EXPECT_EQ(std::string(field.text, 3), "x12");
   EXPECT_EQ(field.value, kInvalidReading);
   Readouts readouts;
-  EXPECT_EQ(DecodeReadouts(strip.View(), {kSpeed, 300, 400, 500}, readouts), "9999  >x12<");
+  EXPECT_EQ(DecodeReadouts(strip.View(), PositionsAt(kSpeedField, 300, 400, 500), readouts),
+            "9999  >x12<");
 }
 
 TEST(SpeedGlyph, BlankOnlyWhenNothingIsLit) {
@@ -257,9 +259,9 @@ TEST(SpeedGlyph, BlankOnlyWhenNothingIsLit) {
   };
   for (const Case& c : cases) {
     StripImage strip;
-    if (c.marker_lit) PutPixel(strip.Surface(), kSpeed + 5, 3, kHudSpeed);
-    if (c.sample_lit) PutPixel(strip.Surface(), kSpeed + 1, 5, kHudSpeed);
-    const int code = SpeedGlyph(strip.View(), kSpeed);
+    if (c.marker_lit) PutPixel(strip.Surface(), kSpeedField + 5, 3, kHudSpeed);
+    if (c.sample_lit) PutPixel(strip.Surface(), kSpeedField + 1, 5, kHudSpeed);
+    const int code = SpeedGlyph(strip.View(), kSpeedField);
     EXPECT_EQ(code, c.code) << c.marker_lit << c.sample_lit;
     EXPECT_EQ(GlyphChar(code), c.character);
   }
@@ -330,8 +332,9 @@ TEST(DecodeReadouts, AnyPositionIsSafe) {
                            668,     704,         100000,  INT_MAX - 38, INT_MAX};
   for (int x : positions) {
     Readouts readouts;
-    DecodeReadouts(strip.View(), {x, x, x, x}, readouts);
-    EXPECT_FALSE(readouts.vertical != kInvalidReading || readouts.speed != kInvalidReading) << x;
+    DecodeReadouts(strip.View(), PositionsAt(x, x, x, x), readouts);
+    EXPECT_FALSE(readouts[kVertical] != kInvalidReading || readouts[kSpeed] != kInvalidReading)
+        << x;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "recognition/decode.h"
 #include "recognition/strip_image.h"
 #include "recognition/strip_painter.h"
+#include "support/field_positions.h"
 
 namespace kestrova {
 namespace {
@@ -196,10 +197,10 @@ TEST(StripPainter, HudOnAWholeScreenDecodesFromItsTopRows) {
   PaintGField(screen.Surface(), 300, 3.7f, kHudGreen, kHudBackground);
   PaintGField(screen.Surface(), 400, -2.4f, kHudRed, kHudBackground);
   Readouts readouts;
-  EXPECT_EQ(DecodeReadouts(screen.View(), {171, 300, 400, 500}, readouts), " 64  > 64<");
-  EXPECT_EQ(readouts.vertical, 3.7f);
-  EXPECT_EQ(readouts.lateral, -2.4f);
-  EXPECT_EQ(readouts.acceleration, kInvalidReading);
+  EXPECT_EQ(DecodeReadouts(screen.View(), PositionsAt(171, 300, 400, 500), readouts), " 64  > 64<");
+  EXPECT_EQ(readouts[kVertical], 3.7f);
+  EXPECT_EQ(readouts[kLateral], -2.4f);
+  EXPECT_EQ(readouts[kAcceleration], kInvalidReading);
   // Nothing below the strip is touched.
   for (std::size_t i = 10 * screen.stride; i < screen.bytes.size(); ++i) {
     ASSERT_EQ(screen.bytes[i], 0) << "byte " << i;

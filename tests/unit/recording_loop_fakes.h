@@ -164,8 +164,8 @@ class ScriptedReader : public PassReader {
   void Calibrate(const CaptureStrip&, FieldPositions& positions, Readouts& readouts,
                  CalibrationOutput& output) override {
     calibrated_passes.push_back(platform->passes);
-    positions.speed_x = 171;
-    readouts = Readouts{kInvalidReading, kInvalidReading, kInvalidReading, kInvalidReading};
+    positions[kSpeed] = 171;
+    readouts.fill(kInvalidReading);
     output.PaintText(0, 20, "Shunt1 = 171    ");
     output.AppendListLine("calibrated");
   }
@@ -173,10 +173,16 @@ class ScriptedReader : public PassReader {
     // The strip of this pass must be the one just copied.
     if (strip.top_row == nullptr ||
         strip.top_row[0] != static_cast<std::uint8_t>(platform->passes)) {
-      readouts = Readouts{kInvalidReading, kInvalidReading, kInvalidReading, kInvalidReading};
+      readouts.fill(kInvalidReading);
       return;
     }
-    readouts = script ? script(platform->passes) : Readouts{1, 0, 0, 50};
+    if (script) {
+      readouts = script(platform->passes);
+      return;
+    }
+    readouts = Readouts{};  // vertical 1, speed 50
+    readouts[kVertical] = 1;
+    readouts[kSpeed] = 50;
   }
 };
 
@@ -239,10 +245,17 @@ struct LoopRig : RecordingState<FakeRecordingPlatform> {
 };
 
 inline Readouts Valid(float vertical, float lateral, float acceleration, float speed) {
-  return Readouts{vertical, lateral, acceleration, speed};
+  Readouts readouts;
+  readouts[kVertical] = vertical;
+  readouts[kLateral] = lateral;
+  readouts[kAcceleration] = acceleration;
+  readouts[kSpeed] = speed;
+  return readouts;
 }
 inline Readouts Invalid() {
-  return Readouts{kInvalidReading, kInvalidReading, kInvalidReading, kInvalidReading};
+  Readouts readouts;
+  readouts.fill(kInvalidReading);
+  return readouts;
 }
 
 }  // namespace kestrova::testing

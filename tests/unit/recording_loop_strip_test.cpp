@@ -67,10 +67,10 @@ TEST(RecordingLoopOnStrips, FindsTheFieldsThenRecordsWhatTheSimulatorShows) {
   };
   rig.Record(3);
 
-  EXPECT_EQ(rig.positions.speed_x, 171);
-  EXPECT_EQ(rig.positions.vertical_x, 300);
-  EXPECT_EQ(rig.positions.lateral_x, 400);
-  EXPECT_EQ(rig.positions.acceleration_x, 500);
+  EXPECT_EQ(rig.positions[kSpeed], 171);
+  EXPECT_EQ(rig.positions[kVertical], 300);
+  EXPECT_EQ(rig.positions[kLateral], 400);
+  EXPECT_EQ(rig.positions[kAcceleration], 500);
   // Pass 1 searched the whole speed range in vain; pass 2 found every field and listed them.
   const auto& lines = rig.window.list_lines;
   ASSERT_EQ(lines.size(), 201u + 29u + 4u);

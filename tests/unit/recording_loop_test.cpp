@@ -126,7 +126,7 @@ TEST(RecordingLoop, CalibratesUntilTheFirstValidPassAndAfterAHundredInvalid) {
     // Calibration shows its progress on the simulator and lists in the main window.
     EXPECT_EQ(rig.Events("text 0,20 Shunt1 = 171").size(), c.calibrated.size()) << c.what;
     EXPECT_EQ(rig.window.list_lines.size(), c.calibrated.size()) << c.what;
-    EXPECT_EQ(rig.positions.speed_x, 171) << c.what;
+    EXPECT_EQ(rig.positions[kSpeed], 171) << c.what;
   }
 }
 

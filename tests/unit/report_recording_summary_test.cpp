@@ -7,6 +7,9 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "recording/store_ops.h"
 #include "report/recording_summary.h"
@@ -107,6 +110,19 @@ TEST_F(ReportTest, EmptyRecordingHasNoDurationOrDistanceAndJsonStaysValidOverNan
   EXPECT_NE(json.find("\"low\":null"), std::string::npos) << json;
   EXPECT_EQ(json.find(":nan"), std::string::npos) << json;  // only inside the line text
   EXPECT_NE(json.find("\"distance_unit\":\"metres\""), std::string::npos);
+}
+
+// A column for every channel of the table, in the order of a sample's values.
+TEST(SamplesCsvHeader, NamesTheTimeEveryChannelInOrderAndTheDistance) {
+  std::vector<std::string> columns;
+  std::stringstream header(SamplesCsvHeader());
+  for (std::string column; std::getline(header, column, ',');) columns.push_back(column);
+  ASSERT_EQ(columns.size(), std::size_t{kChannelCount} + 2);
+  EXPECT_EQ(columns.front(), "time_ms");
+  for (Channel c : kAllChannels) {
+    EXPECT_EQ(columns[c + 1].rfind(kChannels[c].name, 0), 0u) << columns[c + 1];
+  }
+  EXPECT_EQ(columns.back(), "distance");
 }
 
 TEST_F(ReportTest, CsvAndDistanceLinesCoverTheirSlots) {

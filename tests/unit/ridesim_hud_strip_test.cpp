@@ -46,19 +46,14 @@ TEST(HudStrip, CalibrationFindsShiftedFieldsAndReadsTheValues) {
     SilentOutput output;
     CalibrateFields(strip.Capture(), positions, readouts, output);
     const HudLayout expected = ShiftedLayout(c.shift);
-    if (expected.speed_x <= 199) {  // the speed search starts at 199
-      EXPECT_EQ(positions.speed_x, expected.speed_x) << c.shift;
-      EXPECT_EQ(positions.vertical_x, expected.vertical_x) << c.shift;
-      EXPECT_EQ(positions.lateral_x, expected.lateral_x) << c.shift;
-      EXPECT_EQ(positions.acceleration_x, expected.acceleration_x) << c.shift;
+    if (expected[kSpeed] <= 199) {  // the speed search starts at 199
+      EXPECT_EQ(InFieldOrder(positions), InFieldOrder(expected)) << c.shift;
     }
-    const FieldPositions exact{expected.speed_x, expected.vertical_x, expected.lateral_x,
-                               expected.acceleration_x};
-    DecodeReadouts(strip.Capture(), exact, readouts);
-    EXPECT_FLOAT_EQ(readouts.vertical, c.values.vertical / 10.0f) << c.shift;
-    EXPECT_FLOAT_EQ(readouts.lateral, c.values.lateral / 10.0f) << c.shift;
-    EXPECT_FLOAT_EQ(readouts.acceleration, c.values.acceleration / 10.0f) << c.shift;
-    EXPECT_FLOAT_EQ(readouts.speed, static_cast<float>(c.values.speed)) << c.shift;
+    DecodeReadouts(strip.Capture(), expected, readouts);
+    EXPECT_FLOAT_EQ(readouts[kVertical], c.values.vertical / 10.0f) << c.shift;
+    EXPECT_FLOAT_EQ(readouts[kLateral], c.values.lateral / 10.0f) << c.shift;
+    EXPECT_FLOAT_EQ(readouts[kAcceleration], c.values.acceleration / 10.0f) << c.shift;
+    EXPECT_FLOAT_EQ(readouts[kSpeed], static_cast<float>(c.values.speed)) << c.shift;
   }
 }
 
@@ -68,12 +63,12 @@ TEST(HudStrip, StrongGValuesAreRedAndStillRead) {
   PaintHudChanges(strip.Surface(), layout, std::nullopt, HudValues{26, -25, -30, 50});
   const CaptureStrip capture = strip.Capture();
   // The colour probe of each field: red mode has a dark green byte.
-  EXPECT_LT(strip.Byte(layout.vertical_x + 13, 3, 1), 128);
-  EXPECT_GE(strip.Byte(layout.vertical_x + 13, 3, 2), 128);
-  EXPECT_GE(strip.Byte(layout.lateral_x + 13, 3, 1), 128) << "-2.5 is still green";
-  EXPECT_FLOAT_EQ(DecodeGField(capture, layout.vertical_x), 2.6f);
-  EXPECT_FLOAT_EQ(DecodeGField(capture, layout.lateral_x), -2.5f);
-  EXPECT_FLOAT_EQ(DecodeGField(capture, layout.acceleration_x), -3.0f);
+  EXPECT_LT(strip.Byte(layout[kVertical] + 13, 3, 1), 128);
+  EXPECT_GE(strip.Byte(layout[kVertical] + 13, 3, 2), 128);
+  EXPECT_GE(strip.Byte(layout[kLateral] + 13, 3, 1), 128) << "-2.5 is still green";
+  EXPECT_FLOAT_EQ(DecodeGField(capture, layout[kVertical]), 2.6f);
+  EXPECT_FLOAT_EQ(DecodeGField(capture, layout[kLateral]), -2.5f);
+  EXPECT_FLOAT_EQ(DecodeGField(capture, layout[kAcceleration]), -3.0f);
 }
 
 TEST(HudStrip, RepaintsOnlyChangedFieldsAndLeavesTheRestAlone) {
@@ -91,10 +86,10 @@ TEST(HudStrip, RepaintsOnlyChangedFieldsAndLeavesTheRestAlone) {
   second.speed = 41;
   const RepaintedFields repainted = PaintHudChanges(surface, layout, first, second);
   ASSERT_EQ(repainted.count, 2);
-  EXPECT_EQ(repainted.rects[0].x, layout.speed_x);
-  EXPECT_EQ(repainted.rects[1].x, layout.lateral_x);
+  EXPECT_EQ(repainted.rects[0].x, layout[kSpeed]);
+  EXPECT_EQ(repainted.rects[1].x, layout[kLateral]);
   for (int x = 0; x < 19; ++x) EXPECT_EQ(strip.Byte(x, 0, 2), 0xFF) << "indicator kept at " << x;
-  EXPECT_FLOAT_EQ(DecodeGField(strip.Capture(), layout.lateral_x), 0.3f);
+  EXPECT_FLOAT_EQ(DecodeGField(strip.Capture(), layout[kLateral]), 0.3f);
 }
 
 }  // namespace

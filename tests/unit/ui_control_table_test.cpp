@@ -5,9 +5,14 @@
 #ifdef _WIN32
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <iterator>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "ui/control_table.h"
 #include "ui/window_settings.h"
@@ -76,6 +81,43 @@ TEST(ControlTable, EveryRowNamesControlsThatExistAndFitIt) {
   std::set<int> pictures;
   for (const ControlRow& row : ControlTable()) pictures.insert(row.picture);
   for (int picture : kIndicatorPictures) EXPECT_TRUE(pictures.contains(picture)) << picture;
+}
+
+// The value names are what users' registries hold: each keeps its control and its place.
+TEST(ControlTable, SettingsKeepTheirValueNamesControlsAndOrder) {
+  const std::pair<std::string_view, ControlId> expected[] = {
+      {"Color1", kVerticalColorButton},
+      {"Color2", kLateralColorButton},
+      {"Color3", kAccelerationColorButton},
+      {"Color4", kVerticalLimitColorButton},
+      {"Color5", kLateralLimitColorButton},
+      {"Color6", kAccelerationLimitColorButton},
+      {"Color7", kSpeedColorButton},
+      {"Color8", kBackgroundColorButton},
+      {"Color9", kGridLinesColorButton},
+      {"Position1", kVerticalMaxUpDown},
+      {"Position2", kVerticalMinUpDown},
+      {"Position3", kLateralMaxUpDown},
+      {"Position4", kLateralMinUpDown},
+      {"Position5", kAccelerationMaxUpDown},
+      {"Position6", kAccelerationMinUpDown},
+      {"TrackBar1", kTimeScaleBar},
+      {"TrackBar2", kTimePositionBar},
+      {"TrackBar3", kYPositionBar},
+      {"Check1", kShowVerticalBox},
+      {"Check2", kShowLateralBox},
+      {"Check3", kShowAccelerationBox},
+      {"Check4", kOptimizeDataBox},
+      {"Check5", kAutoBrakesBox},
+      {"Check6", kShowSpeedBox},
+      {"Check7", kAutoChangeCarBox},
+  };
+  const std::span<const Setting> settings = WindowSettings();
+  ASSERT_EQ(settings.size(), std::size(expected));
+  for (std::size_t k = 0; k < settings.size(); ++k) {
+    EXPECT_EQ(settings[k].value_name, expected[k].first) << k;
+    EXPECT_EQ(settings[k].control, expected[k].second) << expected[k].first;
+  }
 }
 
 TEST(ControlTable, EverySettingBelongsToOneControlThatCanHoldIt) {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <tuple>
+#include <string_view>
 #include <vector>
 
 #include "channels/channels.h"
@@ -19,6 +19,7 @@
 #include "recognition/strip_bmp.h"
 #include "recognition/strip_layout.h"
 #include "text/format.h"
+#include "text/kept_names.h"
 
 namespace kestrova::cli {
 namespace {
@@ -37,8 +38,8 @@ const OptionSpec kFieldsOption = {
     .help = FormatText(
         "the strip columns where the speed, vertical, lateral and acceleration fields start, %s "
         "whole numbers (default %d,%d,%d,%d, as a new installation has)",
-        {kFieldsWord, FieldPositions{}.speed_x, FieldPositions{}.vertical_x,
-         FieldPositions{}.lateral_x, FieldPositions{}.acceleration_x}),
+        {kFieldsWord, FieldPositions{}[kSpeed], FieldPositions{}[kVertical],
+         FieldPositions{}[kLateral], FieldPositions{}[kAcceleration]}),
     .former_name = "--shunts"};
 const OptionSpec kCalibrateOption = {
     "--calibrate", "",
@@ -82,14 +83,12 @@ struct Options {
 };
 
 bool ParseFieldPositions(std::string_view text, FieldPositions& positions) {
-  std::int32_t* targets[] = {&positions.speed_x, &positions.vertical_x, &positions.lateral_x,
-                             &positions.acceleration_x};
   const std::vector<std::string_view> parts = SplitCommas(text);
-  if (parts.size() != std::size(targets)) return false;
+  if (parts.size() != kFieldOrder.size()) return false;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const auto value = ParseInteger(parts[i], -kMaxPosition, kMaxPosition);
     if (!value) return false;
-    *targets[i] = static_cast<std::int32_t>(*value);
+    positions[kFieldOrder[i]] = static_cast<std::int32_t>(*value);
   }
   return true;
 }
@@ -216,7 +215,7 @@ struct DecodeExplanation {
   Readouts readouts{};
   std::string speed_trace{};
   struct Field {
-    const char* name;
+    std::string_view name;
     int x;
     std::string reading;  // ReadingText
     std::string why;      // the field's explanation
@@ -237,14 +236,12 @@ DecodeExplanation ExplainStrip(const CaptureStrip& strip, const Options& options
     e.calibration = std::move(calibration.lines);
   }
   e.speed_trace = DecodeReadouts(strip, at, e.readouts);
-  for (const auto& [name, x, value] :
-       {std::tuple{"vertical", at.vertical_x, e.readouts.vertical},
-        std::tuple{"lateral", at.lateral_x, e.readouts.lateral},
-        std::tuple{"acceleration", at.acceleration_x, e.readouts.acceleration}}) {
-    e.fields.push_back({name, x, ReadingText(value, false), ExplainGField(strip, x)});
+  for (const Channel c : {kVertical, kLateral, kAcceleration}) {
+    e.fields.push_back(
+        {kChannels[c].name, at[c], ReadingText(e.readouts[c], false), ExplainGField(strip, at[c])});
   }
-  e.fields.push_back({"speed", at.speed_x, ReadingText(e.readouts.speed, true),
-                      ExplainSpeedField(strip, at.speed_x, DecodeSpeedField(strip, at.speed_x))});
+  e.fields.push_back({kChannels[kSpeed].name, at[kSpeed], ReadingText(e.readouts[kSpeed], true),
+                      ExplainSpeedField(strip, at[kSpeed], DecodeSpeedField(strip, at[kSpeed]))});
   return e;
 }
 
@@ -252,8 +249,8 @@ std::string ExplanationText(const DecodeExplanation& e) {
   const FieldPositions& at = e.at;
   std::string out;
   AppendFormatted(out, "%s: positions %s speed %d, vertical %d, lateral %d, acceleration %d\n",
-                  {e.path, e.calibrated ? "found by calibration:" : "given:", at.speed_x,
-                   at.vertical_x, at.lateral_x, at.acceleration_x});
+                  {e.path, e.calibrated ? "found by calibration:" : "given:", at[kSpeed],
+                   at[kVertical], at[kLateral], at[kAcceleration]});
   for (const DecodeExplanation::Field& field : e.fields) {
     AppendFormatted(out, "%-12s at %4d: %-5s %s\n",
                     {field.name, field.x, field.reading, field.why});
@@ -273,15 +270,13 @@ std::string ExplanationJson(const DecodeExplanation& e) {
   Json json;
   const Readouts& r = e.readouts;
   // The readings as the program stores them: 9999 for one that did not read.
-  for (const auto& [key, value, whole] :
-       {std::tuple{"vertical", r.vertical, false}, std::tuple{"lateral", r.lateral, false},
-        std::tuple{"acceleration", r.acceleration, false}, std::tuple{"speed", r.speed, true}}) {
-    json[key] = JsonNumberText(ReadingText(value, whole));
+  for (const Channel c : kAllChannels) {
+    json[std::string(kChannels[c].name)] = JsonNumberText(ReadingText(r[c], c == kSpeed));
   }
-  json["speed_trace"] = e.speed_trace;
+  json[kDecodeSpeedTraceKey] = e.speed_trace;
   if (e.calibrated) {
-    json["shunts"] = {e.at.speed_x, e.at.vertical_x, e.at.lateral_x, e.at.acceleration_x};
-    json["list"] = e.calibration;
+    json[kDecodePositionsKey] = InFieldOrder(e.at);
+    json[kDecodeListKey] = e.calibration;
   }
   return JsonLine(json);
 }

@@ -21,7 +21,7 @@ const OptionSpec kFromOption = {"--from", "MS",
 const OptionSpec kToOption = {"--to", "MS",
                               "only samples up to this time, in milliseconds, inclusive"};
 
-const std::string kSummary = "write the samples as CSV: " + std::string(kSamplesCsvHeader);
+const std::string kSummary = "write the samples as CSV: " + SamplesCsvHeader();
 
 const CommandSyntax kSyntax = {
     .name = "export",

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "storage/atomic_file.h"
+#include "text/io_chunk.h"
 
 namespace kestrova::cli {
 
@@ -31,12 +32,11 @@ class StdoutText {
  public:
   std::string& buffer() { return buffer_; }  // append here, then call Written()
   void Written() {
-    if (buffer_.size() >= kChunkBytes) Flush();
+    if (buffer_.size() >= kIoChunkBytes) Flush();
   }
   int Finish();  // writes the rest: PrintToStdout's status
 
  private:
-  static constexpr std::size_t kChunkBytes = 1 << 20;
   void Flush();
   std::string buffer_;
 };

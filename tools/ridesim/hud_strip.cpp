@@ -5,8 +5,12 @@
 namespace kestrova::ridesim {
 
 HudLayout ShiftedLayout(int shift) {
-  return HudLayout{kSpeedFieldX + shift, kVerticalFieldX + shift, kLateralFieldX + shift,
-                   kAccelerationFieldX + shift};
+  HudLayout layout;
+  layout[kSpeed] = kSpeedFieldX + shift;
+  layout[kVertical] = kVerticalFieldX + shift;
+  layout[kLateral] = kLateralFieldX + shift;
+  layout[kAcceleration] = kAccelerationFieldX + shift;
+  return layout;
 }
 
 namespace {
@@ -27,17 +31,17 @@ RepaintedFields PaintHudChanges(const PixelSurface& strip, const HudLayout& layo
   RepaintedFields out;
   // Colour follows the value, so a changed value is the only reason to repaint.
   if (!shown || shown->speed != now.speed) {
-    PaintSpeedField(strip, layout.speed_x, now.speed, kHudSpeed, kHudBackground);
-    out.rects[out.count++] = SpeedFieldRect(layout.speed_x);
+    PaintSpeedField(strip, layout[kSpeed], now.speed, kHudSpeed, kHudBackground);
+    out.rects[out.count++] = SpeedFieldRect(layout[kSpeed]);
   }
   if (!shown || shown->vertical != now.vertical) {
-    PaintG(strip, layout.vertical_x, now.vertical, out);
+    PaintG(strip, layout[kVertical], now.vertical, out);
   }
   if (!shown || shown->lateral != now.lateral) {
-    PaintG(strip, layout.lateral_x, now.lateral, out);
+    PaintG(strip, layout[kLateral], now.lateral, out);
   }
   if (!shown || shown->acceleration != now.acceleration) {
-    PaintG(strip, layout.acceleration_x, now.acceleration, out);
+    PaintG(strip, layout[kAcceleration], now.acceleration, out);
   }
   return out;
 }

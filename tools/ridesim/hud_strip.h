@@ -7,16 +7,13 @@
 #include <optional>
 
 #include "hud_values.h"
+#include "recognition/readouts.h"
 #include "recognition/strip_painter.h"
 
 namespace kestrova::ridesim {
 
-struct HudLayout {
-  int speed_x;
-  int vertical_x;
-  int lateral_x;
-  int acceleration_x;
-};
+// Where each channel's field lies on the strip, as the decoder's positions give it.
+using HudLayout = FieldPositions;
 
 // The fields at their usual columns moved `shift` columns to the right.
 HudLayout ShiftedLayout(int shift);

@@ -19,6 +19,7 @@
 #include "ride_frames.h"
 #include "ride_player.h"
 #include "text/format.h"
+#include "text/kept_names.h"
 #include "win32/counter_clock.h"
 #include "win32/offscreen_bitmap.h"
 #include "win32/win32_api.h"
@@ -52,7 +53,7 @@ void ReportError(const std::string& message) {
     std::fprintf(stderr, "ridesim: %s\n", message.c_str());
     std::fflush(stderr);
   } else {
-    MessageBoxA(nullptr, message.c_str(), "Kestrova Demo Ride", MB_OK | MB_ICONERROR);
+    MessageBoxA(nullptr, message.c_str(), kDemoRideTitle, MB_OK | MB_ICONERROR);
   }
 }
 
@@ -130,11 +131,11 @@ class RideWindow final : public win32::WindowBase, private FrameOutput {
 };
 
 bool RideWindow::Create() {
-  constexpr const char* kClassName = "KestrovaDemoRide";
+  constexpr const char* kClassName = kDemoRideClass;
   if (!RegisterClassOnce(kClassName, LoadCursor(nullptr, IDC_ARROW), nullptr)) return false;
   if (!CreateBackBuffer()) return false;
-  if (!CreateWindowFor(0, kClassName, "Kestrova Demo Ride", WS_POPUP | WS_VISIBLE, 0, 0, kWidth,
-                       kHeight, nullptr, nullptr)) {
+  if (!CreateWindowFor(0, kClassName, kDemoRideTitle, WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
+                       nullptr, nullptr)) {
     return false;
   }
   // The ride starts when the window is there, however long the start-up took (the first start in
@@ -175,12 +176,12 @@ void RideWindow::PaintStripBase() {
     COLORREF colour;
   };
   const Label labels[] = {
-      {layout_.speed_x - 26, "SPD", kLabelBlue},
-      {layout_.speed_x + 34, "mph", kLabelViolet},
-      {layout_.vertical_x - 30, "VERT", kLabelBlue},
-      {layout_.lateral_x - 24, "LAT", kLabelBlue},
-      {layout_.acceleration_x - 26, "ACC", kLabelBlue},
-      {layout_.acceleration_x + 44, "G", kLabelViolet},
+      {layout_[kSpeed] - 26, "SPD", kLabelBlue},
+      {layout_[kSpeed] + 34, "mph", kLabelViolet},
+      {layout_[kVertical] - 30, "VERT", kLabelBlue},
+      {layout_[kLateral] - 24, "LAT", kLabelBlue},
+      {layout_[kAcceleration] - 26, "ACC", kLabelBlue},
+      {layout_[kAcceleration] + 44, "G", kLabelViolet},
   };
   for (const Label& label : labels) {
     SetTextColor(dc, label.colour);
