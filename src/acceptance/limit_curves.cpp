@@ -63,7 +63,9 @@ std::string_view AxisName(Channel axis) {
 }
 
 std::string SideName(AxisSide side) {
-  return (side.side == Side::kPositive ? "+" : "-") + std::string(AxisName(side.axis));
+  std::string name(1, side.side == Side::kPositive ? '+' : '-');
+  name += AxisName(side.axis);
+  return name;
 }
 
 const LimitCurves& PublishedLimitCurves() {
