@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "storage/atomic_file_system_win32.h"
 #include "storage/recording_file_win32.h"
 #include "win32/system_reason.h"
 
@@ -57,10 +58,10 @@ std::wstring AskForFile(HWND owner, bool save) {
 bool SaveRecordingCommand(HWND owner, const SampleStore& store) {
   const std::wstring path = AskForFile(owner, /*save=*/true);
   if (path.empty()) return false;
-  const DWORD error = SaveRecordingFileWin32(path, store);
-  if (error == ERROR_SUCCESS) return true;
+  const SaveResult saved = SaveRecordingFile(path, store, Win32FileSystem());
+  if (saved.ok) return true;
   const std::wstring text = L"The recording could not be saved to\n" + path + L"\n\n" +
-                            win32::SystemMessage(error) +
+                            win32::WideFromUtf8(saved.error) +
                             L"\n\nAny earlier file of that name is unchanged.";
   MessageBoxW(owner, text.c_str(), L"Kestrova", MB_OK | MB_ICONERROR);
   return false;

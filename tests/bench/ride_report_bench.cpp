@@ -12,9 +12,9 @@
 
 #include "acceptance/acceptance_check.h"
 #include "acceptance/ride_alignment.h"
-#include "graph/ride_report.h"
 #include "recording/store_ops.h"
-#include "ride_report_text.h"
+#include "report/ride_report.h"
+#include "report/ride_report_text.h"
 #include "storage/recording_file.h"
 
 namespace kestrova {
