@@ -56,7 +56,11 @@ class CliReport(unittest.TestCase):
         b = self.recording("second.ksv", ONE_PEAK_MORE)
         out = self.run_cli("report", a, b)
         self.assertEqual(out.returncode, 0, out.stderr)
+        # The table, then the line that says where the acceptance limits come from.
         lines = out.stdout.splitlines()
+        self.assertEqual(lines[-1], "acceptance: limits as published in public summaries of "
+                                    "ASTM F2291; not a substitute for the standard")
+        lines = lines[:-1]
         header = lines[0]
         second_column = header.index(b)
         self.assertLess(header.index(a), second_column)
@@ -66,8 +70,11 @@ class CliReport(unittest.TestCase):
             left, right = line[header.index(a):second_column].strip(), line[second_column:]
             rows.setdefault(label, (left, right))
             self.assertTrue(line[second_column - 1] == " ", line)
-        differing = [label for label, (left, right) in rows.items()
-                     if left != right and label != "recording"]
+        # Of the figures before the rides' lining up and their acceptance check.
+        labels = list(rows)
+        figures = labels[:labels.index("lined up with the first ride")]
+        differing = [label for label in figures
+                     if rows[label][0] != rows[label][1] and label != "recording"]
         self.assertEqual(differing, ["peak lateral G"])
         self.assertEqual(rows["peak lateral G"], ("0 G at 1.000 s", "1.4 G (negative) at 1.700 s"))
         self.assertEqual(rows["airtime (vertical below 0 G)"][0], "0.500 s")
