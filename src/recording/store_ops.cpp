@@ -18,10 +18,6 @@ namespace {
 constexpr float kFeetPerMsPerMph = 0.0014666667f;
 constexpr float kMetresPerMsPerKph = 0.00027777778f;
 
-bool SameG(const Sample& a, const Sample& b) {
-  return a.vertical == b.vertical && a.lateral == b.lateral && a.acceleration == b.acceleration;
-}
-
 // Milliseconds between two sample times in wrapping 32-bit arithmetic, without signed overflow.
 std::int32_t WrappedInterval(std::int32_t from, std::int32_t to) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(to) -
@@ -44,6 +40,10 @@ float RoundToFloat(double value) {
 }
 
 }  // namespace
+
+bool SameG(const Sample& a, const Sample& b) {
+  return a.vertical == b.vertical && a.lateral == b.lateral && a.acceleration == b.acceleration;
+}
 
 void CompactSamples(SampleStore& store) {
   const std::int32_t count = store.CountInStore();

@@ -8,6 +8,9 @@
 
 namespace kestrova {
 
+// Whether two samples hold the same three G readings: compaction's test of a run.
+bool SameG(const Sample& a, const Sample& b);
+
 // "Optimize Data": drops every element of slots 1 .. count (the pending slot included) whose three
 // G values equal those of both its neighbours as they stood before, moves the kept ones down to
 // slots 1, 2, ... and sets the count to the number kept. Slot 0 stays where it is.

@@ -15,13 +15,14 @@ std::string Seconds(double ms) {
   return FormatText("%.3f s", {ms / 1000});
 }
 
+// Each side's words fit the table's label column (as wide as the airtime's label).
 std::string SideWords(AxisSide side) {
   const bool plus = side.side == Side::kPositive;
   switch (side.axis) {
     case kVertical:
-      return plus ? "vertical, into the seat" : "vertical, out of the seat";
+      return plus ? "into the seat" : "out of the seat";
     case kAcceleration:
-      return plus ? "acceleration, speeding up" : "acceleration, braking";
+      return plus ? "speeding up" : "braking";
     default:
       return plus ? "lateral, positive" : "lateral, negative";
   }
@@ -118,7 +119,7 @@ std::vector<RideRow> AcceptanceRows(const std::vector<RideColumn>& rides) {
                         {onset.g_per_s, Seconds(onset.time_ms), OnsetWords(onset.g_per_s)});
     });
   }
-  add("vertical below 0 G (filtered)", [](A a) { return BelowZeroCell(a.check); });
+  add("filtered vertical below 0 G", [](A a) { return BelowZeroCell(a.check); });
   return rows;
 }
 

@@ -10,7 +10,7 @@
 
 namespace kestrova {
 
-// "+Gz (vertical, into the seat)".
+// "+Gz (into the seat)", "-Gy (lateral, negative)".
 std::string SideTitle(AxisSide side);
 
 // "4.5 G for 1.453 s from 3.391 s: limit 5.09 G, margin 0.59 G".

@@ -2,15 +2,19 @@
 
 #include <cmath>
 
+#include "report/ride_report.h"
 #include "report/ride_report_text.h"
 #include "text/format.h"
 
 namespace kestrova {
 
 std::vector<std::span<const Sample>> CheckedStretches(const SampleStore& store) {
-  const std::int32_t count = store.CountInStore();
-  if (count == 0) return {};
-  return {std::span<const Sample>(store.slots.get(), static_cast<std::size_t>(count))};
+  std::vector<std::span<const Sample>> stretches;
+  for (const RidingStretch& s : RidingStretches(store)) {
+    stretches.emplace_back(store.slots.get() + s.first,
+                           static_cast<std::size_t>(s.last - s.first + 1));
+  }
+  return stretches;
 }
 
 RideAcceptance CheckRideAcceptance(const SampleStore& store, const AcceptanceLimits& limits) {

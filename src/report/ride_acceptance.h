@@ -28,8 +28,9 @@ struct RideAcceptance {
   AcceptanceLimits limits;
 };
 
-// The stretches of the store's samples that the check takes one by one: where the recording was
-// held (the automatic pause) or has a gap, no samples arrived, and a stretch ends.
+// The stretches of the store's samples that the check takes one by one: its riding stretches
+// between holds and gaps (RidingStretches), where no samples arrived and the strip showed
+// nothing the check could bridge.
 std::vector<std::span<const Sample>> CheckedStretches(const SampleStore& store);
 
 RideAcceptance CheckRideAcceptance(const SampleStore& store, const AcceptanceLimits& limits);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "recording/store_ops.h"
+
 namespace kestrova {
 namespace {
 
@@ -100,6 +102,12 @@ RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& 
         interval = 0;
       }
     }
+    const bool hold = i + 1 < count && IsHoldOrGap(s, slots[i + 1]);
+    if (hold) {
+      ++report.holds;
+      report.held_ms += interval;
+      interval = 0;
+    }
     report.duration_ms += interval;
 
     PerChannel<float> values{};
@@ -125,6 +133,10 @@ RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& 
       const Channel c = limit.channel;
       beyond[k].Add(readable[c] && Beyond(limit, values[c]), i, s.time, interval);
     }
+    if (hold) {
+      airtime.Close();
+      for (StretchTracker& tracker : beyond) tracker.Close();
+    }
   }
   airtime.Close();
   report.airtime = airtime.Result();
@@ -133,6 +145,23 @@ RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& 
     report.limits[k].beyond = beyond[k].Result();
   }
   return report;
+}
+
+bool IsHoldOrGap(const Sample& sample, const Sample& next) {
+  return std::int64_t{next.time} - sample.time > kHoldGapMs && !SameG(sample, next);
+}
+
+std::vector<RidingStretch> RidingStretches(const SampleStore& store) {
+  std::vector<RidingStretch> stretches;
+  const std::int32_t count = store.CountInStore();
+  std::int32_t first = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (i + 1 == count || IsHoldOrGap(store.slots[i], store.slots[i + 1])) {
+      stretches.push_back({first, i});
+      first = i + 1;
+    }
+  }
+  return stretches;
 }
 
 std::vector<std::pair<std::int32_t, std::int32_t>> AirtimeMoments(const SampleStore& store,
@@ -148,8 +177,13 @@ std::vector<std::pair<std::int32_t, std::int32_t>> AirtimeMoments(const SampleSt
       continue;
     }
     const std::int32_t first = i;
-    while (i < count && is_airtime(i)) ++i;
-    const std::int32_t end = i < count ? store.slots[i].time : store.slots[i - 1].time;
+    bool held = false;
+    while (i < count && is_airtime(i) && !held) {
+      held = i + 1 < count && IsHoldOrGap(store.slots[i], store.slots[i + 1]);
+      ++i;
+    }
+    // A moment that a hold ends lasts to its last sample's own time, as the recording's last.
+    const std::int32_t end = i < count && !held ? store.slots[i].time : store.slots[i - 1].time;
     moments.emplace_back(store.slots[first].time, end);
   }
   return moments;

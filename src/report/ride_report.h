@@ -4,7 +4,8 @@
 //
 // The samples are slots 0 .. count - 1; the pending slot is no sample. A sample's reading holds
 // from its time until the next sample's time, so every duration is a sum of sample intervals and
-// the last sample lasts 0. An interval whose time goes backwards lasts 0 as well. A peak's time is
+// the last sample lasts 0. An interval whose time goes backwards lasts 0 as well, and so does a
+// hold or a gap (IsHoldOrGap), which is counted apart. A peak's time is
 // that of the first sample reaching it. A value that is not finite is unreadable: it is counted,
 // and takes part in no peak, no airtime and no limit.
 
@@ -61,6 +62,8 @@ struct RideReport {
   std::int32_t last_time_ms = 0;
   std::int64_t duration_ms = 0;           // the sum of every sample's interval
   std::int32_t backward_steps = 0;        // intervals whose time goes backwards (counted as 0)
+  std::int32_t holds = 0;                 // holds and gaps (IsHoldOrGap), counted as 0
+  std::int64_t held_ms = 0;               // their intervals, summed
   PerChannel<std::int32_t> unreadable{};  // non-finite values
   bool distance_found = false;            // false without samples or when not finite
   float distance = 0;                     // the distance series up to the last sample
@@ -78,6 +81,25 @@ struct RideReport {
   }
 };
 
+// A hold or a gap: two consecutive samples more than kHoldGapMs apart whose G readings differ.
+// "Optimize Data" drops only samples whose G readings equal both neighbours' (SameG), so a long
+// interval between two samples it kept whose readings are equal is a stretch that held one value,
+// and counts as ride time at it; one whose readings differ compaction cannot have made: nothing
+// was recorded then (an automatic pause held the recording until it went on, or no reading could
+// be read). The sample before a hold or gap lasts nothing, like the last sample, and a run of
+// samples (airtime, beyond a limit) ends there.
+inline constexpr std::int32_t kHoldGapMs = 500;
+bool IsHoldOrGap(const Sample& sample, const Sample& next);
+
+// A stretch of riding between holds and gaps: slots `first` .. `last`, both included.
+struct RidingStretch {
+  std::int32_t first = 0;
+  std::int32_t last = 0;
+};
+// The stretches of the store's samples between its holds and gaps, in order; together they hold
+// every sample (none without samples).
+std::vector<RidingStretch> RidingStretches(const SampleStore& store);
+
 // The channel whose readings below the threshold are airtime.
 inline constexpr Channel kAirtimeChannel = kVertical;
 
@@ -87,7 +109,8 @@ inline bool IsAirtime(float reading, float below) {
 }
 
 // The runs of the store's samples below the airtime threshold, each from its first sample's time
-// to the time of the sample after its last (its own time for the recording's last sample).
+// to the time of the sample after its last (its own time for the recording's last sample and for
+// a sample before a hold or gap).
 std::vector<std::pair<std::int32_t, std::int32_t>> AirtimeMoments(const SampleStore& store,
                                                                   float below);
 

@@ -99,6 +99,14 @@ std::vector<RideRow> RideReportRows(const std::vector<RideColumn>& rides) {
   add("recording", [](C c, R) { return c.file; });
   add("samples", [](C, R r) { return std::to_string(r.samples); });
   add("duration", [](C, R r) { return Seconds(r.duration_ms); });
+  const bool any_holds = std::any_of(rides.begin(), rides.end(),
+                                     [](const RideColumn& c) { return c.report.holds > 0; });
+  if (any_holds) {
+    add("holds and gaps", [](C, R r) {
+      return r.holds == 0 ? std::string("0")
+                          : std::to_string(r.holds) + " (" + Seconds(r.held_ms) + " in all)";
+    });
+  }
   auto add_peak = [&](std::string label, Channel channel, PerChannel<RidePeak> RideReport::*peaks) {
     add(std::move(label),
         [channel, peaks](C c, R r) { return PeakText((r.*peaks)[channel], channel, c.mph); });

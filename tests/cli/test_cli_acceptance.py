@@ -113,6 +113,21 @@ class CliAcceptance(unittest.TestCase):
         self.assertEqual({k: v["g_per_s"] for k, v in acceptance["onset"].items()},
                          {"vertical": 0, "lateral": 0, "acceleration": 0})
 
+    def test_each_stretch_between_holds_is_checked_on_its_own(self):
+        # 3 s at 4.5 G is beyond the +Gz curve; a hold of 0.8 s in the middle (no samples, the
+        # readings on either side differ) leaves two stretches that each pass.
+        whole = synthetic_ride("vertical", 4.5, 3)
+        held = [row for row in whole if not 4600 < row[0] < 5400]
+        after = next(k for k, row in enumerate(held) if row[0] >= 5400)
+        held[after] = (held[after][0], 4.6) + held[after][2:]
+        for rows, stretches, passes in ((whole, 1, False), (held, 2, True)):
+            with self.subTest(stretches=stretches):
+                rec = write_recording(self.dir.name, "ride.ksv", rows)
+                ride = self.report_json(rec)[0]
+                self.assertEqual(ride["holds"]["count"], stretches - 1)
+                self.assertEqual(ride["acceptance"]["stretches"], stretches)
+                self.assertEqual(ride["acceptance"]["sides"][0]["pass"], passes)
+
     def test_a_user_curve_file_replaces_the_curves_it_names(self):
         rec = write_recording(self.dir.name, "ride.ksv", synthetic_ride("vertical", 5.6, 1.5))
         curves = self.path("long-six.csv")

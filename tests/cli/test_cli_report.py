@@ -11,7 +11,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from test_cli_files import CLI  # noqa: E402
-from test_cli_report_page import write_recording  # noqa: E402
+from test_cli_report_page import hills_ride, write_recording  # noqa: E402
 
 # Two airtime moments below 0 G: 200 ms from 1.1 s and 300 ms from 1.6 s.
 TWO_MOMENTS = [(1000, 1.0, 0, 0, 40), (1100, -0.2, 0, 0, 41), (1200, -0.5, 0, 0, 42),
@@ -22,6 +22,54 @@ ONE_PEAK_MORE = [row if row[0] != 1700 else (1700, -0.1, -1.4, 0, 45) for row in
 # Vertical G above the default 4.9 G for exactly 437 ms (a reading of exactly 4.9 is inside).
 LIMIT_HELD = [(0, 1.0, 0, 0, 20), (263, 5.5, 0, 0, 20), (500, 4.95, 0, 0, 20),
               (700, 4.9, 0, 0, 20), (800, 1.0, 0, 0, 20)]
+
+
+def lateral_ride(hold_ms):
+    """16 ms a sample, lateral above the 1.9 G limit for 3.95 s from 30 s; with `hold_ms` the
+    recording is held that long after the sample that broke the limit (an automatic pause)."""
+    rows = []
+    for t in range(0, 60001, 16):
+        wave = 0.1 * (t % 160) / 16
+        lateral = 2.2 if 30000 <= t < 33950 else wave
+        rows.append((t + hold_ms if t > 30000 else t, 1.0 + wave, lateral, 0.1, 40))
+    return rows
+
+
+def constant_ride():
+    """16 ms a sample, vertical G at 4.0 G for 2 s from 4 s and changing readings elsewhere."""
+    return [(t, 4.0 if 4000 <= t < 6000 else 1.0 + 0.1 * (t % 112) / 16, 0, 0, 40)
+            for t in range(0, 10000, 16)]
+
+
+# The report of test_cli_report_page's hills ride as it was before holds were told apart from
+# the rest of a ride: an ordinary ride's figures stay as they were.
+HILLS_REPORT = """\
+samples                        1500
+duration                       29.980 s
+top speed                      45 mph at 0.000 s
+estimated distance             1978.6 feet
+peak positive vertical G       4 G at 4.500 s
+peak negative vertical G       -0.5 G at 8.000 s
+peak lateral G                 1.5 G (positive) at 19.000 s
+peak forward G                 0.6 G at 4.500 s
+lowest acceleration G          0 G at 0.000 s
+airtime (vertical below 0 G)   3.300 s
+  airtime moments              3
+  longest airtime              1.100 s from 7.460 s
+vertical above 4.9 G           0.000 s
+  longest                      -
+vertical below -2 G            0.000 s
+  longest                      -
+lateral above 1.9 G            0.000 s
+  longest                      -
+lateral below -1.9 G           0.000 s
+  longest                      -
+acceleration above 2 G         0.000 s
+  longest                      -
+acceleration below -2 G        0.000 s
+  longest                      -
+unreadable values              0
+"""
 
 KEYS = {
     "top_speed": {"value", "time_s"},
@@ -168,6 +216,42 @@ class CliReport(unittest.TestCase):
                     self.assertEqual(ride["top_speed"]["value"], 40)
                     self.assertIsNone(ride["distance"]["value"])
                     self.assertEqual(ride["limits"][0]["total_s"], 0)
+
+    def test_holds_and_gaps_are_no_ride_time_and_a_held_value_is(self):
+        held = self.recording("held.ksv", lateral_ride(50000))
+        constant = self.recording("constant.ksv", constant_ride())
+        compacted = os.path.join(self.dir.name, "compacted.ksv")
+        out = self.run_cli("compact", constant, compacted)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        # (recording, limits, the limit looked at, its time beyond, duration, holds, held)
+        cases = [
+            (self.recording("ride.ksv", lateral_ride(0)), [], 2, 3.952, 60, 0, 0),
+            (held, [], 2, 3.936, 59.984, 1, 50.016),
+            (compacted, ["--limits", "39,-20,19,-19,20,-20"], 0, 2, 9.984, 0, 0),
+        ]
+        for rec, limits, limit, beyond_s, duration_s, holds, held_s in cases:
+            with self.subTest(rec=os.path.basename(rec)):
+                ride = self.report_json(rec, *limits)[0]
+                self.assertEqual(ride["limits"][limit]["total_s"], beyond_s)
+                self.assertEqual(ride["duration_s"], duration_s)
+                self.assertEqual(ride["holds"], {"count": holds, "total_s": held_s})
+        text = self.run_cli("report", held).stdout
+        self.assertIn("\nholds and gaps                 1 (50.016 s in all)\n", text)
+        self.assertIn("\nlateral above 1.9 G            3.936 s\n", text)
+        page = os.path.join(self.dir.name, "held.html")
+        self.assertEqual(self.run_cli("report", held, "--html", page).returncode, 0)
+        with open(page, encoding="utf-8") as f:
+            self.assertIn("<tr><th>holds and gaps</th><td>1 (50.016 s in all)</td></tr>", f.read())
+
+        ordinary = write_recording(self.dir.name, "hills.ksv", hills_ride(4.0))
+        out = self.run_cli("report", ordinary)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        # The ride report's figures, before the acceptance check's rows.
+        report = out.stdout.split("\n", 1)[1]
+        self.assertEqual(report[:report.index("\nacceptance limits ") + 1], HILLS_REPORT)
+        help_text = " ".join(self.run_cli("report", "--help").stdout.split())
+        self.assertIn("A hold or gap is an interval of more than 500 ms between two consecutive "
+                      "samples whose G readings differ", help_text)
 
     def test_help_says_that_samples_hold_until_the_next(self):
         out = self.run_cli("report", "--help")

@@ -251,9 +251,10 @@ TEST(RideReport, RepeatedAndBackwardTimesAddNoDuration) {
        600,
        1},
       {"all backwards", {{900, -1, 0, 0, 0}, {600, 1, 0, 0, 0}, {300, -1, 0, 0, 0}}, 0, 0, 2},
+      // The same readings at both ends: a value held, not a gap.
       {"extremes",
        {{std::numeric_limits<std::int32_t>::min(), -1, 0, 0, 0},
-        {std::numeric_limits<std::int32_t>::max(), 1, 0, 0, 0}},
+        {std::numeric_limits<std::int32_t>::max(), -1, 0, 0, 0}},
        4'294'967'295LL,
        4'294'967'295LL,
        0},
@@ -300,6 +301,94 @@ TEST(RideReport, UnreadableValuesAreCountedAndNeverAPeak) {
   EXPECT_FALSE(none.highest[kLateral].found);
   EXPECT_FALSE(none.highest[kSpeed].found);
   EXPECT_EQ(none.duration_ms, 10);
+}
+
+// A ride at 16 ms a sample whose lateral G is above the 1.9 G limit for 3.95 s from 30 s. With
+// `hold_ms`, the recording is held that long after the sample that broke the limit, as an
+// automatic pause holds it until the rider goes on.
+std::vector<Row> LateralRide(std::int32_t hold_ms) {
+  std::vector<Row> rows;
+  for (std::int32_t t = 0; t <= 60'000; t += 16) {
+    const bool beyond = t >= 30'000 && t < 33'950;
+    const float wave = 0.1f * static_cast<float>(t % 160) / 16;
+    rows.push_back({t > 30'000 ? t + hold_ms : t, 1.0f + wave, beyond ? 2.2f : wave, 0.1f, 40});
+  }
+  return rows;
+}
+
+// A ride at 16 ms a sample with vertical G at 4.0 G for 2 s from 4 s and changing readings
+// elsewhere, compacted as "Optimize Data" compacts it.
+const SampleStore* CompactedRide() {
+  std::vector<Row> rows;
+  for (std::int32_t t = 0; t < 10'000; t += 16) {
+    const float vertical =
+        t >= 4000 && t < 6000 ? 4.0f : 1.0f + 0.1f * static_cast<float>(t % 112) / 16;
+    rows.push_back({t, vertical, 0, 0, 40});
+  }
+  auto* store = const_cast<SampleStore*>(MakeStore(rows));
+  CompactSamples(*store);
+  ComputeDistance(*store, true);
+  return store;
+}
+
+TEST(RideReport, AHoldOrGapIsNoRideTimeButAStretchThatHeldOneValueIs) {
+  RideReportOptions high_vertical;
+  high_vertical.limits[kVertical].max = 39;  // above 3.9 G
+  const struct {
+    const char* ride;
+    std::vector<Row> rows;
+    bool compacted;
+    RideReportOptions options;
+    int limit;  // the limit looked at: vertical above, lateral above
+    std::int64_t beyond_ms, duration_ms;
+    std::int32_t holds;
+    std::int64_t held_ms;
+  } cases[] = {
+      // Without the hold, the 3.95 s: 247 samples of 16 ms above the limit from 30 s.
+      {"ride", LateralRide(0), false, {}, 2, 3952, 60'000, 0, 0},
+      // The hold lasts nothing, nor does the breaking sample before it.
+      {"held ride", LateralRide(50'000), false, {}, 2, 3936, 59'984, 1, 50'016},
+      // The 2 s at 4.0 G are two samples 1984 ms apart with the same readings, then 16 ms.
+      {"compacted ride", {}, true, high_vertical, 0, 2000, 9984, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const SampleStore* store = c.compacted ? CompactedRide() : MakeStore(c.rows);
+    const RideReport r = ComputeRideReport(*store, c.options);
+    EXPECT_EQ(r.limits[c.limit].beyond.total_ms, c.beyond_ms) << c.ride;
+    EXPECT_EQ(r.duration_ms, c.duration_ms) << c.ride;
+    EXPECT_EQ(r.holds, c.holds) << c.ride;
+    EXPECT_EQ(r.held_ms, c.held_ms) << c.ride;
+  }
+  // The peak is the breaking sample's reading, at its time.
+  const RideReport held = ComputeRideReport(*MakeStore(LateralRide(50'000)));
+  EXPECT_EQ(held.highest[kLateral].value, 2.2f);
+  EXPECT_EQ(held.highest[kLateral].time_ms, 30'000);
+}
+
+TEST(RideReport, RunsAndStretchesEndAtAHold) {
+  // Airtime from 0 ms, held after 32 ms for 10 s, and airtime again after it.
+  const SampleStore* store = MakeStore({{0, -0.5f, 0, 0, 0},
+                                        {16, -0.4f, 0, 0, 0},
+                                        {32, -0.3f, 0, 0, 0},
+                                        {10'032, -0.2f, 0, 0, 0},
+                                        {10'048, -0.1f, 0, 0, 0},
+                                        {10'064, 1.0f, 0, 0, 0},
+                                        {20'064, 1.0f, 0, 0, 0},  // one value held 10 s
+                                        {20'080, 1.1f, 0, 0, 0}});
+  const RideReport r = ComputeRideReport(*store);
+  EXPECT_EQ(r.airtime.runs, 2);
+  EXPECT_EQ(r.airtime.total_ms, 32 + 32);
+  EXPECT_EQ(r.holds, 1);
+  EXPECT_EQ(r.held_ms, 10'000);
+  const std::vector<std::pair<std::int32_t, std::int32_t>> moments = {{0, 32}, {10'032, 10'064}};
+  EXPECT_EQ(AirtimeMoments(*store, 0), moments);
+  const std::vector<RidingStretch> stretches = RidingStretches(*store);
+  ASSERT_EQ(stretches.size(), 2u);
+  EXPECT_EQ(stretches[0].first, 0);
+  EXPECT_EQ(stretches[0].last, 2);
+  EXPECT_EQ(stretches[1].first, 3);
+  EXPECT_EQ(stretches[1].last, 7);
+  EXPECT_TRUE(RidingStretches(*MakeStore({})).empty());
 }
 
 }  // namespace

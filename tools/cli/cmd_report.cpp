@@ -112,11 +112,22 @@ const std::string kDetails =
     "that of the first sample that reaches it. Readings that are not numbers (NaN, "
     "infinities) are counted as unreadable and are never a peak, airtime or beyond a "
     "limit; a figure with no readable sample shows as - (null in JSON).\n" +
+    FormatText(
+        "A hold or gap is an interval of more than %d ms between two consecutive samples whose G "
+        "readings differ: the recording was held (an automatic pause, until it went on) or read "
+        "nothing then. It counts for no duration, airtime or time beyond a limit, and ends the "
+        "run of samples before it; the report shows how many there were and how long they lasted "
+        "in all. A longer interval between two samples with the same G readings is a stretch "
+        "that held one value (\"Optimize Data\" keeps only its first and last sample) and counts "
+        "as ride time at that value. The times of the figures are on the recording's clock, "
+        "holds included, as the graph shows them.\n",
+        {kHoldGapMs}) +
     SidePeaksText() +
     "\nAcceptance: the ride checked against acceleration limits that depend on how long a "
     "force lasts (" +
     std::string(kLimitsSourceLine) +
-    "). Each stretch of the recording is checked on its own: resampled to 64 values a second "
+    "). Each stretch of riding between holds and gaps is checked on its own: resampled to 64 "
+    "values a second "
     "from its first sample (the value at a grid time is the latest sample at or before it), "
     "filtered by a 4-pole Butterworth low-pass at 5 Hz (bilinear transform with prewarping, run "
     "once forward, starting at rest on the first value) and cut at levels 0.1 G apart. Every "

@@ -163,6 +163,7 @@ Json RideJson(const RideColumn& ride) {
   json["limits"] = limits;
   json["unreadable"] = unreadable;
   json["times_backwards"] = r.backward_steps;
+  json["holds"] = {{"count", r.holds}, {"total_s", JsonSeconds(r.held_ms)}};
   if (ride.line_up) json["line_up"] = LineUpJson(*ride.line_up);
   if (ride.acceptance) json["acceptance"] = AcceptanceJson(*ride.acceptance);
   return json;
