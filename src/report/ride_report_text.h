@@ -14,8 +14,8 @@
 namespace kestrova {
 
 struct RideColumn {
-  RideColumn(std::string file_name, RideReport figures, bool in_mph)
-      : file(std::move(file_name)), report(std::move(figures)), mph(in_mph) {}
+  RideColumn(std::string file_name, const RideReport& figures, bool in_mph)
+      : file(std::move(file_name)), report(figures), mph(in_mph) {}
 
   std::string file;
   RideReport report;

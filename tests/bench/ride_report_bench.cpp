@@ -1,6 +1,6 @@
 // The ride report of a full recording (1,000,000 samples): the figures alone, the acceptance
 // check alone, and everything `kestrova-cli report REC.ksv` does after it starts (load the 20 MB
-// file, the distance series, the figures, the printed table).
+// file, the distance series, the figures, the acceptance check, the printed table).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -94,8 +94,9 @@ void BM_ReportCommandOnFullFile(benchmark::State& state) {
   for (auto _ : state) {
     LoadRecordingFile(path, *store);
     ComputeDistance(*store, true);
-    const std::string text =
-        cli::RideReportText({{path.string(), ComputeRideReport(*store), true}});
+    RideColumn ride(path.string(), ComputeRideReport(*store), true);
+    ride.acceptance = CheckRideAcceptance(*store, AcceptanceLimits{});
+    const std::string text = RideReportText({ride});
     printed = text.size();
     benchmark::DoNotOptimize(printed);
   }

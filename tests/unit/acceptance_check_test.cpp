@@ -119,7 +119,9 @@ TEST(AcceptanceCheck, EventsShorterThanTwoTenthsOfASecondAreCountedNotAssessed) 
   const SideAssessment& side = SideOf(report, {kLateral, Side::kPositive});
   EXPECT_GT(side.too_short, 0);
   for (const auto& event : side.by_level) {
-    if (event) EXPECT_GE(event->duration_s, kShortestAssessedS);
+    if (event) {
+      EXPECT_GE(event->duration_s, kShortestAssessedS);
+    }
   }
   EXPECT_FALSE(report.AnyBeyond());
 }
@@ -134,7 +136,9 @@ TEST(AcceptanceCheck, VerticalBelowZeroForTwoTenthsOfASecondCallsForTheHighestRe
     const AcceptanceReport report = Check(SyntheticRide(kVertical, c.level, c.hold_s));
     EXPECT_EQ(report.NeedsHighestRestraint(), c.highest) << c.level << " G for " << c.hold_s;
     EXPECT_LE(report.longest_below_zero_ms, report.below_zero_ms);
-    if (c.highest) EXPECT_NEAR(report.longest_below_zero_ms, c.hold_s * 1000 + 150, 200);
+    if (c.highest) {
+      EXPECT_NEAR(report.longest_below_zero_ms, c.hold_s * 1000 + 150, 200);
+    }
   }
 }
 

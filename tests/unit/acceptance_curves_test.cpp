@@ -44,7 +44,9 @@ TEST(LimitCurves, EveryPublishedCurveHasItsSourceAndRisingDurations) {
     EXPECT_DOUBLE_EQ(curve.points.front().duration_s, 0.2) << "the method starts at 0.2 s";
     for (std::size_t k = 0; k < curve.points.size(); ++k) {
       EXPECT_EQ(curve.points[k].g > 0, positive) << SideName(SideAt(s));
-      if (k > 0) EXPECT_GT(curve.points[k].duration_s, curve.points[k - 1].duration_s);
+      if (k > 0) {
+        EXPECT_GT(curve.points[k].duration_s, curve.points[k - 1].duration_s);
+      }
     }
   }
   EXPECT_EQ(SideName(SideAt(0)), "+Gz");

@@ -220,6 +220,7 @@ int RunReport(const ParsedArgs& parsed) {
   }
   if (rides.size() > 1) {
     std::vector<const SampleStore*> held;
+    held.reserve(stores.size());
     for (const auto& store : stores) held.push_back(store.get());
     const std::vector<RideLineUp> line_ups = LineUpRides(held, options.align_at);
     for (std::size_t k = 0; k < rides.size(); ++k) rides[k].line_up = line_ups[k];
