@@ -76,6 +76,7 @@ RideShift BestSpeedShift(std::span<const Sample> first, std::span<const Sample> 
   if (!fine.found) return {};
 
   RideShift result;
+  result.tried = true;
   result.correlation = fine.r;
   if (fine.r < kGoodSpeedMatch) return result;
   double shift = static_cast<double>(fine.shift);

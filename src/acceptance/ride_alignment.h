@@ -21,6 +21,7 @@ struct RideShift {
   double shift_ms = 0;     // the later ride's time after its first sample that lines up with
                            // the first ride's first sample (0 when not matched)
   double correlation = 0;  // r of the best shift tried (0 when none could be tried)
+  bool tried = false;      // false when no shift could be tried: a trace too short or constant
 };
 
 RideShift BestSpeedShift(std::span<const Sample> first, std::span<const Sample> later);

@@ -58,6 +58,7 @@ std::string LineUpText(const RideLineUp& line_up) {
       return FormatText("by speed, shifted by %.3f s (r %.3f)",
                         {shift.shift_ms / 1000, shift.correlation});
     case RideLineUp::How::kStarts:
+      if (!shift.tried) return "at its start: the speed traces are too short or too even to match";
       return FormatText(
           "at its start: no shift within %d s matches the first ride's speed well (best r %.2f)",
           {static_cast<int>(kMaxRideShiftMs / 1000), shift.correlation});

@@ -64,6 +64,8 @@ TEST(RideAlignment, UnrelatedRidesStayAtTheirStarts) {
   // A ride standing still all along matches nothing either.
   const RideShift still = BestSpeedShift(first, Record([](double) { return 0.0; }, 60));
   EXPECT_FALSE(still.matched);
+  EXPECT_FALSE(still.tried);
+  EXPECT_TRUE(shift.tried);
   EXPECT_FALSE(BestSpeedShift(first, {}).matched);
 }
 
