@@ -45,4 +45,17 @@ FilteredStretch FilterStretch(std::span<const Sample> samples) {
   return stretch;
 }
 
+std::vector<std::span<const Sample>> SplitLongStretch(std::span<const Sample> samples) {
+  std::vector<std::span<const Sample>> pieces;
+  std::size_t first = 0;
+  for (std::size_t k = 1; k <= samples.size(); ++k) {
+    if (k == samples.size() ||
+        std::int64_t{samples[k].time} - samples[first].time > kMaxStretchMs) {
+      pieces.push_back(samples.subspan(first, k - first));
+      first = k;
+    }
+  }
+  return pieces;
+}
+
 }  // namespace kestrova

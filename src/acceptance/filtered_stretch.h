@@ -41,4 +41,14 @@ std::vector<float> ResampleChannel(std::span<const Sample> samples, Channel chan
 // The stretch resampled to the check's grid and filtered.
 FilteredStretch FilterStretch(std::span<const Sample> samples);
 
+// The longest time a grid spans: 12 hours, 2,764,800 grid values (33 MB for the three axes). A
+// full store at 64 samples a second lasts 4.3 hours; only a value held for hours (which "Optimize
+// Data" keeps as its first and last sample) or a time far out of order spans more.
+inline constexpr std::int64_t kMaxStretchMs = 12LL * 3600 * 1000;
+
+// `samples` in pieces of consecutive samples that each span at most kMaxStretchMs from their
+// first sample's time (a piece ends before the first sample beyond it), each to be checked on
+// its own; `samples` itself when it spans no more.
+std::vector<std::span<const Sample>> SplitLongStretch(std::span<const Sample> samples);
+
 }  // namespace kestrova

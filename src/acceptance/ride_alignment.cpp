@@ -15,8 +15,10 @@ namespace {
 constexpr int kCoarseFactor = 16;  // coarse grid steps of 16 fine ones: 250 ms
 constexpr double kCoarseStepMs = kGridStepMs * kCoarseFactor;
 
+// A ride's speed on a grid, over its first 12 hours at most (as far as the check's grids go).
 std::vector<float> SpeedTrace(std::span<const Sample> samples, double step_ms) {
-  return ResampleChannel(samples, kSpeed, step_ms, GridPoints(samples, step_ms));
+  const auto most = static_cast<std::size_t>(static_cast<double>(kMaxStretchMs) / step_ms) + 1;
+  return ResampleChannel(samples, kSpeed, step_ms, std::min(GridPoints(samples, step_ms), most));
 }
 
 // r of a[i] against b[i + shift] over their overlap; nullopt when the overlap is too short or a

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "acceptance/filtered_stretch.h"
 #include "report/ride_report.h"
 #include "report/ride_report_text.h"
 #include "text/format.h"
@@ -11,8 +12,9 @@ namespace kestrova {
 std::vector<std::span<const Sample>> CheckedStretches(const SampleStore& store) {
   std::vector<std::span<const Sample>> stretches;
   for (const RidingStretch& s : RidingStretches(store)) {
-    stretches.emplace_back(store.slots.get() + s.first,
-                           static_cast<std::size_t>(s.last - s.first + 1));
+    const std::span<const Sample> riding(store.slots.get() + s.first,
+                                         static_cast<std::size_t>(s.last - s.first + 1));
+    for (std::span<const Sample> piece : SplitLongStretch(riding)) stretches.push_back(piece);
   }
   return stretches;
 }

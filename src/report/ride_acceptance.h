@@ -30,7 +30,7 @@ struct RideAcceptance {
 
 // The stretches of the store's samples that the check takes one by one: its riding stretches
 // between holds and gaps (RidingStretches), where no samples arrived and the strip showed
-// nothing the check could bridge.
+// nothing the check could bridge, each in pieces of at most 12 hours (SplitLongStretch).
 std::vector<std::span<const Sample>> CheckedStretches(const SampleStore& store);
 
 RideAcceptance CheckRideAcceptance(const SampleStore& store, const AcceptanceLimits& limits);

@@ -178,6 +178,44 @@ TEST(AcceptanceCheck, EachStretchIsCheckedOnItsOwn) {
                                                          FilterStretch(halves[1]).points));
 }
 
+// A value held for days (two samples, as "Optimize Data" keeps it) is checked in pieces of at most
+// 12 hours, so that its grid stays within bounds.
+TEST(AcceptanceCheck, AStretchSpanningMoreThanTwelveHoursIsCheckedInPieces) {
+  constexpr std::int32_t kDayMs = 24 * 3600 * 1000;
+  constexpr std::int32_t kTwelveHoursMs = kDayMs / 2;
+  struct Case {
+    std::vector<std::int32_t> times;
+    std::vector<std::size_t> pieces;  // samples in each piece
+  } cases[] = {
+      {{0, 1000, 2000}, {3}},
+      {{0, kTwelveHoursMs}, {2}},
+      {{0, kTwelveHoursMs + 1}, {1, 1}},
+      {{0, 1000, 20 * kDayMs, 20 * kDayMs + 1000}, {2, 2}},
+      {{0, 10 * kDayMs, 5000}, {1, 2}},  // a time far out of order
+  };
+  for (const Case& c : cases) {
+    std::vector<Sample> samples;
+    for (std::int32_t t : c.times) samples.push_back({t, 1.0f, 0.0f, 0.0f, 0.0f});
+    std::vector<std::size_t> sizes;
+    std::int64_t points = 0;
+    const auto pieces = SplitLongStretch(samples);
+    for (std::span<const Sample> piece : pieces) {
+      sizes.push_back(piece.size());
+      points += static_cast<std::int64_t>(GridPoints(piece, kGridStepMs));
+    }
+    EXPECT_EQ(sizes, c.pieces) << c.times.back();
+    EXPECT_LE(points, 2 * (kMaxStretchMs / 1000 * 64 + 1));
+  }
+  // Twenty days at one value: two short grids, not 110 million grid values.
+  const std::vector<Sample> held = {{0, 1.0f, 0, 0, 0},
+                                    {1000, 1.0f, 0, 0, 0},
+                                    {20 * kDayMs, 1.0f, 0, 0, 0},
+                                    {20 * kDayMs + 1000, 1.0f, 0, 0, 0}};
+  const AcceptanceReport report = CheckAcceptance(SplitLongStretch(held));
+  EXPECT_EQ(report.stretches, 2);
+  EXPECT_EQ(report.grid_points, 2 * 65);
+}
+
 // Readings that are not numbers are passed over; they neither stop the filter nor become events.
 TEST(AcceptanceCheck, UnreadableReadingsArePassedOver) {
   std::vector<Sample> ride = SyntheticRide(kVertical, 4.6f, 1.5);
