@@ -5,8 +5,8 @@
 // grid, then on the check's 15.625-ms grid around the best coarse shift, and places the best
 // shift between grid steps by a parabola through its neighbours. A shift whose overlap is less
 // than half the shorter trace is not tried. The traces are taken over a ride's first 12 hours at
-// most. Below r = 0.9 no shift matches well (two different
-// rides) and the rides stay lined up at their starts.
+// most. Below r = 0.9 no shift matches well (two different rides) and the rides stay lined up at
+// their starts.
 
 #include <span>
 
