@@ -11,6 +11,7 @@ packages=(
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64
   xvfb xdotool socat imagemagick x11-utils python3
   chromium chromium-driver python3-selenium fonts-dejavu-core nlohmann-json3-dev python3-pefile
+  python3-scipy
 )
 # npm installs the ride page's uPlot at build time; a machine that has Node.js from elsewhere
 # keeps it.

@@ -17,8 +17,9 @@ std::string RecordingPageHtml(const SampleStore& store, const PerChannel<Channel
                               bool mph, std::string_view file_name) {
   RideReportOptions options;
   options.limits = limits;
-  const RideColumn column{std::string(file_name.empty() ? kUnsavedRecordingName : file_name),
-                          ComputeRideReport(store, options), mph};
+  RideColumn column{std::string(file_name.empty() ? kUnsavedRecordingName : file_name),
+                    ComputeRideReport(store, options), mph};
+  column.acceptance = CheckRideAcceptance(store, AcceptanceLimits{});
   const std::vector<PageRide> rides = {{&column, &store, column.report.first_time_ms, ""}};
   return RidePageHtml(rides, PageInputs(limits));
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kestrova_version.h"
+#include "report/acceptance_charts.h"
 #include "report/recording_summary.h"
 #include "report/ride_marks.h"
 #include "report/ride_report_text.h"
@@ -100,14 +101,22 @@ std::string Figure(const std::vector<PageRide>& rides) {
           HtmlEscape(BaseName(lead.file)) + " started";
   if (rides.size() > 1) {
     html += "; the other rides lined up with it";
-    bool at_starts = true;
+    std::string how;
     for (const PageRide& ride : rides) {
-      at_starts = at_starts &&
-                  ride.align_ms == (ride.store->CountInStore() > 0 ? ride.store->slots[0].time : 0);
+      if (!ride.column->line_up || ride.column->line_up->how == RideLineUp::How::kLead) continue;
+      how += (how.empty() ? ": " : "; ") + HtmlEscape(BaseName(ride.column->file)) + " " +
+             HtmlEscape(LineUpText(*ride.column->line_up));
     }
-    html += at_starts ? " at their starts, in lighter shades"
-                      : " at the chosen moments, in "
-                        "lighter shades";
+    if (how.empty()) {
+      bool at_starts = true;
+      for (const PageRide& ride : rides) {
+        at_starts =
+            at_starts &&
+            ride.align_ms == (ride.store->CountInStore() > 0 ? ride.store->slots[0].time : 0);
+      }
+      how = at_starts ? " at their starts" : " at the chosen moments";
+    }
+    html += how + ", in lighter shades";
   }
   html += ".\n";
   std::string notes;
@@ -176,7 +185,7 @@ std::string RidePageHtml(const std::vector<PageRide>& rides, const GraphInputs& 
   html += assets::kPageStyle;
   html += "</style>\n</head>\n<body>\n";
   html += "<h1>Ride report</h1>\n<p class=\"files\">" + HtmlEscape(names) + "</p>\n";
-  html += Figure(rides) + Table(rides);
+  html += Figure(rides) + Table(rides) + AcceptanceSectionHtml(rides, inputs);
   html +=
       "<p class=\"note\">Each reading holds from its sample's time until the next sample's, so "
       "every duration is a sum of sample intervals and the last sample counts for nothing. "

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
+#include "report/acceptance_rows.h"
 #include "report/recording_summary.h"
 #include "text/format.h"
 
@@ -150,6 +152,9 @@ std::vector<RideRow> RideReportRows(const std::vector<RideColumn>& rides) {
   if (any_backwards) {
     add("times going backwards", [](C, R r) { return std::to_string(r.backward_steps); });
   }
+  for (std::vector<RideRow> more : {LineUpRows(rides), AcceptanceRows(rides)}) {
+    std::move(more.begin(), more.end(), std::back_inserter(rows));
+  }
   return rows;
 }
 
@@ -173,6 +178,9 @@ std::string RideReportText(const std::vector<RideColumn>& rides) {
     }
     text += line + "\n";
   }
+  const bool checked = std::any_of(rides.begin(), rides.end(),
+                                   [](const RideColumn& c) { return c.acceptance.has_value(); });
+  if (checked) text += "acceptance: " + std::string(kLimitsSourceLine) + "\n";
   return text;
 }
 

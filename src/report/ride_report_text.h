@@ -2,18 +2,26 @@
 // The ride report as text: a table with one column per recording, so that two versions of a ride
 // read side by side, and the texts of its figures (seconds, peaks, the channels' names).
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "report/ride_acceptance.h"
 #include "report/ride_report.h"
 
 namespace kestrova {
 
 struct RideColumn {
+  RideColumn(std::string file_name, const RideReport& figures, bool in_mph)
+      : file(std::move(file_name)), report(figures), mph(in_mph) {}
+
   std::string file;
   RideReport report;
   bool mph = true;  // speeds in mph and the distance in feet, or km/h and metres
+  std::optional<RideAcceptance> acceptance;  // the acceptance check, when it was made
+  std::optional<RideLineUp> line_up;         // how it lines up with the report's other rides
 };
 
 // Seconds for a count of milliseconds, exact: "1.250", "-0.040" (always three decimals).
@@ -35,7 +43,8 @@ std::string SidePeakName(Channel channel, std::string_view side);
 // What airtime is at the threshold `below`: "vertical below 0.2 G".
 std::string AirtimeCondition(float below, bool mph);
 
-// One line per figure, with its unit and the time it happened; one column per ride.
+// One line per figure, with its unit and the time it happened; one column per ride. With an
+// acceptance check, the line that says where its limits come from follows the table.
 std::string RideReportText(const std::vector<RideColumn>& rides);
 
 // The rows of RideReportText as label and one cell per ride (also the HTML page's table).

@@ -1,14 +1,17 @@
-// The ride report of a full recording (1,000,000 samples): the figures alone, and everything
-// `kestrova-cli report REC.ksv` does after it starts (load the 20 MB file, the distance series,
-// the figures, the printed table).
+// The ride report of a full recording (1,000,000 samples): the figures alone, the acceptance
+// check alone, and everything `kestrova-cli report REC.ksv` does after it starts (load the 20 MB
+// file, the distance series, the figures, the acceptance check, the printed table).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 
+#include "acceptance/acceptance_check.h"
+#include "acceptance/ride_alignment.h"
 #include "recording/store_ops.h"
 #include "report/ride_report.h"
 #include "report/ride_report_text.h"
@@ -41,6 +44,40 @@ void BM_ComputeRideReport(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeRideReport)->Unit(benchmark::kMillisecond);
 
+// The whole recording as one stretch: resampled (about 1,024,000 grid values), filtered, cut into
+// events on every axis side, the onsets and the time below 0 G.
+void BM_AcceptanceCheck(benchmark::State& state) {
+  auto store = std::make_unique<SampleStore>();
+  FillRide(*store);
+  const std::span<const Sample> stretches[] = {{store->slots.get(), kMaxSamples}};
+  for (auto _ : state) {
+    const AcceptanceReport report = CheckAcceptance(stretches);
+    benchmark::DoNotOptimize(report.grid_points);
+  }
+  const AcceptanceReport report = CheckAcceptance(stretches);
+  state.counters["grid_points"] = static_cast<double>(report.grid_points);
+  state.counters["events_assessed"] = report.sides[0].assessed;
+}
+BENCHMARK(BM_AcceptanceCheck)->Unit(benchmark::kMillisecond);
+
+// Two full recordings of the same ride, the second started 3.21 s earlier, lined up by speed (the
+// search's whole cost: the ride repeats every 9.6 s, so many shifts match about as well).
+void BM_BestSpeedShiftOfFullStores(benchmark::State& state) {
+  auto first = std::make_unique<SampleStore>();
+  auto later = std::make_unique<SampleStore>();
+  FillRide(*first);
+  FillRide(*later);
+  for (std::int32_t k = 0; k < kMaxSamples; ++k) later->slots[k].time += 3210;
+  later->slots[0].time = 0;
+  const std::span<const Sample> a(first->slots.get(), kMaxSamples);
+  const std::span<const Sample> b(later->slots.get(), kMaxSamples);
+  for (auto _ : state) {
+    const RideShift shift = BestSpeedShift(a, b);
+    benchmark::DoNotOptimize(shift.correlation);
+  }
+}
+BENCHMARK(BM_BestSpeedShiftOfFullStores)->Unit(benchmark::kMillisecond);
+
 void BM_ReportCommandOnFullFile(benchmark::State& state) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / "kestrova_ride_report_bench.ksv";
@@ -57,7 +94,9 @@ void BM_ReportCommandOnFullFile(benchmark::State& state) {
   for (auto _ : state) {
     LoadRecordingFile(path, *store);
     ComputeDistance(*store, true);
-    const std::string text = RideReportText({{path.string(), ComputeRideReport(*store), true}});
+    RideColumn ride(path.string(), ComputeRideReport(*store), true);
+    ride.acceptance = CheckRideAcceptance(*store, AcceptanceLimits{});
+    const std::string text = RideReportText({ride});
     printed = text.size();
     benchmark::DoNotOptimize(printed);
   }

@@ -104,7 +104,11 @@ class CliReport(unittest.TestCase):
         b = self.recording("second.ksv", ONE_PEAK_MORE)
         out = self.run_cli("report", a, b)
         self.assertEqual(out.returncode, 0, out.stderr)
+        # The table, then the line that says where the acceptance limits come from.
         lines = out.stdout.splitlines()
+        self.assertEqual(lines[-1], "acceptance: limits as published in public summaries of "
+                                    "ASTM F2291; not a substitute for the standard")
+        lines = lines[:-1]
         header = lines[0]
         second_column = header.index(b)
         self.assertLess(header.index(a), second_column)
@@ -114,8 +118,11 @@ class CliReport(unittest.TestCase):
             left, right = line[header.index(a):second_column].strip(), line[second_column:]
             rows.setdefault(label, (left, right))
             self.assertTrue(line[second_column - 1] == " ", line)
-        differing = [label for label, (left, right) in rows.items()
-                     if left != right and label != "recording"]
+        # Of the figures before the rides' lining up and their acceptance check.
+        labels = list(rows)
+        figures = labels[:labels.index("lined up with the first ride")]
+        differing = [label for label in figures
+                     if rows[label][0] != rows[label][1] and label != "recording"]
         self.assertEqual(differing, ["peak lateral G"])
         self.assertEqual(rows["peak lateral G"], ("0 G at 1.000 s", "1.4 G (negative) at 1.700 s"))
         self.assertEqual(rows["airtime (vertical below 0 G)"][0], "0.500 s")
@@ -239,7 +246,9 @@ class CliReport(unittest.TestCase):
         ordinary = write_recording(self.dir.name, "hills.ksv", hills_ride(4.0))
         out = self.run_cli("report", ordinary)
         self.assertEqual(out.returncode, 0, out.stderr)
-        self.assertEqual(out.stdout.split("\n", 1)[1], HILLS_REPORT)
+        # The ride report's figures, before the acceptance check's rows.
+        report = out.stdout.split("\n", 1)[1]
+        self.assertEqual(report[:report.index("\nacceptance limits ") + 1], HILLS_REPORT)
         help_text = " ".join(self.run_cli("report", "--help").stdout.split())
         self.assertIn("A hold or gap is an interval of more than 500 ms between two consecutive "
                       "samples in which nothing was recorded", help_text)

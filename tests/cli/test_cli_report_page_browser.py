@@ -7,8 +7,12 @@ ride's vertical takes the airtime shading with it), the legend and the axes name
 their units, a hostile file name is text, a ride with unreadable readings draws with gaps, and the
 page fits A4 either way round. No test may leave a console error.
 
+Peak labels that would overlap are moved apart or joined, and the acceptance charts are drawn
+with the line that says where their limits come from.
+
 KESTROVA_CLI names the program; KESTROVA_SHOTS, when set, is the folder that keeps the pages, the
-screenshots (a 5-minute ride, two overlaid rides) and the printed PDFs for a look."""
+screenshots (a 5-minute ride, two overlaid rides, crowded peaks, the acceptance charts) and the
+printed PDFs for a look."""
 
 import base64
 import csv
@@ -236,6 +240,53 @@ class RidePageInBrowser(unittest.TestCase):
         colours = self.chart_colours()
         self.assertGreaterEqual(self.near(colours, VERTICAL), 100)
         self.assertGreaterEqual(self.near(colours, AIRTIME, 2), 10_000)
+
+    def test_peak_labels_that_would_overlap_are_moved_apart_or_joined(self):
+        # Three rides whose peaks lie almost on each other's, at two widths of the window.
+        rides = [self.first, write_recording(self.dir.name, "third_ride.ksv", hills_ride(4.05)),
+                 write_recording(self.dir.name, "fourth_ride.ksv", hills_ride(3.95))]
+        page = self.make_page("crowded.html", *rides)
+        try:
+            for width in (1400, 700):
+                with self.subTest(width=width):
+                    self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                        "width": width, "height": 1000, "deviceScaleFactor": 1,
+                        "mobile": False})
+                    self.open_page(page)
+                    labels = self.driver.execute_script("return ridePage.labels")
+                    peaks = self.driver.execute_script(
+                        "return ridePage.data.rides.flatMap((r) => r.peaks.map((p) => p.text))")
+                    if width == 700:  # too narrow for every label alone: some are joined
+                        self.assertLess(len(labels), len(peaks))
+                    for k, a in enumerate(labels):
+                        for b in labels[k + 1:]:
+                            apart = (a["x"] + a["w"] <= b["x"] or b["x"] + b["w"] <= a["x"] or
+                                     a["y"] + a["h"] <= b["y"] or b["y"] + b["h"] <= a["y"])
+                            self.assertTrue(apart, (a, b))
+                    # Every peak's text stands in a label, alone or joined.
+                    shown = " ; ".join(label["text"] for label in labels)
+                    for text in peaks:
+                        self.assertIn(text, shown)
+                    self.screenshot("crowded_peaks_%d.png" % width)
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        self.keep(page)
+
+    def test_the_acceptance_charts_are_drawn_with_the_source_line(self):
+        page = self.make_page("acceptance.html", self.first, self.second)
+        self.open_page(page)
+        source = self.driver.find_element(By.CSS_SELECTOR, "p.limits-source")
+        self.assertTrue(source.text.startswith(
+            "limits as published in public summaries of ASTM F2291; not a substitute for the "
+            "standard"))
+        charts = self.driver.find_elements(By.CSS_SELECTOR, "svg.acceptance-chart")
+        self.assertEqual([chart.get_attribute("data-axis") for chart in charts],
+                         ["Gz", "Gy", "Gx"])
+        for chart in charts:
+            self.assertGreater(chart.size["width"], 200)
+            self.assertGreater(len(chart.find_elements(By.CSS_SELECTOR, "circle")), 0)
+        self.driver.execute_script("arguments[0].scrollIntoView()", source)
+        self.screenshot("acceptance_charts.png")
 
     def test_the_legend_and_the_axes_name_each_channel_with_its_unit(self):
         for args, speed in (((self.first,), "speed (mph)"),

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "acceptance/limit_curves.h"
 #include "recording/store_ops.h"
 #include "report/recording_page.h"
 #include "storage/recording_file.h"
@@ -73,6 +74,22 @@ TEST(RecordingPage, ARecordingFromNoFileIsNamedUnsaved) {
   ComputeDistance(*store, true);
   const std::string page = RecordingPageHtml(*store, DefaultLimits(), true, "");
   EXPECT_NE(page.find("<title>Ride report: unsaved recording</title>"), std::string::npos);
+}
+
+// The window's Report carries the acceptance check: its charts and where its limits come from.
+TEST(RecordingPage, CarriesTheAcceptanceCheck) {
+  auto store = std::make_unique<SampleStore>();
+  FillRide(*store);
+  ComputeDistance(*store, true);
+  const std::string page = RecordingPageHtml(*store, DefaultLimits(), true, "");
+  EXPECT_NE(page.find(std::string("<p class=\"limits-source\">") + std::string(kLimitsSourceLine)),
+            std::string::npos);
+  for (const char* axis : {"Gz", "Gy", "Gx"}) {
+    EXPECT_NE(page.find(std::string("class=\"acceptance-chart\" data-axis=\"") + axis),
+              std::string::npos)
+        << axis;
+  }
+  EXPECT_NE(page.find("<th>+Gz (into the seat)</th>"), std::string::npos);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ namespace kestrova::cli {
 inline const OptionSpec kAlignAtOption = {
     "--align-at", "LIST",
     "with several recordings, one time in ms per recording, comma-separated: the moments that "
-    "line up (default each recording's first sample)"};
+    "line up (default: plot at each recording's first sample, report by the best match of their "
+    "speed traces)"};
 
 // Reads --align-at into `align_at`, one time per operand (left empty when the option is not
 // given); an exit status after a usage error.

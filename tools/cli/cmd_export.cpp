@@ -8,6 +8,7 @@
 #include "load_recording.h"
 #include "output_file.h"
 #include "recording/store_ops.h"
+#include "report/filtered_csv.h"
 #include "report/recording_summary.h"
 #include "unit_options.h"
 
@@ -20,6 +21,13 @@ const OptionSpec kFromOption = {"--from", "MS",
                                 "recording's clock (the time_ms column), inclusive"};
 const OptionSpec kToOption = {"--to", "MS",
                               "only samples up to this time, in milliseconds, inclusive"};
+const OptionSpec kFilteredOption = {
+    "--filtered", "",
+    "write instead the series the acceptance check of `report` uses: " +
+        std::string(kFilteredCsvHeader) +
+        ", one line per time of a grid of 64 a second from each checked stretch's first sample "
+        "(the latest sample at or before it, filtered by a 4-pole Butterworth low-pass at 5 Hz "
+        "that starts at rest on the stretch's first value); --from and --to pick grid times"};
 
 const std::string kSummary = "write the samples as CSV: " + SamplesCsvHeader();
 
@@ -31,8 +39,9 @@ const CommandSyntax kSyntax = {
         "One line per sample with each value as stored ('.' as the decimal separator) "
         "and the estimated distance from the first sample, feet or metres (--kph). "
         "OUT.csv is replaced only once it is completely written; it may not be REC.ksv.",
-    .options = {&kCsvOption, &kKphOption, &kFromOption, &kToOption},
+    .options = {&kCsvOption, &kKphOption, &kFromOption, &kToOption, &kFilteredOption},
     .examples = {"kestrova-cli export ride.ksv --csv ride.csv",
+                 "kestrova-cli export ride.ksv --csv filtered.csv --filtered",
                  "kestrova-cli export ride.ksv --csv drop.csv --from 61000 --to 75000"},
 };
 
@@ -52,8 +61,13 @@ int RunExport(const ParsedArgs& parsed) {
   return WriteOutput(kSyntax.name, *parsed.Value(kCsvOption), {rec}, [&](AtomicFile& out) {
     LoadedRecording recording;
     if (int status = LoadRecording(kSyntax, rec, recording); status != kExitOk) return status;
+    const auto write = [&](std::string_view text) { out.Write(text); };
+    if (parsed.Has(kFilteredOption)) {
+      WriteFilteredCsv(*recording.store, range, write);
+      return kExitOk;
+    }
     ComputeDistance(*recording.store, mph);
-    WriteSamplesCsv(*recording.store, range, [&](std::string_view text) { out.Write(text); });
+    WriteSamplesCsv(*recording.store, range, write);
     return kExitOk;
   });
 }

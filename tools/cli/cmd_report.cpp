@@ -13,6 +13,7 @@
 
 #include "align_option.h"
 #include "cli_command.h"
+#include "curve_option.h"
 #include "limit_option.h"
 #include "load_recording.h"
 #include "output_file.h"
@@ -94,7 +95,8 @@ std::string SidePeaksText() {
 
 const std::string kSummary = "a rider's figures for each recording, side by side: duration, " +
                              TopFigures("") +
-                             "distance, G peaks, airtime and the time beyond each limit";
+                             "distance, G peaks, airtime, the time beyond each limit and the "
+                             "ride's acceptance against amusement-ride acceleration limits";
 const std::string kDetails =
     "Prints, for each recording in a column of its own, the duration, " + TopFigures("the ") +
     "the estimated distance, " + PeakFigures() +
@@ -122,7 +124,33 @@ const std::string kDetails =
         "only an interval whose G readings differ is a hold or gap. The times of the figures are "
         "on the recording's clock, holds included, as the graph shows them.\n",
         {kHoldGapMs}) +
-    SidePeaksText();
+    SidePeaksText() +
+    "\nAcceptance: the ride checked against acceleration limits that depend on how long a "
+    "force lasts (" +
+    std::string(kLimitsSourceLine) +
+    "). Each stretch of riding between holds and gaps is checked on its own: resampled to 64 "
+    "values a second "
+    "from its first sample (the value at a grid time is the latest sample at or before it), "
+    "filtered by a 4-pole Butterworth low-pass at 5 Hz (bilinear transform with prewarping, run "
+    "once forward, starting at rest on the first value) and cut at levels 0.1 G apart. Every "
+    "continuous run at or beyond a level is an event with its duration, compared with its axis "
+    "side's curve (straight lines between its points, flat after the last); events under 0.2 s "
+    "are counted and not assessed (a filtered value within 0.0001 G of a level counts as at it). "
+    "Vertical is Gz (1.0 G at rest): +Gz events are at 1.1 G and "
+    "above, -Gz events are runs of vertical at or below -0.1 G, -0.2 G ...; lateral (Gy) is "
+    "taken by its magnitude on each side; acceleration is Gx, + when the train speeds up. For "
+    "each axis side the report gives pass or BEYOND, the events assessed and under 0.2 s, and "
+    "the worst event (the one with the least margin to the curve: level, duration, start, the "
+    "limit at that duration, the margin in G, negative beyond the curve). It also gives the "
+    "largest onset per axis (the least-squares slope of the filtered trace over 7 values, "
+    "0.094 s, in G/s; the guidance: 5 G/s a design aim, 10 G/s the most advised, 15 G/s the "
+    "most a measured test should show) and the time the filtered vertical spends below 0 G (a "
+    "stretch of 0.2 s or longer calls for the highest restraint class).\n"
+    "With several recordings each later ride lines up with the first by the shift, within "
+    "+-60 s, at which its speed trace best matches the first one's (normalised correlation r); "
+    "below r = 0.9 no shift matches well and it stays lined up at its start. The report says "
+    "the shift used (the ride's moment that many seconds after its first sample lines up with "
+    "the first ride's first sample); --align-at overrides it.";
 
 const CommandSyntax kSyntax = {
     .name = "report",
@@ -132,7 +160,7 @@ const CommandSyntax kSyntax = {
     .summary = kSummary,
     .details = kDetails,
     .options = {&kKphOption, &kJsonOption, &kAirtimeBelowOption, &kLimitsOption, &kHtmlOption,
-                &kAlignAtOption},
+                &kAlignAtOption, &kLimitsCurveOption},
     .examples = {"kestrova-cli report ride.ksv",
                  "kestrova-cli report monday.ksv tuesday.ksv --kph --airtime-below 0.2",
                  "kestrova-cli report ride.ksv --json --limits 45,-15,15,-15,20,-20",
@@ -140,13 +168,15 @@ const CommandSyntax kSyntax = {
                  // One example, split only for the line's length.
                  // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
                  "kestrova-cli report monday.ksv tuesday.ksv --html rides.html --align-at "
-                 "12000,11500"},
+                 "12000,11500",
+                 "kestrova-cli report ride.ksv --limits-curve prone.csv"},
 };
 
 struct ReportOptions {
   bool mph = true;
   RideReportOptions figures;
-  std::vector<std::int32_t> align_at;  // the page's moments that line up; empty: the starts
+  std::vector<std::int32_t> align_at;  // the page's moments that line up; empty: by speed
+  AcceptanceLimits acceptance;
 };
 
 std::optional<int> ReadOptions(const ParsedArgs& args, ReportOptions& options) {
@@ -161,6 +191,7 @@ std::optional<int> ReadOptions(const ParsedArgs& args, ReportOptions& options) {
   }
   if (auto status = ReadLimitsOption(kSyntax, args, options.figures.limits)) return status;
   if (auto status = ReadAlignAtOption(kSyntax, args, options.align_at)) return status;
+  if (auto status = ReadLimitsCurveOption(kSyntax, args, options.acceptance)) return status;
   if (!options.align_at.empty() && !args.Has(kHtmlOption)) {
     return UsageError(kSyntax, "--align-at lines up the rides of the page: give --html too");
   }
@@ -173,12 +204,12 @@ int RunReport(const ParsedArgs& parsed) {
   const std::string* html = parsed.Value(kHtmlOption);
 
   std::vector<RideColumn> rides;
-  // Without a page one store serves every file: a report reads only the samples its load put in.
-  // The page's chart needs every recording at once.
+  // A single ride needs one store. Several are lined up with the first, and the page's chart
+  // needs every recording at once; a store's pages of memory come only as its samples fill them.
   std::vector<std::unique_ptr<SampleStore>> stores;
   std::vector<std::string> load_notes;
   for (const std::string& file : parsed.operands) {
-    if (stores.empty() || html != nullptr) stores.push_back(std::make_unique<SampleStore>());
+    stores.push_back(std::make_unique<SampleStore>());
     SampleStore& store = *stores.back();
     LoadResult loaded;
     if (int status = LoadRecordingForCli(kSyntax.name, file, store, &loaded); status != kExitOk) {
@@ -186,15 +217,22 @@ int RunReport(const ParsedArgs& parsed) {
     }
     load_notes.push_back(loaded.outcome == LoadOutcome::kShort ? DescribeLoad(loaded) : "");
     ComputeDistance(store, options.mph);
-    rides.push_back({file, ComputeRideReport(store, options.figures), options.mph});
+    rides.emplace_back(file, ComputeRideReport(store, options.figures), options.mph);
+    rides.back().acceptance = CheckRideAcceptance(store, options.acceptance);
+  }
+  if (rides.size() > 1) {
+    std::vector<const SampleStore*> held;
+    held.reserve(stores.size());
+    for (const auto& store : stores) held.push_back(store.get());
+    const std::vector<RideLineUp> line_ups = LineUpRides(held, options.align_at);
+    for (std::size_t k = 0; k < rides.size(); ++k) rides[k].line_up = line_ups[k];
   }
   if (html != nullptr) {
     std::vector<PageRide> page_rides;
     for (std::size_t k = 0; k < rides.size(); ++k) {
-      const SampleStore& store = *stores[k];
       page_rides.push_back(
-          {&rides[k], &store,
-           options.align_at.empty() ? rides[k].report.first_time_ms : options.align_at[k],
+          {&rides[k], stores[k].get(),
+           rides[k].line_up ? rides[k].line_up->align_ms : rides[k].report.first_time_ms,
            load_notes[k]});
     }
     const int status = WriteOutput(kSyntax.name, *html, parsed.operands, [&](AtomicFile& out) {

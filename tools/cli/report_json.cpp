@@ -1,6 +1,7 @@
 #include "report_json.h"
 
 #include "json_text.h"
+#include "text/format.h"
 
 namespace kestrova::cli {
 namespace {
@@ -40,6 +41,72 @@ Json JsonMagnitude(const RidePeak& peak) {
 // The longest stretch's start, or null without a stretch.
 Json JsonLongestStart(const RideStretches& s) {
   return s.runs > 0 ? JsonSeconds(s.longest_start_ms) : nullptr;
+}
+
+// A count of milliseconds on the check's grid (a multiple of 1/64 s), in seconds.
+Json JsonGridSeconds(double ms) {
+  return JsonNumberText(FormatText("%.6f", {ms / 1000}));
+}
+
+Json JsonEvent(const std::optional<AcceptanceEvent>& event) {
+  if (!event) return nullptr;
+  return {{"level_g", JsonNumberText(FormatText("%.1f", {event->level_g}))},
+          {"duration_s", JsonGridSeconds(event->duration_s * 1000)},
+          {"start_s", JsonGridSeconds(event->start_ms)},
+          {"limit_g", JsonNumberText(FormatText("%.4f", {event->limit_g}))},
+          {"margin_g", JsonNumberText(FormatText("%.4f", {event->margin_g}))},
+          {"beyond", event->Beyond()}};
+}
+
+Json AcceptanceJson(const RideAcceptance& acceptance) {
+  const AcceptanceReport& a = acceptance.check;
+  Json sides = Json::array();
+  for (int s = 0; s < kAcceptanceSides; ++s) {
+    const SideAssessment& side = a.sides[static_cast<std::size_t>(s)];
+    const LimitCurve& curve = acceptance.limits.curves[static_cast<std::size_t>(s)];
+    sides.push_back({{"side", SideName(SideAt(s))},
+                     {"channel", kChannels[SideAt(s).axis].name},
+                     {"pass", !side.Beyond()},
+                     {"worst", JsonEvent(side.worst)},
+                     {"events_assessed", side.assessed},
+                     {"events_under_0_2_s", side.too_short},
+                     {"curve_source", curve.source}});
+  }
+  Json onset = Json::object();
+  for (std::size_t k = 0; k < kAcceptanceAxes.size(); ++k) {
+    const AxisOnset& o = a.onset[k];
+    onset[std::string(kChannels[kAcceptanceAxes[k]].name)] =
+        o.found ? Json{{"g_per_s", JsonNumberText(FormatText("%.3f", {o.g_per_s}))},
+                       {"time_s", JsonGridSeconds(o.time_ms)}}
+                : Json(nullptr);
+  }
+  return {{"limits_source", kLimitsSourceLine},
+          {"limits_curve_file",
+           acceptance.limits.file.empty() ? Json(nullptr) : Json(acceptance.limits.file)},
+          {"stretches", a.stretches},
+          {"pass", !a.AnyBeyond()},
+          {"sides", sides},
+          {"onset", onset},
+          {"below_zero",
+           {{"total_s", JsonGridSeconds(a.below_zero_ms)},
+            {"longest_s", JsonGridSeconds(a.longest_below_zero_ms)},
+            {"longest_start_s", a.longest_below_zero_ms > 0
+                                    ? JsonGridSeconds(a.longest_below_zero_start_ms)
+                                    : Json(nullptr)},
+            {"highest_restraint_class", a.NeedsHighestRestraint()}}}};
+}
+
+Json LineUpJson(const RideLineUp& line_up) {
+  static constexpr const char* kHow[] = {"lead", "speed", "start", "align-at"};
+  Json json = {{"by", kHow[static_cast<int>(line_up.how)]},
+               {"align_s", JsonSeconds(line_up.align_ms)}};
+  if (line_up.how == RideLineUp::How::kSpeed || line_up.how == RideLineUp::How::kStarts) {
+    json["speed_shift_s"] =
+        line_up.shift.matched ? JsonNumberText(FormatText("%.3f", {line_up.shift.shift_ms / 1000}))
+                              : Json(nullptr);
+    json["speed_match_r"] = JsonNumberText(FormatText("%.4f", {line_up.shift.correlation}));
+  }
+  return json;
 }
 
 Json RideJson(const RideColumn& ride) {
@@ -97,6 +164,8 @@ Json RideJson(const RideColumn& ride) {
   json["unreadable"] = unreadable;
   json["times_backwards"] = r.backward_steps;
   json["holds"] = {{"count", r.holds}, {"total_s", JsonSeconds(r.held_ms)}};
+  if (ride.line_up) json["line_up"] = LineUpJson(*ride.line_up);
+  if (ride.acceptance) json["acceptance"] = AcceptanceJson(*ride.acceptance);
   return json;
 }
 

@@ -2,8 +2,8 @@
 // chart to zoom into a time range, double-click to see the whole ride again; the legend shows the
 // time under the cursor and every channel of every ride at that moment, and a click on an entry
 // hides or shows it. The lead ride's airtime is shaded, every ride's peaks are marked with their
-// value and time (a label that would cover another is left out), and the limit lines are drawn
-// in their colours.
+// value and time (labels that would cover each other are moved apart or joined), and the limit
+// lines are drawn in their colours.
 //
 // The data lists the channels (key, legend name, scale) and labels the axes; it holds each ride's
 // samples (or their reduction) on its own clock in milliseconds under each channel's key, a null
@@ -120,15 +120,28 @@
     ctx.restore();
   }
 
-  // Every shown series' peaks get a marker; a label that would cover one already placed is left
-  // out, and the lead ride's are placed first.
+  // Every shown series' peaks get a marker and a label, the lead ride's placed first. A label
+  // that would cover one already placed is moved up or down (to either side of its marker, with
+  // a thin line back to it); where no place is free it joins the label it would cover (the same
+  // text once, with how many peaks it stands for), so that no label is drawn over another.
+  // ridePage.labels holds the labels as drawn, in CSS pixels of the canvas.
   function drawPeaks(u) {
     const { ctx } = u;
     const box = u.bbox;
     const size = 4 * px();
+    const height = 14 * px();
+    const gap = 2 * px();
     const placed = [];
-    const overlaps = (a) =>
-      placed.some((b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h);
+    const intersects = (a, b) =>
+      a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    const inside = (a) =>
+      a.x >= box.left && a.x + a.w <= box.left + box.width && a.y >= box.top &&
+      a.y + a.h <= box.top + box.height;
+    const free = (a, except) => inside(a) && placed.every((b) => b === except || !intersects(a, b));
+    const labelText = (label) =>
+      label.texts.map((t) => (t.count > 1 ? t.text + " \u00d7" + t.count : t.text)).join("; ");
+    const widthOf = (label) => ctx.measureText(labelText(label)).width + 2 * px();
+
     ctx.save();
     ctx.font = 11 * px() + "px DejaVu Sans, Arial, sans-serif";
     ctx.textBaseline = "middle";
@@ -152,21 +165,71 @@
         ctx.closePath();
         ctx.fill();
         ctx.stroke();
-        const w = ctx.measureText(peak.text).width;
+
+        const w = ctx.measureText(peak.text).width + 2 * px();
+        const preferred = Math.min(
+          Math.max(y + (peak.upward ? -1 : 1) * 3 * size - height / 2, box.top),
+          box.top + box.height - height);
         const onRight = x + size * 2 + w < box.left + box.width;
-        const ty = Math.min(Math.max(y + (peak.upward ? -1 : 1) * 3 * size, box.top + 6 * px()),
-                            box.top + box.height - 6 * px());
-        const label = { x: onRight ? x + size * 1.5 : x - size * 1.5 - w, y: ty - 7 * px(),
-                        w: w + 2 * px(), h: 14 * px() };
-        if (overlaps(label)) continue;
-        placed.push(label);
-        ctx.fillStyle = "rgba(255,255,255,0.8)";
-        ctx.fillRect(label.x - px(), label.y, label.w, label.h);
-        ctx.fillStyle = "#222";
-        ctx.fillText(peak.text, label.x, ty);
+        let label = null;
+        // The preferred place, then steps away from it, the side away from the peak first.
+        const away = peak.upward ? -1 : 1;
+        for (let step = 0; step <= 6 && !label; step++) {
+          for (const sign of step === 0 ? [1] : [away, -away]) {
+            for (const right of [onRight, !onRight]) {
+              const candidate = { x: right ? x + size * 1.5 : x - size * 1.5 - w,
+                                  y: preferred + sign * step * (height + gap), w, h: height,
+                                  ax: x, ay: y, texts: [{ text: peak.text, count: 1 }] };
+              if (free(candidate)) {
+                label = candidate;
+                break;
+              }
+            }
+            if (label) break;
+          }
+        }
+        if (label) {
+          placed.push(label);
+          continue;
+        }
+        // Joined with the label at its place: the same text counts once more, another is added.
+        const here = { x: onRight ? x + size * 1.5 : x - size * 1.5 - w, y: preferred, w, h: height };
+        const host = placed.find((b) => intersects(here, b));
+        if (!host) continue;  // no room at all in the plot: the marker stands alone
+        const same = host.texts.find((t) => t.text === peak.text);
+        const before = host.texts.map((t) => ({ ...t }));
+        if (same) same.count++;
+        else host.texts.push({ text: peak.text, count: 1 });
+        const widened = { ...host, w: widthOf(host) };
+        if (!inside(widened) && host.x + widened.w > box.left + box.width) {
+          widened.x = box.left + box.width - widened.w;
+        }
+        if (free(widened, host)) {
+          Object.assign(host, widened);
+        } else {
+          host.texts = before;  // no room even joined: the marker stands alone
+        }
       }
     });
+    for (const label of placed) {
+      const cy = label.y + label.h / 2;
+      const far = label.ay < label.y || label.ay > label.y + label.h;
+      if (far) {
+        ctx.strokeStyle = "rgba(0,0,0,0.5)";
+        ctx.beginPath();
+        ctx.moveTo(label.ax, label.ay);
+        ctx.lineTo(label.x < label.ax ? label.x + label.w : label.x, cy);
+        ctx.stroke();
+      }
+      ctx.fillStyle = "rgba(255,255,255,0.8)";
+      ctx.fillRect(label.x - px(), label.y, label.w, label.h);
+      ctx.fillStyle = "#222";
+      ctx.fillText(labelText(label), label.x, cy);
+    }
     ctx.restore();
+    window.ridePage.labels = placed.map((l) => ({
+      x: l.x / px(), y: l.y / px(), w: l.w / px(), h: l.h / px(), text: labelText(l),
+    }));
   }
 
   // The time span shown, in words beside the chart.
@@ -206,8 +269,9 @@
     },
   };
 
+  // For a look from the browser's console (and the peaks' labels once drawn).
+  window.ridePage = { data, labels: [] };
   const chart = new uPlot(options, joined, holder);
+  window.ridePage.chart = chart;
   window.addEventListener("resize", () => chart.setSize(chartSize()));
-  // For a look from the browser's console.
-  window.ridePage = { chart, data };
 })();
