@@ -2,16 +2,11 @@
 
 #include <vector>
 
+#include "win32/wide_paths.h"
 #include "win32/win32_handles.h"
 
 namespace kestrova {
 namespace {
-
-std::wstring FolderOf(const std::wstring& path) {
-  const std::size_t slash = path.find_last_of(L"\\/");
-  if (slash == std::wstring::npos) return L".";
-  return path.substr(0, slash + 1);
-}
 
 DWORD WriteAll(HANDLE file, const SampleStore& store) {
   DWORD error = ERROR_SUCCESS;
@@ -27,39 +22,59 @@ DWORD WriteAll(HANDLE file, const SampleStore& store) {
   return error;
 }
 
+// Creates a file of a new name beside the whole path `full` (its folder, "~ksv" and a number), for
+// writing alone; `temporary` gets its name, in the form that takes any length. GetTempFileNameW takes no folder longer than MAX_PATH - 14 (and Wine's
+// writes past its buffer for one).
+win32::UniqueFile CreateTemporaryBeside(const std::wstring& full, std::wstring& temporary) {
+  const std::wstring stem = win32::FolderOf(full) + L"\\~ksv";
+  DWORD error = ERROR_SUCCESS;
+  for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+    temporary = win32::LongPathForm(stem + std::to_wstring((GetTickCount() + attempt) % 100000) +
+                                    L".tmp");
+    win32::UniqueFile file(CreateFileW(temporary.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) return file;
+    error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+  }
+  temporary.clear();
+  SetLastError(error);
+  return win32::UniqueFile();
+}
+
 }  // namespace
 
 DWORD SaveRecordingFileWin32(const std::wstring& path, const SampleStore& store) {
+  const std::wstring full = win32::FullPath(path);
+  if (full.empty()) return GetLastError();
+  const std::wstring target = win32::LongPathForm(full);
   // A read-only file is not replaced. Windows refuses the move over it anyway; Wine does not.
-  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
     return ERROR_ACCESS_DENIED;
   }
-  wchar_t temporary[MAX_PATH + 1] = {};
-  if (GetTempFileNameW(FolderOf(path).c_str(), L"ksv", 0, temporary) == 0) {
-    return GetLastError();
-  }
+  std::wstring temporary;
   DWORD error = ERROR_SUCCESS;
   {
-    win32::UniqueFile file(CreateFileW(temporary, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-      error = GetLastError();
-    } else {
-      error = WriteAll(file.get(), store);
-      if (error == ERROR_SUCCESS && !FlushFileBuffers(file.get())) error = GetLastError();
-    }
+    win32::UniqueFile file = CreateTemporaryBeside(full, temporary);
+    if (!file) return GetLastError();
+    error = WriteAll(file.get(), store);
+    if (error == ERROR_SUCCESS && !FlushFileBuffers(file.get())) error = GetLastError();
   }
   if (error == ERROR_SUCCESS &&
-      !MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      !MoveFileExW(temporary.c_str(), target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     error = GetLastError();
   }
-  if (error != ERROR_SUCCESS) DeleteFileW(temporary);
+  if (error != ERROR_SUCCESS) DeleteFileW(temporary.c_str());
   return error;
 }
 
 LoadResult LoadRecordingFileWin32(const std::wstring& path, SampleStore& store) {
-  win32::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+  const std::wstring full = win32::FullPath(path);
+  if (full.empty()) return LoadResult{};  // cannot open; the error is the system's
+  win32::UniqueFile file(CreateFileW(win32::LongPathForm(full).c_str(), GENERIC_READ, 0, nullptr,
+                                     OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) return LoadResult{};  // cannot open
   RecordingReader reader(store);

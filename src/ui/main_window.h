@@ -85,6 +85,9 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   void ShowListing();
   void SaveRecording();
   void LoadRecording();
+  // Loads the first of `files` as Load loads a file, the same messages included, and says which
+  // others were left (the files of the command line or of a drop).
+  void OpenRecordingFiles(const std::vector<std::wstring>& files);
   void CutEnd();
   void ShowHelp();
   void HideHelp();
@@ -118,6 +121,9 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // The settings in the registry; the base key may be changed before Create.
   SettingsStore& Settings();
   const std::string& UserEmail() const { return user_email_; }
+  // The whole path of the file the ride in the store came from (loaded or saved last); empty for
+  // a ride recorded and not saved.
+  const std::wstring& RideFile() const { return ride_file_; }
   // A change of the user's e-mail address, written to the settings at once.
   void SetUserEmail(const std::string& email);
 
@@ -143,6 +149,9 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   void RestoreSettingsIntoControls();  // OnCreated
   void SaveSettingsFromControls();     // OnClosing
   void ReportError(const std::string& message);
+  // A notice in a box with `icon` (MB_ICONERROR, ...), or to the error reporter in UTF-8.
+  void ShowNotice(const std::wstring& text, UINT icon);
+  void OnDropFiles(HDROP drop);
   // Runs the handler of the control's row: the control's event, raised by the user or by the
   // program where Windows reports none.
   void RaiseEventOf(int id);
@@ -159,6 +168,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<SettingsStore> settings_;
   std::string user_email_;
+  std::wstring ride_file_;
   ErrorReporter report_error_;
   std::unique_ptr<RecorderState> state_;
   ControlBuilder builder_;

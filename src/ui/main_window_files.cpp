@@ -1,7 +1,10 @@
-// The main window's handlers that keep recordings: Save and Load, and the error box.
+// The main window's handlers that keep recordings: Save, Load, the files the shell hands the
+// window (its command line, a drop), and the error box.
 #include "recording/store_ops.h"
 #include "ui/main_window.h"
+#include "ui/opened_files.h"
 #include "ui/recording_file_dialogs.h"
+#include "win32/wide_paths.h"
 
 namespace kestrova::ui {
 
@@ -13,25 +16,54 @@ void MainWindow::ReportError(const std::string& message) {
   }
 }
 
+void MainWindow::ShowNotice(const std::wstring& text, UINT icon) {
+  if (report_error_) {
+    report_error_(win32::Utf8(text));
+  } else {
+    MessageBoxW(hwnd(), text.c_str(), L"Kestrova", MB_OK | icon);
+  }
+}
+
 void MainWindow::SaveRecording() {
-  // A failed save shows its own error box; the earlier file stays as it was.
-  SaveRecordingCommand(hwnd(), state_->store);
+  // A failed save shows its own error box; the earlier file stays as it was. The ride is now
+  // the saved file's: its page goes beside it.
+  std::wstring saved = SaveRecordingCommand(hwnd(), state_->store);
+  if (!saved.empty()) ride_file_ = win32::FullPath(saved);
 }
 
 void MainWindow::LoadRecording() {
+  // Only a cancelled dialog does nothing.
+  const std::wstring path = AskForRecordingToLoad(hwnd());
+  if (!path.empty()) OpenRecordingFiles({path});
+}
+
+void MainWindow::OpenRecordingFiles(const std::vector<std::wstring>& files) {
+  if (files.empty()) return;
   // A file that cannot be read leaves the store as it was, and the distances and the graph
-  // follow all the same; only a cancelled dialog does nothing.
+  // follow all the same.
   LoadNotice notice;
-  if (!LoadRecordingCommand(hwnd(), state_->store, notice)) return;
+  if (LoadRecordingFromPath(files.front(), state_->store, notice)) {
+    ride_file_ = win32::FullPath(files.front());
+  }
   ComputeDistance(state_->store, SpeedInMph());
   RedrawGraph();
-  if (notice.text.empty()) return;
-  if (report_error_) {
-    report_error_(std::string(notice.text.begin(), notice.text.end()));  // tests read ASCII
-  } else {
-    MessageBoxW(hwnd(), notice.text.c_str(), L"Kestrova",
-                MB_OK | (notice.warning ? MB_ICONWARNING : MB_ICONERROR));
-  }
+  std::wstring text = notice.text;
+  const std::wstring left = LeftFilesNotice(files);
+  if (!left.empty()) text += (text.empty() ? L"" : L"\n\n") + left;
+  if (text.empty()) return;
+  const UINT icon = !notice.text.empty() && !notice.warning ? MB_ICONERROR
+                    : notice.warning                        ? MB_ICONWARNING
+                                                            : MB_ICONINFORMATION;
+  ShowNotice(text, icon);
+}
+
+void MainWindow::OnDropFiles(HDROP drop) {
+  const std::vector<std::wstring> files = DroppedFiles(drop);
+  // A recording takes no files (the window refuses drops while it runs): loading one would
+  // replace the ride being recorded, and a box would hold the recording.
+  if (loop_running_) return;
+  SetForegroundWindow(hwnd());  // the notices come up in front of the window the file came from
+  OpenRecordingFiles(files);
 }
 
 }  // namespace kestrova::ui

@@ -59,7 +59,10 @@ void MainWindow::OnClosing() {
 void MainWindow::StartRecording() {
   if (loop_running_ || !loop_) return;  // a second start while recording is ignored
   loop_running_ = true;
+  ride_file_.clear();  // the ride recorded comes from no file
+  DragAcceptFiles(hwnd(), FALSE);  // the shell shows that the window takes no file now
   loop_->Record();
+  DragAcceptFiles(hwnd(), TRUE);
   loop_running_ = false;
   if (close_requested_) {
     // The window was asked to close during the recording: close it now that it has ended.
