@@ -324,11 +324,21 @@ def place_beside_simulator(session):
              "Kestrova's window beside the simulator")
 
 
-def open_both(session, ridesim_args=(), name="demo", kestrova=None, beside=False, ridesim=None):
+def moving_ride_args(ridesim_args):
+    """The simulator's arguments for a ride that leaves the station by itself as soon as its
+    window shows (the simulator waits for a click otherwise), unless they ask it to stand."""
+    args = [str(a) for a in ridesim_args]
+    return args if "--start-standing" in args else ["--start-moving", *args]
+
+
+def open_both(session, ridesim_args=(), name="demo", kestrova=None, beside=False, ridesim=None,
+              wait_for_click=False):
     """Starts the simulator (`ridesim`, default the built one), then Kestrova (`kestrova`, default
     the built one) above it or, with `beside`, beside it; returns the two processes (simulator,
-    Kestrova)."""
-    sim = session.start_program(ridesim or RIDESIM_EXE, *ridesim_args, name=f"ridesim_{name}")
+    Kestrova). The ride leaves at once unless `wait_for_click`, when it waits in the station for
+    a click as a rider's does."""
+    args = list(ridesim_args) if wait_for_click else moving_ride_args(ridesim_args)
+    sim = session.start_program(ridesim or RIDESIM_EXE, *args, name=f"ridesim_{name}")
     main = None
     try:
         session.wait_window(SIM_TITLE)
