@@ -4,8 +4,6 @@
 #include <bit>
 #include <cstring>
 #include <fstream>
-#include <random>
-#include <system_error>
 #include <type_traits>
 #include <vector>
 
@@ -218,46 +216,17 @@ bool WriteRecording(std::ostream& out, const SampleStore& store) {
   });
 }
 
-namespace {
-
-// A name beside `target` that no other save is using: the target's name plus a random suffix.
-std::filesystem::path TemporaryPathBeside(const std::filesystem::path& target) {
-  std::random_device random;
-  const unsigned suffix = random();
-  std::filesystem::path temporary = target;
-  temporary += FormatText(".%d.saving", {suffix});
-  return temporary;
-}
-
-SaveResult Failure(const std::filesystem::path& path, const std::string& why) {
-  return SaveResult{false, path.string() + ": " + why};
-}
-
-}  // namespace
-
-SaveResult SaveRecordingFile(const std::filesystem::path& path, const SampleStore& store) {
-  const std::filesystem::path temporary = TemporaryPathBeside(path);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) {
-      return Failure(path, "cannot create a temporary file in its folder");
-    }
-    const bool written = WriteRecording(out, store) && out.flush();
-    out.close();
-    if (!written || out.fail()) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return Failure(path, "writing failed (disk full?)");
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return Failure(path, "cannot replace the file: " + error.message());
-  }
-  return SaveResult{true, {}};
+SaveResult SaveRecordingFile(const std::filesystem::path& path, const SampleStore& store,
+                             const AtomicFileSystem& system) {
+  SaveResult result;
+  std::unique_ptr<AtomicFile> file = AtomicFile::Open(path, result.error, system);
+  if (!file) return result;
+  ForEachRecordingChunk(store, [&file](std::span<const std::uint8_t> chunk) {
+    file->Write(chunk.data(), chunk.size());
+    return true;
+  });
+  result.ok = file->Commit(result.error);
+  return result;
 }
 
 }  // namespace kestrova

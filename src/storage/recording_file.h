@@ -15,6 +15,7 @@
 #include <string>
 
 #include "recording/sample_store.h"
+#include "storage/atomic_file.h"
 
 namespace kestrova {
 
@@ -94,14 +95,11 @@ LoadResult LoadRecordingFile(const std::filesystem::path& path, SampleStore& sto
 // Writes the full file image to a stream; false when the stream failed.
 bool WriteRecording(std::ostream& out, const SampleStore& store);
 
-struct SaveResult {
-  bool ok = false;
-  std::string error;  // why it failed, for a message; empty when ok
-};
-
-// Saves so that a failure loses nothing: the image goes to a temporary file in the same folder,
-// which is flushed, closed and only then renamed over `path`. On any failure the temporary file is
-// removed and an existing file at `path` is left as it was.
-SaveResult SaveRecordingFile(const std::filesystem::path& path, const SampleStore& store);
+// Saves the full file image through AtomicFile, so that a failure loses nothing: an existing
+// file at `path` is replaced only once the whole image is written, and is left as it was on any
+// failure, with no temporary file behind. The window saves through the Win32 file system
+// (atomic_file_system_win32.h), which flushes the file to the disk before it replaces the old one.
+SaveResult SaveRecordingFile(const std::filesystem::path& path, const SampleStore& store,
+                             const AtomicFileSystem& system = PortableFileSystem());
 
 }  // namespace kestrova

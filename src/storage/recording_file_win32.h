@@ -1,6 +1,7 @@
 #pragma once
-// The recording file read and written with the wide-character file calls: a save replaces the
-// file only once the whole recording is on the disk.
+// The recording file read with the wide-character file calls. It is saved by SaveRecordingFile
+// through Win32FileSystem() (atomic_file_system_win32.h), which replaces the file only once the
+// whole recording is on the disk.
 
 #include <string>
 
@@ -9,10 +10,6 @@
 
 namespace kestrova {
 
-// Writes a temporary file beside `path`, flushes it to the disk, then moves it over `path`.
-// Returns ERROR_SUCCESS or the system error code of the step that failed; the file that was there
-// before stays as it was on any failure.
-DWORD SaveRecordingFileWin32(const std::wstring& path, const SampleStore& store);
 // Reads `path` into the store the way the recording file is read.
 LoadResult LoadRecordingFileWin32(const std::wstring& path, SampleStore& store);
 

@@ -4,6 +4,7 @@
 #include "ui/main_window.h"
 #include "ui/opened_files.h"
 #include "ui/recording_file_dialogs.h"
+#include "win32/system_reason.h"
 #include "win32/wide_paths.h"
 
 namespace kestrova::ui {
@@ -18,7 +19,7 @@ void MainWindow::ReportError(const std::string& message) {
 
 void MainWindow::ShowNotice(const std::wstring& text, UINT icon) {
   if (report_error_) {
-    report_error_(win32::Utf8(text));
+    report_error_(win32::Utf8FromWide(text));
   } else {
     MessageBoxW(hwnd(), text.c_str(), L"Kestrova", MB_OK | icon);
   }

@@ -2,9 +2,10 @@
 
 #include <vector>
 
+#include "storage/atomic_file_system_win32.h"
 #include "storage/recording_file_win32.h"
-#include "win32/wide_paths.h"
 #include "win32/system_reason.h"
+#include "win32/wide_paths.h"
 
 namespace kestrova::ui {
 namespace {
@@ -58,10 +59,12 @@ std::wstring AskForFile(HWND owner, bool save) {
 std::wstring SaveRecordingCommand(HWND owner, const SampleStore& store) {
   const std::wstring path = AskForFile(owner, /*save=*/true);
   if (path.empty()) return {};
-  const DWORD error = SaveRecordingFileWin32(path, store);
-  if (error == ERROR_SUCCESS) return path;
+  // The whole path in the form that takes any length, for the checks and calls of the save.
+  const SaveResult saved = SaveRecordingFile(win32::LongPathForm(win32::FullPath(path)), store,
+                                             Win32FileSystem());
+  if (saved.ok) return path;
   const std::wstring text = L"The recording could not be saved to\n" + path + L"\n\n" +
-                            win32::SystemMessage(error) +
+                            win32::WideFromUtf8(saved.error) +
                             L"\n\nAny earlier file of that name is unchanged.";
   MessageBoxW(owner, text.c_str(), L"Kestrova", MB_OK | MB_ICONERROR);
   return {};

@@ -1,6 +1,6 @@
 #pragma once
 // Paths as the wide-character file calls take them: made whole, in the form that reaches past
-// MAX_PATH, and their text in UTF-8 for the portable code.
+// MAX_PATH, and their parts.
 
 #include <string>
 
@@ -17,8 +17,5 @@ std::wstring LongPathForm(const std::wstring& full_path);
 std::wstring FolderOf(const std::wstring& path);
 // The last part of a path: the file's name.
 std::wstring FileNameOf(const std::wstring& path);
-
-std::string Utf8(const std::wstring& text);
-std::wstring FromUtf8(const std::string& text);
 
 }  // namespace kestrova::win32

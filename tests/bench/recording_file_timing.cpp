@@ -15,6 +15,7 @@
 
 #include "storage/recording_file.h"
 #ifdef _WIN32
+#include "storage/atomic_file_system_win32.h"
 #include "storage/recording_file_win32.h"
 #endif
 
@@ -33,7 +34,7 @@ void FillRide(kestrova::SampleStore& store) {
 
 bool Save(const std::filesystem::path& path, const kestrova::SampleStore& store) {
 #ifdef _WIN32
-  return kestrova::SaveRecordingFileWin32(path.wstring(), store) == 0;
+  return kestrova::SaveRecordingFile(path, store, kestrova::Win32FileSystem()).ok;
 #else
   return kestrova::SaveRecordingFile(path, store).ok;
 #endif

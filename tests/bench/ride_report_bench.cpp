@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "graph/ride_report.h"
 #include "recording/store_ops.h"
-#include "ride_report_text.h"
+#include "report/ride_report.h"
+#include "report/ride_report_text.h"
 #include "storage/recording_file.h"
 
 namespace kestrova {

@@ -13,7 +13,7 @@
 
 #include "cli_command.h"
 #include "json_text.h"
-#include "recording_report.h"
+#include "report/recording_summary.h"
 #include "text/format.h"
 
 namespace kestrova::cli {

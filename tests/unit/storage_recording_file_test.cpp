@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "storage/recording_file.h"
@@ -325,19 +327,19 @@ TEST_F(RecordingFileOnDisk, SaveReplacesAnExistingFileAndLeavesNoTemporaryFile) 
 }
 
 TEST_F(RecordingFileOnDisk, FailedSaveReportsWhyAndLeavesTheOldFile) {
-  // The target is a folder: the temporary file is written, but the rename over it fails.
+  // The target is a folder: refused before anything is written.
   const auto folder_target = dir_ / "taken.ksv";
   std::filesystem::create_directories(folder_target / "inside");
   SampleStore store;
   const SaveResult into_folder = SaveRecordingFile(folder_target, store);
   EXPECT_FALSE(into_folder.ok);
-  EXPECT_NE(into_folder.error.find("taken.ksv"), std::string::npos) << into_folder.error;
+  EXPECT_EQ(into_folder.error, "is a directory; name a file to write");
   EXPECT_TRUE(std::filesystem::exists(folder_target / "inside"));
   EXPECT_EQ(FilesInDir().size(), 1u);  // no temporary file left behind
 
   const SaveResult no_folder = SaveRecordingFile(dir_ / "missing" / "ride.ksv", store);
   EXPECT_FALSE(no_folder.ok);
-  EXPECT_NE(no_folder.error.find("ride.ksv"), std::string::npos) << no_folder.error;
+  EXPECT_EQ(no_folder.error, std::generic_category().message(ENOENT));
 }
 
 TEST_F(RecordingFileOnDisk, MissingFileCannotBeOpenedAndChangesNothing) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/atomic_file_system_win32.h"
 #include "storage/recording_file_win32.h"
 #include "test_folder.h"
 
@@ -43,7 +44,8 @@ TEST_F(RecordingFileWin32, SaveReplacesTheFileAndLoadReadsItBack) {
   saved.count = 2;
   for (int i = 0; i < 4; ++i) saved.slots[i] = Sample{i * 10, 1.0f * i, 2.0f, 3.0f, 4.0f};
 
-  ASSERT_EQ(SaveRecordingFileWin32(path.wstring(), saved), DWORD(ERROR_SUCCESS));
+  const SaveResult result = SaveRecordingFile(path, saved, Win32FileSystem());
+  ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(std::filesystem::file_size(path), kRecordingFileBytes);
   EXPECT_EQ(FileCount(), 1u);  // no temporary file left
 
@@ -71,7 +73,9 @@ TEST_F(RecordingFileWin32, AFailedSaveLeavesThePreviousFileAndNoLeftovers) {
       {"missing folder", dir_ / L"missing" / L"ride.ksv"},
   };
   for (const auto& c : cases) {
-    EXPECT_NE(SaveRecordingFileWin32(c.path.wstring(), store), DWORD(ERROR_SUCCESS)) << c.what;
+    const SaveResult result = SaveRecordingFile(c.path, store, Win32FileSystem());
+    EXPECT_FALSE(result.ok) << c.what;
+    EXPECT_FALSE(result.error.empty()) << c.what;
   }
   EXPECT_TRUE(Contents(read_only) == "the earlier ride");  // compared quietly: it may be 20 MB
   EXPECT_EQ(FileCount(), 1u);

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "storage/recording_file_win32.h"
+#include "storage/atomic_file_system_win32.h"
+#include "storage/recording_file.h"
 #include "test_folder.h"
 #include "ui/main_window.h"
 #include "ui/opened_files.h"
@@ -76,7 +77,9 @@ class OpenedFilesTest : public ::testing::Test {
   void SaveRide(const std::wstring& path, int count, float speed) {
     const auto ride = std::make_unique<SampleStore>();  // too large for the stack
     FillStore(*ride, count, speed);
-    ASSERT_EQ(SaveRecordingFileWin32(path, *ride), DWORD(ERROR_SUCCESS));
+    const SaveResult saved =
+        SaveRecordingFile(win32::LongPathForm(path), *ride, Win32FileSystem());
+    ASSERT_TRUE(saved.ok) << saved.error;
   }
 
   std::filesystem::path dir_;
@@ -101,7 +104,7 @@ TEST_F(OpenedFilesTest, AFileOfAnyNameLoadsAsLoadLoadsItAndBecomesTheRidesFile) 
   };
   int count = 3;
   for (const std::wstring& name : names) {
-    SCOPED_TRACE(win32::Utf8(name));
+    SCOPED_TRACE(win32::Utf8FromWide(name));
     SaveRide(name, count, 36);
     MarkGraphUndrawn(form_->GraphCanvas());
     form_->OpenRecordingFiles({name});
@@ -149,7 +152,7 @@ TEST_F(OpenedFilesTest, AFileThatCannotBeLoadedLeavesTheStoreAndSaysWhy) {
     EXPECT_EQ(Store().slots[1].speed, 40.0f);
     EXPECT_EQ(form_->RideFile(), ride) << "the ride shown is still the first file's";
     ASSERT_EQ(notices_.size(), 1u);
-    EXPECT_NE(notices_[0].find(win32::Utf8(c.path)), std::string::npos) << notices_[0];
+    EXPECT_NE(notices_[0].find(win32::Utf8FromWide(c.path)), std::string::npos) << notices_[0];
     EXPECT_NE(notices_[0].find(c.reason), std::string::npos) << notices_[0];
     EXPECT_NE(notices_[0].find("unchanged"), std::string::npos) << notices_[0];
   }
@@ -171,9 +174,9 @@ TEST_F(OpenedFilesTest, ADropLoadsTheFirstFileAndNamesTheOthersAsLeft) {
   EXPECT_EQ(form_->RideFile(), second);
   ASSERT_EQ(notices_.size(), 1u);
   const std::string& notice = notices_[0];
-  EXPECT_NE(notice.find("took the first file,\n" + win32::Utf8(second)), std::string::npos)
+  EXPECT_NE(notice.find("took the first file,\n" + win32::Utf8FromWide(second)), std::string::npos)
       << notice;
-  EXPECT_NE(notice.find("left these:\n" + win32::Utf8(first) + "\n"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("left these:\n" + win32::Utf8FromWide(first) + "\n"), std::string::npos) << notice;
   EXPECT_NE(notice.find("x.ksv"), std::string::npos) << notice;
 }
 
@@ -186,7 +189,7 @@ TEST(LeftFilesNotice, NamesTheFilesAfterTheFirstAndCountsTheRestOfALongList) {
   std::vector<std::wstring> many;
   for (int i = 0; i < 12; ++i) many.push_back(L"ride" + std::to_wstring(i) + L".ksv");
   const std::wstring notice = LeftFilesNotice(many);
-  EXPECT_NE(notice.find(L"ride8.ksv\nand 3 more"), std::wstring::npos) << win32::Utf8(notice);
+  EXPECT_NE(notice.find(L"ride8.ksv\nand 3 more"), std::wstring::npos) << win32::Utf8FromWide(notice);
   EXPECT_EQ(notice.find(L"ride9.ksv"), std::wstring::npos);
 }
 

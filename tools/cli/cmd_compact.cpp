@@ -36,7 +36,7 @@ int RunCompact(const ParsedArgs& parsed) {
   LoadedRecording recording;
   SampleStore& store = *recording.store;
   std::int32_t before = 0;
-  const int status = WriteOutput(kSyntax.name, parsed.operands[1], {in}, [&](OutputFile& out) {
+  const int status = WriteOutput(kSyntax.name, parsed.operands[1], {in}, [&](AtomicFile& out) {
     if (int loaded = LoadRecording(kSyntax, in, recording); loaded != kExitOk) return loaded;
     before = store.count;
     CompactSamples(store);

@@ -4,7 +4,7 @@
 #include "load_recording.h"
 #include "output_file.h"
 #include "recording/store_ops.h"
-#include "recording_report.h"
+#include "report/recording_summary.h"
 #include "unit_options.h"
 
 namespace kestrova::cli {

@@ -8,7 +8,7 @@
 #include "load_recording.h"
 #include "output_file.h"
 #include "recording/store_ops.h"
-#include "recording_report.h"
+#include "report/recording_summary.h"
 #include "unit_options.h"
 
 namespace kestrova::cli {
@@ -49,7 +49,7 @@ int RunExport(const ParsedArgs& parsed) {
   if (range.from_ms > range.to_ms) return UsageError(kSyntax, "--from lies after --to");
   const std::string& rec = parsed.operands[0];
   const bool mph = SpeedsInMph(parsed);
-  return WriteOutput(kSyntax.name, *parsed.Value(kCsvOption), {rec}, [&](OutputFile& out) {
+  return WriteOutput(kSyntax.name, *parsed.Value(kCsvOption), {rec}, [&](AtomicFile& out) {
     LoadedRecording recording;
     if (int status = LoadRecording(kSyntax, rec, recording); status != kExitOk) return status;
     ComputeDistance(*recording.store, mph);

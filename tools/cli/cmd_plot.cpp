@@ -43,7 +43,7 @@ std::string FileName(const std::string& path) {
 }
 
 // False when the encoder failed (out of memory); write failures are the output's to report.
-bool WritePng(const SoftwareCanvas& canvas, OutputFile& out) {
+bool WritePng(const SoftwareCanvas& canvas, AtomicFile& out) {
   const std::vector<std::uint8_t> png = EncodePng(canvas);
   out.Write(png.data(), png.size());
   return !png.empty();
@@ -268,7 +268,7 @@ int RunPlot(const ParsedArgs& parsed) {
   const std::vector<std::string>& recs = parsed.operands;
   GraphResult result;
   const int status =
-      WriteOutput(kSyntax.name, *parsed.Value(kPngOption), recs, [&](OutputFile& out) {
+      WriteOutput(kSyntax.name, *parsed.Value(kPngOption), recs, [&](AtomicFile& out) {
         std::vector<LoadedRecording> recordings;
         std::vector<OverlaidRide> rides;
         std::string names;

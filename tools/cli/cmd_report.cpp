@@ -17,9 +17,11 @@
 #include "load_recording.h"
 #include "output_file.h"
 #include "recording/store_ops.h"
-#include "recording_report.h"
-#include "ride_page.h"
-#include "ride_report_text.h"
+#include "report/recording_page.h"
+#include "report/recording_summary.h"
+#include "report/ride_page.h"
+#include "report/ride_report_text.h"
+#include "report_json.h"
 #include "text/format.h"
 #include "unit_options.h"
 
@@ -184,8 +186,8 @@ int RunReport(const ParsedArgs& parsed) {
            options.align_at.empty() ? rides[k].report.first_time_ms : options.align_at[k],
            load_notes[k]});
     }
-    const int status = WriteOutput(kSyntax.name, *html, parsed.operands, [&](OutputFile& out) {
-      out.Write(RidePageHtml(page_rides, kDefaultGraphInputs));
+    const int status = WriteOutput(kSyntax.name, *html, parsed.operands, [&](AtomicFile& out) {
+      out.Write(RidePageHtml(page_rides, PageInputs(options.figures.limits)));
       return kExitOk;
     });
     if (status != kExitOk) return status;

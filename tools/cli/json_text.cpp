@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "recording_report.h"
+#include "report/recording_summary.h"
 
 namespace kestrova::cli {
 namespace {

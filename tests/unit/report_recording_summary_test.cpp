@@ -9,7 +9,8 @@
 #include <memory>
 
 #include "recording/store_ops.h"
-#include "recording_report.h"
+#include "report/recording_summary.h"
+#include "report_json.h"
 
 namespace kestrova::cli {
 namespace {

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "graph/ride_overlay.h"
-#include "graph/ride_report.h"
-#include "ride_page.h"
-#include "ride_page_data.h"
+#include "report/ride_page.h"
+#include "report/ride_page_data.h"
+#include "report/ride_report.h"
 
-namespace kestrova::cli {
+namespace kestrova {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -133,4 +133,4 @@ TEST(RidePageData, ListsTheChannelsTheirScalesAndTheAirtimeChannelForTheChart) {
 }
 
 }  // namespace
-}  // namespace kestrova::cli
+}  // namespace kestrova

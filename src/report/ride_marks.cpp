@@ -1,4 +1,4 @@
-#include "graph/ride_marks.h"
+#include "report/ride_marks.h"
 
 #include <algorithm>
 #include <climits>

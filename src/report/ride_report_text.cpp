@@ -1,25 +1,18 @@
-#include "ride_report_text.h"
+#include "report/ride_report_text.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "json_text.h"
-#include "recording_report.h"
+#include "report/recording_summary.h"
 #include "text/format.h"
 
-namespace kestrova::cli {
+namespace kestrova {
 namespace {
 
 constexpr const char* kNotFound = "-";  // a figure with no readable sample
 
 std::string Seconds(std::int64_t ms) {
   return SecondsText(ms) + " s";
-}
-
-// The side of a magnitude peak is the sign of its reading; a peak of 0 has none.
-const char* PeakSide(const RidePeak& peak) {
-  if (!peak.found || peak.value == 0) return nullptr;
-  return peak.reading < 0 ? "negative" : "positive";
 }
 
 std::string LongestCell(const RideStretches& s) {
@@ -50,101 +43,12 @@ std::string LimitLabel(const RideLimit& limit) {
          " " + std::string(info.unit);
 }
 
-// The JSON number of a time in milliseconds, in seconds: exact, no trailing zeros ("1.25", "12").
-Json JsonSeconds(std::int64_t ms) {
-  std::string text = SecondsText(ms);
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
-  return JsonNumberText(text);
-}
-
-Json JsonPeakTime(const RidePeak& peak) {
-  return peak.found ? JsonSeconds(peak.time_ms) : nullptr;
-}
-
-Json JsonPeakValue(const RidePeak& peak) {
-  return peak.found ? JsonNumber(peak.value) : nullptr;
-}
-
-// A channel's highest and lowest reading with their times.
-Json JsonHighLow(const RidePeak& max, const RidePeak& min) {
-  return {{"max", JsonPeakValue(max)},
-          {"max_time_s", JsonPeakTime(max)},
-          {"min", JsonPeakValue(min)},
-          {"min_time_s", JsonPeakTime(min)}};
-}
-
-// The reading farthest from 0 with its time and side.
-Json JsonMagnitude(const RidePeak& peak) {
-  const char* side = PeakSide(peak);
-  return {{"max_abs", JsonPeakValue(peak)},
-          {"time_s", JsonPeakTime(peak)},
-          {"side", side ? Json(side) : nullptr}};
-}
-
-// The longest stretch's start, or null without a stretch.
-Json JsonLongestStart(const RideStretches& s) {
-  return s.runs > 0 ? JsonSeconds(s.longest_start_ms) : nullptr;
-}
-
-Json RideJson(const RideColumn& ride) {
-  const RideReport& r = ride.report;
-  const RideStretches& air = r.airtime;
-  Json limits = Json::array();
-  for (const RideLimit& limit : r.limits) {
-    const RideStretches& b = limit.beyond;
-    limits.push_back({{"channel", kChannels[limit.channel].name},
-                      {"bound", limit.upper ? "max" : "min"},
-                      {"tenths", limit.tenths},
-                      {"value", JsonNumber(limit.value)},
-                      {"total_s", JsonSeconds(b.total_ms)},
-                      {"stretches", b.runs},
-                      {"longest_s", JsonSeconds(b.longest_ms)},
-                      {"longest_start_s", JsonLongestStart(b)}});
-  }
-  Json unreadable = {{"total", r.UnreadableTotal()}};
-  for (Channel c : kAllChannels) unreadable[std::string(kChannels[c].name)] = r.unreadable[c];
-  Json json = {
-      {"file", ride.file},
-      {"samples", r.samples},
-      {"duration_s", JsonSeconds(r.duration_ms)},
-      {"first_time_s", JsonSeconds(r.first_time_ms)},
-      {"last_time_s", JsonSeconds(r.last_time_ms)},
-  };
-  // The top readings come first, the other peaks after the distance, as in the text.
-  for (Channel c : kAllChannels) {
-    if (kChannels[c].peaks.kind != ReportPeaks::kTop) continue;
-    json["top_" + std::string(kChannels[c].name)] = {{"value", JsonPeakValue(r.highest[c])},
-                                                     {"time_s", JsonPeakTime(r.highest[c])},
-                                                     {"unit", ChannelUnit(c, ride.mph)}};
-  }
-  json["distance"] = {{"value", r.distance_found ? JsonNumber(r.distance) : nullptr},
-                      {"unit", DistanceUnit(ride.mph)}};
-  for (Channel c : kAllChannels) {
-    const std::string name(kChannels[c].name);
-    switch (kChannels[c].peaks.kind) {
-      case ReportPeaks::kTop:
-        break;
-      case ReportPeaks::kExtremes:
-        json[name] = JsonHighLow(r.highest[c], r.lowest[c]);
-        break;
-      case ReportPeaks::kMagnitude:
-        json[name] = JsonMagnitude(r.highest[c]);
-        break;
-    }
-  }
-  json["airtime"] = {{"threshold", JsonNumber(r.airtime_below)},
-                     {"total_s", JsonSeconds(air.total_ms)},
-                     {"moments", air.runs},
-                     {"longest_s", JsonSeconds(air.longest_ms)},
-                     {"longest_start_s", JsonLongestStart(air)}};
-  json["limits"] = limits;
-  json["unreadable"] = unreadable;
-  json["times_backwards"] = r.backward_steps;
-  return json;
-}
-
 }  // namespace
+
+const char* PeakSide(const RidePeak& peak) {
+  if (!peak.found || peak.value == 0) return nullptr;
+  return peak.reading < 0 ? "negative" : "positive";
+}
 
 std::string PeakText(const RidePeak& peak, Channel channel, bool mph) {
   if (!peak.found) return kNotFound;
@@ -264,10 +168,4 @@ std::string RideReportText(const std::vector<RideColumn>& rides) {
   return text;
 }
 
-std::string RideReportJson(const std::vector<RideColumn>& rides) {
-  Json json = Json::array();
-  for (const RideColumn& ride : rides) json.push_back(RideJson(ride));
-  return JsonLine(json);
-}
-
-}  // namespace kestrova::cli
+}  // namespace kestrova

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "graph/ride_report.h"
 #include "recording/store_ops.h"
+#include "report/ride_report.h"
 
 namespace kestrova {
 namespace {

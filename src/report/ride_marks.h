@@ -8,7 +8,7 @@
 #include "graph/canvas.h"
 #include "graph/graph_render.h"
 #include "graph/ride_overlay.h"
-#include "graph/ride_report.h"
+#include "report/ride_report.h"
 
 namespace kestrova {
 

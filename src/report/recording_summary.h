@@ -1,6 +1,6 @@
 #pragma once
-// What the file subcommands of kestrova-cli print about a recording: a summary (count, duration,
-// the listing's range lines, the estimated distance), the samples as CSV and the distance series.
+// What there is to say about a recording as a whole: a summary (count, duration, the listing's
+// range lines, the estimated distance), the samples as CSV and the distance series.
 // The store's distance series must have been computed (ComputeDistance) for the unit given.
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include "channels/channels.h"
 #include "recording/sample_store.h"
 
-namespace kestrova::cli {
+namespace kestrova {
 
 // The shortest text that reads back as the same 32-bit float ("0.1", "-2.5", "1e+30", "nan").
 std::string FloatText(float value);
@@ -35,7 +35,6 @@ struct RecordingSummary {
 
 RecordingSummary SummarizeRecording(const SampleStore& store, bool mph);
 std::string SummaryText(const RecordingSummary& summary);
-std::string SummaryJson(const RecordingSummary& summary);
 
 // A span of sample times, both ends included; the default takes every sample.
 struct TimeRange {
@@ -57,4 +56,4 @@ void WriteSamplesCsv(const SampleStore& store, const TimeRange& range,
 void WriteDistanceSeries(const SampleStore& store,
                          const std::function<void(std::string_view)>& sink);
 
-}  // namespace kestrova::cli
+}  // namespace kestrova

@@ -1,4 +1,4 @@
-#include "recording_report.h"
+#include "report/recording_summary.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,10 +7,9 @@
 #include <string_view>
 
 #include "graph/listing.h"
-#include "json_text.h"
 #include "text/format.h"
 
-namespace kestrova::cli {
+namespace kestrova {
 
 const char* DistanceUnit(bool mph) {
   return mph ? "feet" : "metres";
@@ -93,22 +92,6 @@ std::string SummaryText(const RecordingSummary& s) {
   return text;
 }
 
-std::string SummaryJson(const RecordingSummary& s) {
-  Json json = {{"count", s.count}};
-  if (s.announced_count > s.count) json["announced_count"] = s.announced_count;
-  json["duration_ms"] = s.duration_ms;
-  json["first_time_ms"] = s.first_time_ms;
-  json["last_time_ms"] = s.last_time_ms;
-  Json& ranges = json["ranges"] = Json::object();
-  for (Channel c : kAllChannels) {
-    ranges[std::string(kChannels[c].name)] = {
-        {"low", JsonNumber(s.low[c])}, {"high", JsonNumber(s.high[c])}, {"line", s.range_lines[c]}};
-  }
-  json["distance"] = JsonNumber(s.distance);
-  json["distance_unit"] = DistanceUnit(s.mph);
-  return JsonLine(json);
-}
-
 void WriteSamplesCsv(const SampleStore& store, const TimeRange& range,
                      const std::function<void(std::string_view)>& sink) {
   constexpr std::size_t kChunkBytes = 1 << 20;
@@ -150,4 +133,4 @@ void WriteDistanceSeries(const SampleStore& store,
   sink(text);
 }
 
-}  // namespace kestrova::cli
+}  // namespace kestrova

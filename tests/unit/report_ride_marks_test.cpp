@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "graph/ride_marks.h"
 #include "graph/software_canvas.h"
+#include "report/ride_marks.h"
 
 namespace kestrova {
 namespace {

@@ -1,14 +1,14 @@
-#include "ride_page_data.h"
+#include "report/ride_page_data.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
-#include "graph/ride_marks.h"
 #include "graph/ride_overlay.h"
+#include "report/ride_marks.h"
 
-namespace kestrova::cli {
+namespace kestrova {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -250,4 +250,4 @@ std::string JsonForScriptElement(const PageJson& data) {
   return out;
 }
 
-}  // namespace kestrova::cli
+}  // namespace kestrova

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "graph/graph_render.h"
-#include "ride_page_data.h"
+#include "report/ride_page_data.h"
 
-namespace kestrova::cli {
+namespace kestrova {
 
 // `text` with &, <, >, " and ' as character references, and every byte that is not part of a
 // UTF-8 character as U+FFFD (the page is UTF-8).
@@ -21,4 +21,4 @@ std::string HtmlEscape(std::string_view text);
 // The page for `rides` (at least one) with the colours and limits of `inputs`.
 std::string RidePageHtml(const std::vector<PageRide>& rides, const GraphInputs& inputs);
 
-}  // namespace kestrova::cli
+}  // namespace kestrova

@@ -15,9 +15,9 @@
 
 #include "graph/graph_render.h"
 #include "recording/sample_store.h"
-#include "ride_report_text.h"
+#include "report/ride_report_text.h"
 
-namespace kestrova::cli {
+namespace kestrova {
 
 // Floats are written as the shortest text that reads back as the same float, as the recordings
 // hold them; times in milliseconds are integers.
@@ -58,4 +58,4 @@ PageJson RidePageData(const std::vector<PageRide>& rides, const GraphInputs& inp
 // become U+FFFD.
 std::string JsonForScriptElement(const PageJson& data);
 
-}  // namespace kestrova::cli
+}  // namespace kestrova

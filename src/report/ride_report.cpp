@@ -1,4 +1,4 @@
-#include "graph/ride_report.h"
+#include "report/ride_report.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
 #pragma once
-// How `kestrova-cli report` prints ride reports: a table with one column per recording, so that
-// two versions of a ride read side by side, or a JSON array with one object per recording.
+// The ride report as text: a table with one column per recording, so that two versions of a ride
+// read side by side, and the texts of its figures (seconds, peaks, the channels' names).
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "graph/ride_report.h"
+#include "report/ride_report.h"
 
-namespace kestrova::cli {
+namespace kestrova {
 
 struct RideColumn {
   std::string file;
@@ -23,6 +23,9 @@ std::string SecondsText(std::int64_t ms);
 // side ("1.4 G (negative) at 1.700 s"), or "-" when no sample was readable. `mph` gives the unit
 // of the speeds.
 std::string PeakText(const RidePeak& peak, Channel channel, bool mph);
+// The side of a magnitude peak, the sign of its reading ("negative", "positive"); nullptr for a
+// peak of 0 or none.
+const char* PeakSide(const RidePeak& peak);
 
 // How the report names a channel's figures, from kChannels: the channel with its unit ("vertical
 // G", "speed"), and a peak on a side of 0 ("peak positive vertical G", "peak forward G"; `side` may
@@ -42,8 +45,4 @@ struct RideRow {
 };
 std::vector<RideRow> RideReportRows(const std::vector<RideColumn>& rides);
 
-// A JSON array with one object per ride; numbers as numbers, null for a figure with no readable
-// sample.
-std::string RideReportJson(const std::vector<RideColumn>& rides);
-
-}  // namespace kestrova::cli
+}  // namespace kestrova

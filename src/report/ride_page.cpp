@@ -1,15 +1,15 @@
-#include "ride_page.h"
+#include "report/ride_page.h"
 
 #include <string>
 
-#include "graph/ride_marks.h"
 #include "kestrova_version.h"
-#include "recording_report.h"
+#include "report/recording_summary.h"
+#include "report/ride_marks.h"
+#include "report/ride_report_text.h"
 #include "ride_page_assets.h"
-#include "ride_report_text.h"
 #include "text/format.h"
 
-namespace kestrova::cli {
+namespace kestrova {
 namespace {
 
 namespace assets = page_assets;
@@ -200,4 +200,4 @@ std::string RidePageHtml(const std::vector<PageRide>& rides, const GraphInputs& 
   return html;
 }
 
-}  // namespace kestrova::cli
+}  // namespace kestrova

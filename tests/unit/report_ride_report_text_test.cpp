@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "ride_report_text.h"
+#include "report/ride_report_text.h"
 
-namespace kestrova::cli {
+namespace kestrova {
 namespace {
 
 TEST(SecondsText, ShowsMillisecondsExactly) {
@@ -27,4 +27,4 @@ TEST(SecondsText, ShowsMillisecondsExactly) {
 }
 
 }  // namespace
-}  // namespace kestrova::cli
+}  // namespace kestrova

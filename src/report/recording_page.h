@@ -1,0 +1,26 @@
+#pragma once
+// The ride page of one recording, as the window writes it: the same page that
+// `kestrova-cli report --html` writes for that recording with the same limits and speed unit.
+
+#include <string>
+#include <string_view>
+
+#include "channels/channels.h"
+#include "graph/graph_render.h"
+#include "recording/sample_store.h"
+
+namespace kestrova {
+
+// What a recording that came from no file is called on its page.
+inline constexpr std::string_view kUnsavedRecordingName = "unsaved recording";
+
+// What the page is drawn with: the graph's default colours, the limit lines at `limits`.
+GraphInputs PageInputs(const PerChannel<ChannelLimits>& limits);
+
+// The page of the store's samples (slots 0 .. count - 1, their distance series computed for
+// `mph`) with `limits` (tenths of a G, as the window's up-downs hold them), the speeds read as mph
+// or km/h, and the name of the file the recording came from ("" for none).
+std::string RecordingPageHtml(const SampleStore& store, const PerChannel<ChannelLimits>& limits,
+                              bool mph, std::string_view file_name);
+
+}  // namespace kestrova

@@ -1,0 +1,79 @@
+// The window's ride page is the page `kestrova-cli report --html` writes for the same recording,
+// limits and speed unit, byte for byte (natively, where the test runs this tree's kestrova-cli).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "recording/store_ops.h"
+#include "report/recording_page.h"
+#include "storage/recording_file.h"
+#include "test_folder.h"
+
+namespace kestrova {
+namespace {
+
+// A ride that goes beyond the limits and has airtime: every part of the page has something.
+void FillRide(SampleStore& store) {
+  store.count = 3000;
+  for (std::int32_t k = 0; k <= store.count; ++k) {
+    const float s = static_cast<float>(k) * 0.016f;
+    store.slots[k] = Sample{k * 16, 1.0f + 2.5f * std::sin(s), 2.1f * std::cos(s / 3),
+                            0.4f * std::sin(s / 2), 30.0f + 10.0f * std::sin(s / 5)};
+  }
+}
+
+#ifdef KESTROVA_CLI
+std::string Contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(RecordingPage, IsThePageTheCommandLineWritesForTheSameRideLimitsAndUnit) {
+  const std::filesystem::path dir = MakeTestFolder("kestrova_page_");
+  auto store = std::make_unique<SampleStore>();
+  FillRide(*store);
+  const std::filesystem::path file = dir / "monday ride.ksv";
+  ASSERT_TRUE(SaveRecordingFile(file, *store).ok);
+
+  PerChannel<ChannelLimits> tight = DefaultLimits();
+  tight[kVertical] = {30, -10};
+  tight[kLateral] = {15, -15};
+  const struct {
+    const char* options;
+    PerChannel<ChannelLimits> limits;
+    bool mph;
+  } cases[] = {
+      {"", DefaultLimits(), true},
+      {" --kph --limits 30,-10,15,-15,20,-20", tight, false},
+  };
+  for (const auto& c : cases) {
+    const std::filesystem::path page = dir / "page.html";
+    const std::string command = std::string("'") + KESTROVA_CLI + "' report '" + file.string() +
+                                "' --html '" + page.string() + "'" + c.options + " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ComputeDistance(*store, c.mph);
+    const std::string window = RecordingPageHtml(*store, c.limits, c.mph, file.string());
+    EXPECT_TRUE(window == Contents(page)) << c.options;  // compared quietly: 200 kB of page
+    EXPECT_NE(window.find("monday ride.ksv"), std::string::npos);
+  }
+  std::filesystem::remove_all(dir);
+}
+#endif
+
+TEST(RecordingPage, ARecordingFromNoFileIsNamedUnsaved) {
+  auto store = std::make_unique<SampleStore>();
+  FillRide(*store);
+  ComputeDistance(*store, true);
+  const std::string page = RecordingPageHtml(*store, DefaultLimits(), true, "");
+  EXPECT_NE(page.find("<title>Ride report: unsaved recording</title>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestrova
