@@ -58,6 +58,9 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // Shows an error message to the user; MessageBoxA with an error icon unless replaced (tests
   // capture the messages instead).
   using ErrorReporter = std::function<void(const std::string& message)>;
+  // Opens a written ride page; false when no program took it. ShellExecuteW's "open" unless
+  // replaced (tests note the page instead).
+  using PageOpener = std::function<bool(const std::wstring& page)>;
 
   MainWindow();
   ~MainWindow() override;
@@ -89,6 +92,9 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // others were left (the files of the command line or of a drop).
   void OpenRecordingFiles(const std::vector<std::wstring>& files);
   void CutEnd();
+  // Report: writes the ride page of the store's ride with the window's limits and unit and opens
+  // it in the default browser (main_window_report.cpp).
+  void OpenRidePage();
   void ShowHelp();
   void HideHelp();
   template <int page>
@@ -124,6 +130,12 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // The whole path of the file the ride in the store came from (loaded or saved last); empty for
   // a ride recorded and not saved.
   const std::wstring& RideFile() const { return ride_file_; }
+  // The whole path of the ride page Report wrote last; empty before the first.
+  const std::wstring& LastRidePage() const { return last_page_; }
+  void SetPageOpener(PageOpener opener) { open_page_ = std::move(opener); }
+  // The folder of pages of Kestrova's own; empty (the default) for the one in the user's local
+  // application data.
+  void SetOwnPageFolder(std::wstring folder) { own_page_folder_ = std::move(folder); }
   // A change of the user's e-mail address, written to the settings at once.
   void SetUserEmail(const std::string& email);
 
@@ -169,6 +181,9 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   std::unique_ptr<SettingsStore> settings_;
   std::string user_email_;
   std::wstring ride_file_;
+  std::wstring last_page_;
+  std::wstring own_page_folder_;
+  PageOpener open_page_;
   ErrorReporter report_error_;
   std::unique_ptr<RecorderState> state_;
   ControlBuilder builder_;

@@ -60,8 +60,11 @@ void MainWindow::StartRecording() {
   if (loop_running_ || !loop_) return;  // a second start while recording is ignored
   loop_running_ = true;
   ride_file_.clear();  // the ride recorded comes from no file
-  DragAcceptFiles(hwnd(), FALSE);  // the shell shows that the window takes no file now
+  // While it records, the window takes no file (the shell shows that) and writes no page.
+  DragAcceptFiles(hwnd(), FALSE);
+  EnableWindow(Control(kReportButton), FALSE);
   loop_->Record();
+  EnableWindow(Control(kReportButton), TRUE);
   DragAcceptFiles(hwnd(), TRUE);
   loop_running_ = false;
   if (close_requested_) {
