@@ -110,7 +110,7 @@ elif built win32 && built release; then
   rm -f "$repo/build/e2e-x86.junit.xml"
   KESTROVA_E2E_JUNIT="$repo/build/e2e-x86.junit.xml" KESTROVA_WINDOWS_BUILD="$repo/build/win32" \
     KESTROVA_E2E_DIR="$repo/build/e2e-x86" \
-    "$repo/tests/e2e/run.sh" test_recording.py test_remote.py test_files.py 2>&1 |
+    "$repo/tests/e2e/run.sh" test_recording.py test_remote.py test_files.py test_first_ride.py 2>&1 |
     tee build/e2e-x86.log || true
   count_junit "e2e (32-bit programs)" "$repo/build/e2e-x86.junit.xml"
 fi
