@@ -103,7 +103,7 @@ if built win64 && built release; then
   count_junit e2e "$KESTROVA_E2E_JUNIT"
 fi
 # The recording path with the 32-bit programs: REC, the pause on a limit and the hot keys, the
-# COM2 remote, Save and Load.
+# COM2 remote, Save and Load, and README's first ride from the x86 zip.
 if [ "$runs_32_bit" = 0 ]; then
   skip_stage "e2e (32-bit programs)" "$no_32_bit"
 elif built win32 && built release; then
