@@ -103,14 +103,15 @@ if built win64 && built release; then
   count_junit e2e "$KESTROVA_E2E_JUNIT"
 fi
 # The recording path with the 32-bit programs: REC, the pause on a limit and the hot keys, the
-# COM2 remote, Save and Load.
+# COM2 remote, Save and Load, and README's first ride from the x86 zip.
 if [ "$runs_32_bit" = 0 ]; then
   skip_stage "e2e (32-bit programs)" "$no_32_bit"
 elif built win32 && built release; then
   rm -f "$repo/build/e2e-x86.junit.xml"
   KESTROVA_E2E_JUNIT="$repo/build/e2e-x86.junit.xml" KESTROVA_WINDOWS_BUILD="$repo/build/win32" \
     KESTROVA_E2E_DIR="$repo/build/e2e-x86" \
-    "$repo/tests/e2e/run.sh" test_recording.py test_remote.py test_files.py test_kept_rides.py 2>&1 |
+    "$repo/tests/e2e/run.sh" test_recording.py test_remote.py test_files.py test_kept_rides.py \
+      test_first_ride.py 2>&1 |
     tee build/e2e-x86.log || true
   count_junit "e2e (32-bit programs)" "$repo/build/e2e-x86.junit.xml"
 fi

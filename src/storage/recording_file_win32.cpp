@@ -3,12 +3,16 @@
 #include <vector>
 
 #include "text/io_chunk.h"
+#include "win32/wide_paths.h"
 #include "win32/win32_handles.h"
 
 namespace kestrova {
 
 LoadResult LoadRecordingFileWin32(const std::wstring& path, SampleStore& store) {
-  win32::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+  const std::wstring full = win32::FullPath(path);
+  if (full.empty()) return LoadResult{};  // cannot open; the error is the system's
+  win32::UniqueFile file(CreateFileW(win32::LongPathForm(full).c_str(), GENERIC_READ, 0, nullptr,
+                                     OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) return LoadResult{};  // cannot open
   RecordingReader reader(store);

@@ -260,6 +260,8 @@ const ControlRow kControls[] = {
     TopLabel(kGridLinesCaption, Above(744, 68), "Lines"),
     ColourButton(kBackgroundColorButton, 712, 88, kBackgroundColor),
     TopLabel(kBackgroundCaption, Above(744, 92), "Background"),
+    // In the strip's free corner, above "Abs Lat G Force": the ride's page in the browser.
+    TopButton(kReportButton, 712, 8, "Report", &W::OpenRidePage),
     // The help panel: the title as white text with a blue shadow on a black band, the pages'
     // view, the page buttons, OK, and the contact button with the user's own address beside it.
     HelpRow(kHelpTitleBand, K::kShape, {16, 8, 794, 97}, "", kBlack),

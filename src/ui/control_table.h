@@ -97,6 +97,7 @@ enum ControlId : int {
   kPage4Button = 175,
   kUserEmailCaption = 176,
   kUserEmailEdit = 177,
+  kReportButton = 178,
 };
 
 enum class ControlKind {

@@ -1,6 +1,7 @@
 // Kestrova.exe: initialise, create the main window, run the message loop until the window closes.
 
 #include "ui/main_window.h"
+#include "ui/opened_files.h"
 #include "win32/com_apartment.h"
 #include "win32/dialog_keys.h"
 #include "win32/win32_api.h"
@@ -18,6 +19,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nShowCmd) {
   if (!form.Create()) return 1;
   ShowWindow(form.hwnd(), nShowCmd);
   UpdateWindow(form.hwnd());
+  // A file named on the command line ("Open with", a file dropped on the program) loads as Load
+  // loads it, after the settings have been restored.
+  form.OpenRecordingFiles(kestrova::ui::CommandLineFiles());
 
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

@@ -58,6 +58,7 @@ bool MainWindow::Create() {
   }
   OnCreated();
   events_enabled_ = true;
+  DragAcceptFiles(hwnd(), TRUE);
   hot_key_watch_ = std::make_unique<HotKeyWatch>(hwnd(), kHotKeyPollMessage, kPollIntervalMs);
   if (!hot_key_watch_->running()) SetTimer(hwnd(), kPollTimer, kPollIntervalMs, nullptr);
   return true;
@@ -179,6 +180,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       break;  // the default focuses the window itself, which hands the focus on below
     case WM_SETFOCUS:
       FocusControl();
+      return 0;
+    case WM_DROPFILES:
+      OnDropFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
     case WM_CLOSE:
       OnClose();

@@ -66,6 +66,9 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   using ErrorReporter = std::function<void(const std::string& message)>;
   // Asks the user a yes-or-no question (UTF-8); a message box unless replaced.
   using UserQuestion = std::function<bool(const std::string& question)>;
+  // Opens a written ride page; false when no program took it. ShellExecuteW's "open" unless
+  // replaced (tests note the page instead).
+  using PageOpener = std::function<bool(const std::wstring& page)>;
 
   MainWindow();
   ~MainWindow() override;
@@ -93,7 +96,13 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   void ShowListing();
   void SaveRecording();
   void LoadRecording();
+  // Loads the first of `files` as Load loads a file, the same messages included, and says which
+  // others were left (the files of the command line or of a drop).
+  void OpenRecordingFiles(const std::vector<std::wstring>& files);
   void CutEnd();
+  // Report: writes the ride page of the store's ride with the window's limits and unit and opens
+  // it in the default browser (main_window_report.cpp).
+  void OpenRidePage();
   void ShowHelp();
   void HideHelp();
   template <int page>
@@ -129,6 +138,15 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // are first used (tests give one of their own, so that they never see the user's settings).
   void UseRegistry(std::unique_ptr<Registry> registry) { registry_ = std::move(registry); }
   const std::string& UserEmail() const { return user_email_; }
+  // The whole path of the file the ride in the store came from (loaded or saved last); empty for
+  // a ride recorded and not saved.
+  const std::wstring& RideFile() const { return ride_file_; }
+  // The whole path of the ride page Report wrote last; empty before the first.
+  const std::wstring& LastRidePage() const { return last_page_; }
+  void SetPageOpener(PageOpener opener) { open_page_ = std::move(opener); }
+  // The folder of pages of Kestrova's own; empty (the default) for the one in the user's local
+  // application data.
+  void SetOwnPageFolder(std::wstring folder) { own_page_folder_ = std::move(folder); }
   // A change of the user's e-mail address, written to the settings at once.
   void SetUserEmail(const std::string& email);
 
@@ -162,6 +180,9 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   void KeepUnsavedRide();      // before the store's ride is replaced or the window closes
   void ReportKeptRideFault();  // one message when a ride was not kept
   bool AskUser(const std::string& question);
+  // A notice in a box with `icon` (MB_ICONERROR, ...), or to the error reporter in UTF-8.
+  void ShowNotice(const std::wstring& text, UINT icon);
+  void OnDropFiles(HDROP drop);
   // Runs the handler of the control's row: the control's event, raised by the user or by the
   // program where Windows reports none.
   void RaiseEventOf(int id);
@@ -178,6 +199,10 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<SettingsStore> settings_;
   std::string user_email_;
+  std::wstring ride_file_;
+  std::wstring last_page_;
+  std::wstring own_page_folder_;
+  PageOpener open_page_;
   ErrorReporter report_error_;
   UserQuestion ask_user_;
   std::unique_ptr<RecorderState> state_;

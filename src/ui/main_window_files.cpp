@@ -1,8 +1,12 @@
-// The main window's handlers that keep recordings: Save and Load, and the error box.
+// The main window's handlers that keep recordings: Save, Load, the files the shell hands the
+// window (its command line, a drop), and the error box.
 #include "recording/store_ops.h"
 #include "storage/kept_rides.h"
 #include "ui/main_window.h"
+#include "ui/opened_files.h"
 #include "ui/recording_file_dialogs.h"
+#include "win32/system_reason.h"
+#include "win32/wide_paths.h"
 
 namespace kestrova::ui {
 
@@ -14,35 +18,63 @@ void MainWindow::ReportError(const std::string& message) {
   }
 }
 
+void MainWindow::ShowNotice(const std::wstring& text, UINT icon) {
+  if (report_error_) {
+    report_error_(win32::Utf8FromWide(text));
+  } else {
+    MessageBoxW(hwnd(), text.c_str(), L"Kestrova", MB_OK | icon);
+  }
+}
+
 void MainWindow::SaveRecording() {
-  // A failed save shows its own error box; the earlier file stays as it was. A saved ride needs
-  // no kept copy.
-  if (SaveRecordingCommand(hwnd(), state_->store) && ride_keeper_) ride_keeper_->StoreSaved();
+  // A failed save shows its own error box; the earlier file stays as it was. The ride is now
+  // the saved file's: its page goes beside it, and it needs no kept copy.
+  std::wstring saved = SaveRecordingCommand(hwnd(), state_->store);
+  if (saved.empty()) return;
+  ride_file_ = win32::FullPath(saved);
+  if (ride_keeper_) ride_keeper_->StoreSaved();
 }
 
 void MainWindow::LoadRecording() {
-  // A file that cannot be read leaves the store as it was, and the distances and the graph
-  // follow all the same; only a cancelled dialog does nothing.
-  // The ride shown is kept first, if it is unsaved; with none, the dialog starts among the kept
+  // Only a cancelled dialog does nothing. With no ride shown, the dialog starts among the kept
   // rides.
-  KeepUnsavedRide();
-  ReportKeptRideFault();
   const bool empty = state_->store.count == 0;
   const std::wstring first_folder =
       empty && !ListKeptRides(kept_rides_folder_).empty() ? kept_rides_folder_.wstring() : L"";
+  const std::wstring path = AskForRecordingToLoad(hwnd(), first_folder);
+  if (!path.empty()) OpenRecordingFiles({path});
+}
+
+void MainWindow::OpenRecordingFiles(const std::vector<std::wstring>& files) {
+  if (files.empty()) return;
+  // The ride shown is kept first, if it is unsaved. A file that cannot be read leaves the store
+  // as it was, and the distances and the graph follow all the same.
+  KeepUnsavedRide();
+  ReportKeptRideFault();
   LoadNotice notice;
-  if (!LoadRecordingCommand(hwnd(), state_->store, notice, first_folder)) return;
-  const bool taken = notice.text.empty() || notice.warning;
-  if (taken && ride_keeper_) ride_keeper_->StoreReplaced();
+  if (LoadRecordingFromPath(files.front(), state_->store, notice)) {
+    ride_file_ = win32::FullPath(files.front());
+    if (ride_keeper_) ride_keeper_->StoreReplaced();
+  }
   ComputeDistance(state_->store, SpeedInMph());
   RedrawGraph();
-  if (notice.text.empty()) return;
-  if (report_error_) {
-    report_error_(std::string(notice.text.begin(), notice.text.end()));  // tests read ASCII
-  } else {
-    MessageBoxW(hwnd(), notice.text.c_str(), L"Kestrova",
-                MB_OK | (notice.warning ? MB_ICONWARNING : MB_ICONERROR));
-  }
+  std::wstring text = notice.text;
+  const std::wstring left = LeftFilesNotice(files);
+  if (!left.empty()) text += (text.empty() ? L"" : L"\n\n") + left;
+  if (text.empty()) return;
+  const UINT icon = !notice.text.empty() && !notice.warning ? MB_ICONERROR
+                    : notice.warning                        ? MB_ICONWARNING
+                                                            : MB_ICONINFORMATION;
+  ShowNotice(text, icon);
+}
+
+void MainWindow::OnDropFiles(HDROP drop) {
+  const std::vector<std::wstring> files = DroppedFiles(drop);
+  // A recording takes no files (the window refuses drops while it runs): loading one would
+  // replace the ride being recorded, and a box would hold the recording.
+  if (loop_running_) return;
+  SetForegroundWindow(hwnd());  // the notices come up in front of the window the file came from
+  OpenRecordingFiles(files);
 }
 
 }  // namespace kestrova::ui

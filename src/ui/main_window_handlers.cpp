@@ -65,7 +65,13 @@ void MainWindow::StartRecording() {
   if (loop_running_ || !loop_) return;  // a second start while recording is ignored
   KeepUnsavedRide();
   loop_running_ = true;
+  ride_file_.clear();  // the ride recorded comes from no file
+  // While it records, the window takes no file (the shell shows that) and writes no page.
+  DragAcceptFiles(hwnd(), FALSE);
+  EnableWindow(Control(kReportButton), FALSE);
   loop_->Record();
+  EnableWindow(Control(kReportButton), TRUE);
+  DragAcceptFiles(hwnd(), TRUE);
   loop_running_ = false;
   ReportKeptRideFault();
   if (left_rides_pending_) OfferLeftRides();

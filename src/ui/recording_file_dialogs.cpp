@@ -6,6 +6,7 @@
 #include "storage/recording_file_win32.h"
 #include "text/kept_names.h"
 #include "win32/system_reason.h"
+#include "win32/wide_paths.h"
 
 namespace kestrova::ui {
 namespace {
@@ -53,41 +54,50 @@ std::wstring AskForFile(HWND owner, bool save, const std::wstring& first_folder 
 
 }  // namespace
 
-bool SaveRecordingCommand(HWND owner, const SampleStore& store) {
-  const std::wstring path = AskForFile(owner, /*save=*/true);
-  if (path.empty()) return false;
-  const SaveResult saved = SaveRecordingFile(path, store, Win32FileSystem());
-  if (saved.ok) return true;
+std::wstring SaveRecordingCommand(HWND owner, const SampleStore& store) {
+  std::wstring path = AskForFile(owner, /*save=*/true);
+  if (path.empty()) return {};
+  // The whole path in the form that takes any length, for the checks and calls of the save.
+  const SaveResult saved =
+      SaveRecordingFile(win32::LongPathForm(win32::FullPath(path)), store, Win32FileSystem());
+  if (saved.ok) return path;
   const std::wstring text = L"The recording could not be saved to\n" + path + L"\n\n" +
                             win32::WideFromUtf8(saved.error) +
                             L"\n\nAny earlier file of that name is unchanged.";
   MessageBoxW(owner, text.c_str(), L"Kestrova", MB_OK | MB_ICONERROR);
-  return false;
+  return {};
 }
 
-bool LoadRecordingCommand(HWND owner, SampleStore& store, LoadNotice& notice,
-                          const std::wstring& first_folder) {
+std::wstring AskForRecordingToLoad(HWND owner, const std::wstring& first_folder) {
+  return AskForFile(owner, /*save=*/false, first_folder);
+}
+
+bool LoadRecordingFromPath(const std::wstring& path, SampleStore& store, LoadNotice& notice) {
   notice = LoadNotice{};
-  const std::wstring path = AskForFile(owner, /*save=*/false, first_folder);
-  if (path.empty()) return false;
-  const LoadResult result = LoadRecordingFileWin32(path, store);
+  // A folder opens on no system as a file; its own words say more than "Access is denied".
+  const DWORD attributes = GetFileAttributesW(win32::LongPathForm(win32::FullPath(path)).c_str());
+  const bool folder =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const LoadResult result = folder ? LoadResult{} : LoadRecordingFileWin32(path, store);
   const DWORD open_error = GetLastError();
   if (result.outcome == LoadOutcome::kLoaded) return true;
   const std::string described = DescribeLoad(result);
   std::wstring what(described.begin(), described.end());  // ASCII
-  if (result.outcome == LoadOutcome::kCannotOpen && open_error != ERROR_SUCCESS) {
+  if (folder) {
+    what = L"This is a folder, not a recording file.";
+  } else if (result.outcome == LoadOutcome::kCannotOpen && open_error != ERROR_SUCCESS) {
     what = win32::SystemMessage(open_error);
   }
   if (CountTaken(result.outcome)) {
     // The user sees at once that the ride is not complete, not a blend with the last one.
     notice.warning = true;
     notice.text = L"The recording file\n" + path + L"\nis shorter than it says:\n\n" + what + L".";
-  } else {
-    // Nothing was loaded: the user must not take the ride still shown for the file chosen.
-    notice.text = L"Kestrova could not load\n" + path + L"\n\n" + what +
-                  L"\n\nThe recording shown before is unchanged.";
+    return true;
   }
-  return true;
+  // Nothing was loaded: the user must not take the ride still shown for the file chosen.
+  notice.text = L"Kestrova could not load\n" + path + L"\n\n" + what +
+                L"\n\nThe recording shown before is unchanged.";
+  return false;
 }
 
 }  // namespace kestrova::ui

@@ -39,6 +39,10 @@ std::string SystemReasonUtf8(DWORD error) {
   return Narrow(CP_UTF8, SystemMessage(error));
 }
 
+std::string Utf8FromWide(const std::wstring& text) {
+  return Narrow(CP_UTF8, text);
+}
+
 std::wstring WideFromUtf8(std::string_view text) {
   const int size =
       MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);

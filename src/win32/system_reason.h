@@ -16,5 +16,7 @@ std::string SystemReason(DWORD error);
 // text a message box shows.
 std::string SystemReasonUtf8(DWORD error);
 std::wstring WideFromUtf8(std::string_view text);
+// A wide text (a path, a message) in UTF-8.
+std::string Utf8FromWide(const std::wstring& text);
 
 }  // namespace kestrova::win32

@@ -7,4 +7,5 @@
 #include <commdlg.h>
 #include <shellapi.h>
 #include <objbase.h>
+#include <shlobj.h>  // DROPFILES, the known folders
 // clang-format on

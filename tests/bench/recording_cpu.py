@@ -429,7 +429,8 @@ class Bench:
 
     def start_simulator(self, profile, log, *args):
         """Starts the simulator alone; returns {"wineserver": pid}."""
-        self.start(harness.RIDESIM_EXE, "--profile", profile, "--log", log, *args, name="ridesim")
+        args = harness.moving_ride_args(["--profile", profile, "--log", log, *args])
+        self.start(harness.RIDESIM_EXE, *args, name="ridesim")
         self.session.wait_window(SIM_TITLE)
         return {"wineserver": self.pid_of(lambda cmd, comm: comm.startswith("wineserver"),
                                           "the wineserver")}
@@ -506,8 +507,9 @@ class Bench:
         figures = {}
         for fps in rates:
             name = f"ramp{fps:g}".replace(".", "_")
-            self.start(harness.RIDESIM_EXE, "--profile", ramp_profile(app / "ramp.csv"), "--fps",
-                       f"{fps:g}", "--frames", app / f"{name}.frames", name="ridesim")
+            self.start(harness.RIDESIM_EXE, "--start-moving", "--profile",
+                       ramp_profile(app / "ramp.csv"), "--fps", f"{fps:g}", "--frames",
+                       app / f"{name}.frames", name="ridesim")
             self.session.wait_window(SIM_TITLE)
             self.start_kestrova(app, {})
             time.sleep(2)

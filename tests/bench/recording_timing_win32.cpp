@@ -385,7 +385,7 @@ int Run(int argc, char** argv) {
   std::unique_ptr<Helper> own_sim;
   HWND sim = FindWindowA(nullptr, kSimTitle);
   if (sim == nullptr) {
-    own_sim = std::make_unique<Helper>(RidesimPath(), "", kSimTitle);
+    own_sim = std::make_unique<Helper>(RidesimPath(), "--start-moving", kSimTitle);
     sim = own_sim->window;
   }
   if (sim == nullptr) {

@@ -12,6 +12,7 @@ import json
 import math
 import os
 import re
+import shutil
 import signal
 import subprocess
 import time
@@ -324,11 +325,21 @@ def place_beside_simulator(session):
              "Kestrova's window beside the simulator")
 
 
-def open_both(session, ridesim_args=(), name="demo", kestrova=None, beside=False, ridesim=None):
+def moving_ride_args(ridesim_args):
+    """The simulator's arguments for a ride that leaves the station by itself as soon as its
+    window shows (the simulator waits for a click otherwise), unless they ask it to stand."""
+    args = [str(a) for a in ridesim_args]
+    return args if "--start-standing" in args else ["--start-moving", *args]
+
+
+def open_both(session, ridesim_args=(), name="demo", kestrova=None, beside=False, ridesim=None,
+              wait_for_click=False):
     """Starts the simulator (`ridesim`, default the built one), then Kestrova (`kestrova`, default
     the built one) above it or, with `beside`, beside it; returns the two processes (simulator,
-    Kestrova)."""
-    sim = session.start_program(ridesim or RIDESIM_EXE, *ridesim_args, name=f"ridesim_{name}")
+    Kestrova). The ride leaves at once unless `wait_for_click`, when it waits in the station for
+    a click as a rider's does."""
+    args = list(ridesim_args) if wait_for_click else moving_ride_args(ridesim_args)
+    sim = session.start_program(ridesim or RIDESIM_EXE, *args, name=f"ridesim_{name}")
     main = None
     try:
         session.wait_window(SIM_TITLE)
@@ -495,3 +506,36 @@ def answer_file_dialog(session, title, name):
     subprocess.run(["xdotool", "type", "--delay", "20", name], env=session.env, check=True)
     subprocess.run(["xdotool", "key", "Return"], env=session.env, check=True)
     wait_for(lambda: dialog_texts(session, title) is None, 30, f'the dialog "{title}" to close')
+
+
+# --- the ride page through the shell ------------------------------------------------------------
+REPORT_BUTTON = 178  # Kestrova's Report button, by its control id
+
+
+def register_html_handler(session):
+    """Registers a stand-in browser for .html files in the session's prefix (HKCR\\.html ->
+    htmlfile, whose open command is "C:\\rec.exe" "%1"): it writes its command line to
+    C:\\rec.exe.txt. Returns the path of that record, removed if it was there."""
+    drive_c = Path(session.env["WINEPREFIX"]) / "drive_c"
+    shutil.copy(WINDOWS_BUILD / "tests" / "command_line_recorder.exe", drive_c / "rec.exe")
+    record = drive_c / "rec.exe.txt"
+    record.unlink(missing_ok=True)
+    for key, data in ((r"HKCR\.html", "htmlfile"),
+                      (r"HKCR\htmlfile\shell\open\command", '"C:\\rec.exe" "%1"')):
+        status, out = reg(session, "add", key, "/ve", "/d", data, "/f")
+        if status != 0:
+            raise E2EError(f"cannot register the .html handler: {out}")
+    return record
+
+
+def received_page(session, record, timeout=60):
+    """The Unix path of the page the stand-in browser was started with, once it was; the record
+    is removed for the next page."""
+    wait_for(record.exists, timeout, "the .html handler to be started with a page")
+    words = re.findall(r'"([^"]*)"', record.read_text(encoding="utf-8"))
+    record.unlink()
+    if len(words) != 2 or words[0] != "C:\\rec.exe":
+        raise E2EError(f"the .html handler was started as {words}")
+    done = subprocess.run(["wine", "winepath", "-u", words[1]], env=session.env,
+                          capture_output=True, text=True, timeout=60)
+    return Path(done.stdout.strip())

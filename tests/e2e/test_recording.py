@@ -50,8 +50,8 @@ class Recording(unittest.TestCase):
 
     # --- steps ----------------------------------------------------------------------------------
     def start_programs(self, *sim_args):
-        self.sim = self.session.start_program(harness.RIDESIM_EXE, "--log", self.log, *sim_args,
-                                              name="ridesim")
+        args = harness.moving_ride_args(["--log", self.log, *sim_args])
+        self.sim = self.session.start_program(harness.RIDESIM_EXE, *args, name="ridesim")
         self.session.wait_window(SIM_TITLE)
         started = self.sim_shown = time.monotonic()
         self.main = self.session.start_window_program(harness.KESTROVA_EXE, title=MAIN_TITLE,

@@ -44,8 +44,8 @@ class RemoteControls(unittest.TestCase):
         else:
             unmap_com(self.session, 2)
         profile = write_profile(self.session.dir / f"{self.name}.csv", rows)
-        self.sim = self.session.start_program(harness.RIDESIM_EXE, "--log", self.log, "--profile",
-                                              profile, name="ridesim")
+        self.sim = self.session.start_program(harness.RIDESIM_EXE, "--start-moving", "--log",
+                                              self.log, "--profile", profile, name="ridesim")
         self.session.wait_window(SIM_TITLE)
         self.main = self.session.start_window_program(harness.KESTROVA_EXE, title=MAIN_TITLE,
                                                       name="kestrova")

@@ -22,6 +22,10 @@ class RideSimulator(unittest.TestCase):
             wait_for(lambda: not self.session.window_shown(SIM_TITLE), 20, "the simulator to close")
 
     def start_sim(self, *args):
+        """Starts the simulator with a ride that leaves at once (see harness.moving_ride_args)."""
+        self.start_waiting_sim(*harness.moving_ride_args(args))
+
+    def start_waiting_sim(self, *args):
         self.sim = self.session.start_program(harness.RIDESIM_EXE, *args, name="ridesim")
         self.session.wait_window(SIM_TITLE)
 

@@ -92,5 +92,25 @@ TEST(RecordingPage, CarriesTheAcceptanceCheck) {
   EXPECT_NE(page.find("<th>+Gz (into the seat)</th>"), std::string::npos);
 }
 
+TEST(RecordingPage, KestrovasOwnPagesAreToldFromPagesOfAnyoneElse) {
+  auto store = std::make_unique<SampleStore>();
+  FillRide(*store);
+  ComputeDistance(*store, true);
+  const std::string page = RecordingPageHtml(*store, DefaultLimits(), true, "ride.ksv");
+  EXPECT_TRUE(IsKestrovaRidePage(page));
+  const std::string html_head = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n";
+  const std::string others[] = {
+      "",
+      "<!DOCTYPE html>\n<html><body>my own notes on the ride</body></html>\n",
+      page.substr(0, page.size() / 2),     // cut short: not a whole page
+      "<p>" + page,                        // something put before it
+      page.substr(page.find("<footer>")),  // no head
+      html_head + "<title>Ride report: mine</title>\n</html>\n",
+  };
+  for (const std::string& other : others) {
+    EXPECT_FALSE(IsKestrovaRidePage(other)) << other.substr(0, 80);
+  }
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -23,6 +23,11 @@ TEST(RideArgs, ReadsEveryOption) {
   EXPECT_DOUBLE_EQ(defaults.args.speed_scale, 1.0);
   EXPECT_TRUE(defaults.args.log_path.empty());
   EXPECT_TRUE(defaults.args.frames_path.empty());
+  EXPECT_FALSE(defaults.args.start_standing) << "by default the ride waits for a click";
+  EXPECT_FALSE(defaults.args.start_moving);
+  const auto moving = ParseRideArgs({"--start-moving"});
+  ASSERT_TRUE(moving.ok()) << moving.error;
+  EXPECT_TRUE(moving.args.start_moving);
 }
 
 TEST(RideArgs, RejectsBadCommandLines) {
@@ -43,6 +48,8 @@ TEST(RideArgs, RejectsBadCommandLines) {
       {{"--speed-scale", "0"}, "--speed-scale needs"},
       {{"--speed-scale", "-1"}, "--speed-scale needs"},
       {{"--speed-scale", "5000"}, "--speed-scale needs"},
+      {{"--start-standing", "--start-moving"}, "--start-standing and --start-moving exclude"},
+      {{"--start-moving", "--start-standing"}, "--start-standing and --start-moving exclude"},
   };
   for (const Case& c : cases) {
     const auto result = ParseRideArgs(c.args);

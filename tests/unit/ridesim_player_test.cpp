@@ -73,6 +73,61 @@ TEST(RidePlayer, SpeedScaleAndStandingStart) {
   EXPECT_GT(standing.Current().speed, 0) << "the next car leaves the station";
 }
 
+TEST(RidePlayer, WaitsInTheStationForAClickBeforeEachCar) {
+  RidePlayer player(TenSecondRide(), {1.0, false, true});
+  EXPECT_TRUE(player.WaitingForClick());
+  EXPECT_EQ(player.Current().speed, 0) << "standing in the station";
+  player.Advance(5'000);
+  EXPECT_TRUE(player.WaitingForClick()) << "time alone starts nothing";
+  EXPECT_EQ(player.NextCar(), 1);
+
+  EXPECT_TRUE(player.HandleClick());
+  EXPECT_EQ(player.Car(), 1) << "the first click sends the first car";
+  EXPECT_FALSE(player.WaitingForClick());
+  player.Advance(2'000);
+  EXPECT_EQ(player.RideTimeMs(), 2'000);
+  EXPECT_FALSE(player.HandleClick()) << "a click during the ride changes nothing";
+  EXPECT_EQ(player.RideTimeMs(), 2'000);
+
+  player.Advance(60'000);
+  EXPECT_TRUE(player.WaitingForClick()) << "after the ride it waits again";
+  EXPECT_EQ(player.NextCar(), 2);
+  EXPECT_TRUE(player.HandleClick());
+  EXPECT_EQ(player.Car(), 2);
+  EXPECT_EQ(player.RideTimeMs(), 0);
+  player.Advance(1'000);
+  EXPECT_GT(player.Current().speed, 0) << "the next car leaves the station";
+}
+
+TEST(RidePlayer, ClicksStartNothingUnlessTheRideWaitsForThem) {
+  struct Case {
+    const char* what;
+    PlayerOptions options;
+    char key_first;  // 0: none
+    int car_after_key;
+  };
+  const Case cases[] = {
+      {"waiting: C sends the first car as a click would", {1.0, false, true}, 'C', 1},
+      {"standing until C: C sends the next car", {1.0, true, false}, 'C', 2},
+      {"moving from the start", {1.0, false, false}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RidePlayer player(TenSecondRide(), c.options);
+    if (c.key_first != 0) {
+      EXPECT_TRUE(player.HandleKey(c.key_first));
+    }
+    EXPECT_EQ(player.Car(), c.car_after_key);
+    EXPECT_EQ(player.RideTimeMs(), 0);
+    EXPECT_FALSE(player.HandleClick()) << "the car is on its way";
+    player.Advance(60'000);
+    EXPECT_TRUE(player.Finished());
+    // At the end of the ride only the waiting ride takes a click.
+    EXPECT_EQ(player.HandleClick(), c.options.waits_for_click);
+    EXPECT_EQ(player.Finished(), !c.options.waits_for_click);
+  }
+}
+
 TEST(HudValues, RoundsClampsAndColours) {
   struct Case {
     RideReading reading;

@@ -18,14 +18,6 @@
 namespace kestrova::ui {
 namespace {
 
-// The control's rectangle in its parent's client coordinates.
-RECT PlaceOf(HWND hwnd) {
-  RECT r{};
-  GetWindowRect(hwnd, &r);
-  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
 class MainWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitWindowControls(); }

@@ -23,6 +23,14 @@ inline std::string TextOf(HWND hwnd) {
   return text;
 }
 
+// The control's rectangle in its parent's client coordinates.
+inline RECT PlaceOf(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
 inline SIZE ClientSize(HWND hwnd) {
   RECT r{};
   GetClientRect(hwnd, &r);

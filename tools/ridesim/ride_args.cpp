@@ -40,8 +40,11 @@ RideArgsResult ParseRideArgs(const std::vector<std::string>& args) {
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
-    if (option == "--start-standing") {
-      result.args.start_standing = true;
+    if (option == "--start-standing" || option == "--start-moving") {
+      (option == "--start-standing" ? result.args.start_standing : result.args.start_moving) = true;
+      if (result.args.start_standing && result.args.start_moving) {
+        return fail("--start-standing and --start-moving exclude each other");
+      }
       continue;
     }
     if (option != "--log" && option != "--frames" && option != "--profile" && option != "--x" &&

@@ -9,7 +9,10 @@ namespace kestrova::ridesim {
 RidePlayer::RidePlayer(RideProfile profile, PlayerOptions options)
     : profile_(std::move(profile)), options_(options) {
   if (!(options_.speed_scale > 0) || !std::isfinite(options_.speed_scale)) options_.speed_scale = 1;
-  if (options_.start_standing) ride_ms_ = profile_.DurationMs();
+  if (options_.start_standing || options_.waits_for_click) ride_ms_ = profile_.DurationMs();
+  // Waiting before the first ride, a click or "C" sends the first car off; standing otherwise,
+  // "C" sends the next one, as after a ride.
+  ridden_ = !options_.waits_for_click;
 }
 
 void RidePlayer::Advance(std::int64_t real_ms) {
@@ -29,13 +32,24 @@ bool RidePlayer::HandleKey(char key) {
       return true;
     case 'C':
     case 'c':
-      car_ = car_ % kCarsPerTrain + 1;
-      ride_ms_ = 0;
-      carry_ms_ = 0;
+      SendCarOff();
       return true;
     default:
       return false;
   }
+}
+
+bool RidePlayer::HandleClick() {
+  if (!WaitingForClick()) return false;
+  SendCarOff();
+  return true;
+}
+
+void RidePlayer::SendCarOff() {
+  car_ = NextCar();
+  ridden_ = true;
+  ride_ms_ = 0;
+  carry_ms_ = 0;
 }
 
 }  // namespace kestrova::ridesim

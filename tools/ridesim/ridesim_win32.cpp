@@ -1,7 +1,9 @@
 // ridesim.exe: the demo ride simulator. A frameless 640 x 480 window at 0,0, like a coaster
 // simulator running full screen, that plays a ride and shows its statistics strip in the top
-// rows. "P" toggles the pause, "C" moves to the next car. A frame comes with every tick of a 16 ms
-// window timer, or with --fps at a rate of its own, timed on the performance counter.
+// rows. It waits in the station until it is clicked, and again after each car's ride (unless told
+// to start moving or standing). "P" toggles the pause, "C" moves to the next car. A frame comes
+// with every tick of a 16 ms window timer, or with --fps at a rate of its own, timed on the
+// performance counter.
 
 #include <cmath>
 #include <cstdio>
@@ -112,6 +114,8 @@ class RideWindow final : public win32::WindowBase, private FrameOutput {
   void PaintView();
   void OnFrame();
   void OnChar(WPARAM code);
+  void OnClick();
+  void RepaintView();
   void ShowRect(const RECT& rect);
 
   PixelSurface Strip() const { return {back_.TopRow(), back_.Stride(), kStripWidth, kStripHeight}; }
@@ -244,6 +248,10 @@ void RideWindow::PaintView() {
   if (player_.Paused()) {
     SetTextColor(dc, RGB(255, 200, 0));
     TextOutA(dc, 280, kViewTop + 12, "PAUSED", 6);
+  } else if (player_.WaitingForClick()) {
+    SetTextColor(dc, RGB(120, 200, 120));
+    const std::string waiting = FormatText("WAITING - CLICK TO START CAR %d", {player_.NextCar()});
+    TextOutA(dc, 280, kViewTop + 12, waiting.c_str(), static_cast<int>(waiting.size()));
   } else if (player_.Finished()) {
     SetTextColor(dc, RGB(120, 200, 120));
     TextOutA(dc, 280, kViewTop + 12, "IN THE STATION", 14);
@@ -277,10 +285,7 @@ void RideWindow::LogFrame(std::string_view line) {
 // the rest of the strip, where Kestrova's indicators are. The strip goes first, the view after.
 void RideWindow::OnFrame() {
   frames_.ShowFrame(*this);
-  if (player_.RideTimeMs() != shown_ride_ms_) {
-    PaintView();
-    ShowRect(RECT{0, kViewTop, kWidth, kHeight});
-  }
+  if (player_.RideTimeMs() != shown_ride_ms_) RepaintView();
 }
 
 int RideWindow::PlayPaced() {
@@ -319,10 +324,18 @@ void RideWindow::OnChar(WPARAM code) {
     DestroyWindow(hwnd());
     return;
   }
-  if (player_.HandleKey(static_cast<char>(ch))) {
-    PaintView();
-    ShowRect(RECT{0, kViewTop, kWidth, kHeight});
-  }
+  if (player_.HandleKey(static_cast<char>(ch))) RepaintView();
+}
+
+// A click brings the window to the front (Windows does that) and, while the ride waits, sends
+// the next car off.
+void RideWindow::OnClick() {
+  if (player_.HandleClick()) RepaintView();
+}
+
+void RideWindow::RepaintView() {
+  PaintView();
+  ShowRect(RECT{0, kViewTop, kWidth, kHeight});
 }
 
 LRESULT RideWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -332,6 +345,9 @@ LRESULT RideWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_CHAR:
       OnChar(wparam);
+      return 0;
+    case WM_LBUTTONDOWN:
+      OnClick();
       return 0;
     case WM_ERASEBKGND:
       return 1;
@@ -384,8 +400,9 @@ int Run() {
       !open_log(args.frames_path, "frame log", frames)) {
     return kExitBadLog;
   }
-  RideWindow window(RidePlayer(std::move(*profile), {args.speed_scale, args.start_standing}), args,
-                    log.get(), frames.get());
+  const PlayerOptions options{args.speed_scale, args.start_standing,
+                              /*waits_for_click=*/!args.start_standing && !args.start_moving};
+  RideWindow window(RidePlayer(std::move(*profile), options), args, log.get(), frames.get());
   int status = kExitWindow;
   if (window.Create()) {
     if (args.fps > 0) {

@@ -1,0 +1,51 @@
+// The main window's Report: the ride page of the ride in the store, written where the ride's file
+// is (or in Kestrova's own folder) and opened in the default browser.
+#include "recording/store_ops.h"
+#include "report/recording_page.h"
+#include "ui/main_window.h"
+#include "ui/ride_page_file.h"
+#include "win32/system_reason.h"
+#include "win32/wide_paths.h"
+
+namespace kestrova::ui {
+
+void MainWindow::OpenRidePage() {
+  // The button is disabled while a recording runs: writing a page would hold the recording.
+  if (loop_running_) return;
+  SampleStore& store = state_->store;
+  if (store.count <= 0) {
+    ShowNotice(
+        L"There is no ride to report yet.\n\nRecord one with Start and Stop, or open a "
+        L"recording with Load.",
+        MB_ICONINFORMATION);
+    return;
+  }
+  PerChannel<ChannelLimits> limits{};
+  for (const Channel channel : kAllChannels) limits[channel] = LimitsOf(channel);
+  const bool mph = SpeedInMph();
+  ComputeDistance(store, mph);  // in the unit chosen now, as Stop and Load compute it
+  const std::string html =
+      RecordingPageHtml(store, limits, mph, win32::Utf8FromWide(win32::FileNameOf(ride_file_)));
+  const WrittenPage page = WriteRidePageFile(
+      html, ride_file_, win32::WideFromUtf8(kUnsavedRecordingName), own_page_folder_);
+  if (page.path.empty()) {
+    ShowNotice(page.error, MB_ICONERROR);
+    return;
+  }
+  last_page_ = page.path;
+  bool opened = false;
+  if (open_page_) {
+    opened = open_page_(page.path);
+  } else {
+    // The window's thread is in a COM apartment (WinMain), as the shell's handlers may need.
+    opened = reinterpret_cast<INT_PTR>(ShellExecuteW(hwnd(), L"open", page.path.c_str(), nullptr,
+                                                     nullptr, SW_SHOWNORMAL)) > 32;
+  }
+  if (!opened) {
+    ShowNotice(L"The ride's page is written:\n" + page.path +
+                   L"\n\nbut no program opened it; open it in your web browser.",
+               MB_ICONWARNING);
+  }
+}
+
+}  // namespace kestrova::ui

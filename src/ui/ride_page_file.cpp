@@ -1,0 +1,111 @@
+#include "ui/ride_page_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "report/recording_page.h"
+#include "storage/atomic_file.h"
+#include "storage/atomic_file_system_win32.h"
+#include "win32/system_reason.h"
+#include "win32/wide_paths.h"
+#include "win32/win32_api.h"
+
+namespace kestrova::ui {
+namespace {
+
+// Other names tried beside "NAME.html" before giving up on a folder.
+constexpr int kMaxNameNumber = 99;
+
+std::wstring StemOf(const std::wstring& file_name) {
+  const std::size_t dot = file_name.find_last_of(L'.');
+  return dot == std::wstring::npos || dot == 0 ? file_name : file_name.substr(0, dot);
+}
+
+// Whether nothing is at `path`, or a page that Kestrova wrote, which may be replaced.
+bool MayWritePageAt(const std::wstring& path) {
+  const std::wstring any_length = win32::LongPathForm(path);
+  const DWORD attributes = GetFileAttributesW(any_length.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+  std::ifstream in(std::filesystem::path(any_length), std::ios::binary);
+  if (!in) return false;
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return IsKestrovaRidePage(text);
+}
+
+// The first name of "STEM.html", "STEM (2).html", ... in `folder` that may be written; empty
+// when none may.
+std::wstring PagePathIn(const std::wstring& folder, const std::wstring& stem) {
+  for (int number = 1; number <= kMaxNameNumber; ++number) {
+    std::wstring path = folder;
+    path += L"\\";
+    path += stem;
+    if (number > 1) {
+      path += L" (";
+      path += std::to_wstring(number);
+      path += L")";
+    }
+    path += L".html";
+    if (MayWritePageAt(path)) return path;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::wstring OwnPageFolder() {
+  PWSTR local = nullptr;
+  if (FAILED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &local))) {
+    return {};
+  }
+  std::wstring folder = local;
+  CoTaskMemFree(local);
+  // Each level made in turn; one there already is fine.
+  std::wstring part = folder;
+  for (const std::wstring& level : {std::wstring(L"Kestrova"), std::wstring(L"Ride pages")}) {
+    part += L"\\" + level;
+    if (!CreateDirectoryW(win32::LongPathForm(part).c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS) {
+      return {};
+    }
+  }
+  return part;
+}
+
+WrittenPage WriteRidePageFile(const std::string& html, const std::wstring& ride_file,
+                              const std::wstring& unsaved_name, const std::wstring& own_folder) {
+  const std::wstring stem = ride_file.empty() ? unsaved_name : StemOf(win32::FileNameOf(ride_file));
+  WrittenPage page;
+  // Beside the ride's file first; Kestrova's own folder is made only when it is needed.
+  for (int attempt = ride_file.empty() ? 1 : 0; attempt < 2; ++attempt) {
+    const std::wstring folder = attempt == 0         ? win32::FolderOf(ride_file)
+                                : own_folder.empty() ? OwnPageFolder()
+                                                     : own_folder;
+    if (folder.empty()) {
+      page.error += L"\nThe folder " + std::wstring(kOwnPageFolder) +
+                    L" cannot be made in the local application data.";
+      continue;
+    }
+    const std::wstring path = PagePathIn(folder, stem);
+    if (path.empty()) {
+      for (const std::wstring& part :
+           {std::wstring(L"\n"), folder, std::wstring(L"\\"), stem,
+            std::wstring(L".html: that name and every other up to \""), stem, std::wstring(L" ("),
+            std::to_wstring(kMaxNameNumber),
+            std::wstring(L").html\" are files that Kestrova did not write.")}) {
+        page.error += part;
+      }
+      continue;
+    }
+    const SaveResult saved =
+        WriteFileAtomically(win32::LongPathForm(path), html, Win32FileSystem());
+    if (saved.ok) return WrittenPage{path, {}};
+    page.error += L"\n" + path + L": " + win32::WideFromUtf8(saved.error);
+  }
+  page.error =
+      L"Kestrova could not write the ride's page:\n" + page.error + L"\n\nNo file was changed.";
+  return page;
+}
+
+}  // namespace kestrova::ui
