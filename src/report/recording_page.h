@@ -8,11 +8,11 @@
 #include "channels/channels.h"
 #include "graph/graph_render.h"
 #include "recording/sample_store.h"
+#include "text/kept_names.h"
 
 namespace kestrova {
 
 // What a recording that came from no file is called on its page.
-inline constexpr std::string_view kUnsavedRecordingName = "unsaved recording";
 
 // What the page is drawn with: the graph's default colours, the limit lines at `limits`.
 GraphInputs PageInputs(const PerChannel<ChannelLimits>& limits);

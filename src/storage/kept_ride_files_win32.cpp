@@ -7,6 +7,7 @@
 
 #include "storage/atomic_file_system_win32.h"
 #include "storage/recording_file.h"
+#include "text/kept_names.h"
 #include "win32/system_reason.h"
 #include "win32/win32_handles.h"
 
@@ -54,7 +55,7 @@ std::filesystem::path KeptRidesFolder() {
   wchar_t* local = nullptr;
   std::filesystem::path folder;
   if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local))) {
-    folder = std::filesystem::path(local) / L"Kestrova" / L"Kept rides";
+    folder = std::filesystem::path(local) / kOwnFolderName / kKeptRidesFolderName;
   }
   CoTaskMemFree(local);
   return folder;

@@ -50,6 +50,14 @@ inline constexpr std::array<const char*, 4> kCalibrationProgressFormats = {
 inline constexpr std::array<const char*, 4> kCalibrationListFormats = {"Shunt1=%d", "Shunt2=%d",
                                                                        "Shunt3=%d", "Shunt4=%d"};
 
+// Kestrova's own folders under the user's local application data, which README.txt names: the
+// kept rides and the ride pages that cannot go beside their ride's file.
+inline constexpr wchar_t kOwnFolderName[] = L"Kestrova";
+inline constexpr wchar_t kKeptRidesFolderName[] = L"Kept rides";
+inline constexpr wchar_t kRidePagesFolderName[] = L"Ride pages";
+// A ride that came from no file, on its page and as its page's name ("unsaved recording.html").
+inline constexpr std::string_view kUnsavedRecordingName = "unsaved recording";
+
 // Strip snapshots: clip0.bmp, clip1.bmp, ... in the current directory.
 inline constexpr std::string_view kSnapshotPrefix = "clip";
 inline constexpr std::string_view kSnapshotExtension = ".bmp";

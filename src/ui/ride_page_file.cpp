@@ -63,7 +63,8 @@ std::wstring OwnPageFolder() {
   CoTaskMemFree(local);
   // Each level made in turn; one there already is fine.
   std::wstring part = folder;
-  for (const std::wstring& level : {std::wstring(L"Kestrova"), std::wstring(L"Ride pages")}) {
+  for (const std::wstring& level :
+       {std::wstring(kOwnFolderName), std::wstring(kRidePagesFolderName)}) {
     part += L"\\" + level;
     if (!CreateDirectoryW(win32::LongPathForm(part).c_str(), nullptr) &&
         GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -83,7 +84,7 @@ WrittenPage WriteRidePageFile(const std::string& html, const std::wstring& ride_
                                 : own_folder.empty() ? OwnPageFolder()
                                                      : own_folder;
     if (folder.empty()) {
-      page.error += L"\nThe folder " + std::wstring(kOwnPageFolder) +
+      page.error += L"\nThe folder " + OwnPageFolderName() +
                     L" cannot be made in the local application data.";
       continue;
     }

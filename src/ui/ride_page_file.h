@@ -5,10 +5,15 @@
 
 #include <string>
 
+#include "text/kept_names.h"
+
 namespace kestrova::ui {
 
-// The folder of pages of Kestrova's own, below the user's local application data.
-inline constexpr wchar_t kOwnPageFolder[] = L"Kestrova\\Ride pages";
+// The folder of pages of Kestrova's own, below the user's local application data, as a message
+// names it.
+inline std::wstring OwnPageFolderName() {
+  return std::wstring(kOwnFolderName) + L"\\" + kRidePagesFolderName;
+}
 
 struct WrittenPage {
   std::wstring path;   // the page written, a whole path; empty when none was
