@@ -21,8 +21,11 @@ inline constexpr std::array<std::string_view, 9> kColorValueNames = {
 inline constexpr std::array<std::string_view, 6> kPositionValueNames = {
     "Position1", "Position2", "Position3", "Position4", "Position5", "Position6"};
 // The time scale, the time position and the y position.
-inline constexpr std::array<std::string_view, 3> kTrackBarValueNames = {"TrackBar1", "TrackBar2",
-                                                                        "TrackBar3"};
+inline constexpr std::array<std::string_view, 3> kTrackBarValueNames = {
+    "TrackBar1",
+    "TrackBar2",
+    "TrackBar3",
+};
 // The show boxes of vertical, lateral and acceleration, "Optimize Data", "Auto Brakes", the
 // show box of speed, "Auto Change Car".
 inline constexpr std::array<std::string_view, 7> kCheckValueNames = {
