@@ -61,7 +61,10 @@ class KeptRides(unittest.TestCase):
 
     # --- steps ----------------------------------------------------------------------------------
     def start_programs(self, *sim_args):
-        self.sim = self.session.start_program(harness.RIDESIM_EXE, *sim_args, name="ridesim")
+        # A ride that leaves the station at once: one waiting for its click would show the
+        # station's readings, a frame the frame log does not hold, before the car goes.
+        args = harness.moving_ride_args(sim_args)
+        self.sim = self.session.start_program(harness.RIDESIM_EXE, *args, name="ridesim")
         self.session.wait_window(SIM_TITLE)
         self.start_kestrova()
 
