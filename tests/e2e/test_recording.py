@@ -1,7 +1,10 @@
 """Recording from the demo ride simulator through the real program, with real clicks: the REC
 indicator, calibration lines in the list, automatic pause and next car, and closing during a
-recording. Each case is checked by what the simulator logged and by what the screen shows."""
+recording. Each case is checked by what the simulator logged, by what the screen shows and by the
+ride Kestrova keeps."""
 
+import shutil
+import struct
 import time
 import unittest
 
@@ -138,13 +141,13 @@ class Recording(unittest.TestCase):
         profile = write_profile(self.session.dir / "breach.csv",
                                 [(0, 1.0, 1.9, 0.0, 30), (breach_at, 1.0, 1.9, 0.0, 30),
                                  (breach_at + 1, 1.0, 2.0, 0.0, 30), (60000, 1.0, 2.0, 0.0, 30)])
+        kept_rides = harness.kept_rides_folder(self.session)
+        shutil.rmtree(kept_rides, ignore_errors=True)
         self.start_programs("--profile", profile)
         self.tick(AUTO_BRAKES_BOX)
         self.start_recording()
         self.wait_screen("brakes_on.png", lambda shot: self.red_count(shot, PAUSE_AREA) > 20,
                          "PAUSE on the simulator")
-        self.assertLess(time.monotonic() - self.sim_shown, breach_at / 1000 - 0.5,
-                        "recording before the breach")
         self.assertEqual(self.chars(), [], "a reading equal to the limit does not pause")
         wait_for(lambda: self.chars() == ["P"], 30, 'the "P" of the limit breach')
         (paused_at, _), = read_log(self.log)
@@ -165,6 +168,14 @@ class Recording(unittest.TestCase):
         self.assertEqual(self.area(resumed, VISIBLE_VIEW).count(CAR_PAUSED), 0)
         self.assertGreater(self.area(resumed, VISIBLE_VIEW).count(CAR_RED), 20,
                            "the simulator rides on")
+        # The ride kept at Stop began within the limit: it recorded before the breach.
+        kept, = wait_for(lambda: sorted(kept_rides.glob("*.ksv")) or None, 30, "the kept ride")
+        data = kept.read_bytes()
+        count, = struct.unpack_from("<i", data)
+        laterals = [round(struct.unpack_from("<iffff", data, 4 + 20 * i)[2], 1)
+                    for i in range(count)]
+        self.assertEqual(laterals[0], 1.9, "recording before the breach")
+        self.assertEqual(laterals[-1], 2.0, "the breaking sample")
 
     def test_change_car_at_once_when_standing_at_the_start(self):
         self.start_programs("--start-standing")
