@@ -3,19 +3,16 @@ synthetic rides against the published limits and a user's curve file, the filter
 scipy's Butterworth filter (Debian's python3-scipy, an independent design and implementation),
 and rides that line up by their speed traces. KESTROVA_CLI names the program."""
 
-import json
 import math
 import os
-import subprocess
 import sys
-import tempfile
 import unittest
 
 import numpy
 from scipy import signal
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_cli_files import CLI  # noqa: E402
+from test_cli_files import CliTestCase  # noqa: E402
 from test_cli_report_page import write_recording  # noqa: E402
 
 SOURCE_LINE = ("limits as published in public summaries of ASTM F2291; not a substitute for the "
@@ -58,21 +55,7 @@ def coaster_speed(s):
     return max(0.0, 56 - (s - 75) * 12)
 
 
-class CliAcceptance(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.TemporaryDirectory()
-        self.addCleanup(self.dir.cleanup)
-
-    def path(self, name):
-        return os.path.join(self.dir.name, name)
-
-    def run_cli(self, *args):
-        return subprocess.run([CLI, *args], capture_output=True, text=True, timeout=120)
-
-    def report_json(self, *args):
-        out = self.run_cli("report", *args, "--json")
-        self.assertEqual(out.returncode, 0, out.stderr)
-        return json.loads(out.stdout)
+class CliAcceptance(CliTestCase):
 
     def test_each_axis_side_passes_or_goes_beyond_with_its_worst_event(self):
         cases = [("vertical", 5.6, 1.5, "+Gz", False), ("vertical", 4.6, 1.5, "+Gz", True),

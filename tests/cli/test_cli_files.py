@@ -67,7 +67,12 @@ class CliTestCase(unittest.TestCase):
         return self.path(name)
 
     def run_cli(self, *args):
-        return subprocess.run([CLI, *args], capture_output=True, text=True, timeout=60)
+        return subprocess.run([CLI, *args], capture_output=True, text=True, timeout=120)
+
+    def report_json(self, *args):
+        out = self.run_cli("report", *args, "--json")
+        self.assertEqual(out.returncode, 0, out.stderr)
+        return json.loads(out.stdout)
 
 
 class CliFileCommands(CliTestCase):

@@ -4,13 +4,11 @@ KESTROVA_CLI names the program."""
 
 import json
 import os
-import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_cli_files import CLI  # noqa: E402
+from test_cli_files import CliTestCase  # noqa: E402
 from test_cli_report_page import hills_ride, write_recording  # noqa: E402
 
 # Two airtime moments below 0 G: 200 ms from 1.1 s and 300 ms from 1.6 s.
@@ -82,22 +80,12 @@ KEYS = {
 LIMIT_KEYS = {"channel", "bound", "value", "total_s", "longest_s"}
 
 
-class CliReport(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.TemporaryDirectory()
-        self.addCleanup(self.dir.cleanup)
+class CliReport(CliTestCase):
 
     def recording(self, name, rows):
         # The pending slot holds a reading that was never a sample: it must change nothing.
         return write_recording(self.dir.name, name, rows, pending=(99999, -9.0, 9.0, 9.0, 999.0))
 
-    def run_cli(self, *args):
-        return subprocess.run([CLI, *args], capture_output=True, text=True, timeout=60)
-
-    def report_json(self, *args):
-        out = self.run_cli("report", *args, "--json")
-        self.assertEqual(out.returncode, 0, out.stderr)
-        return json.loads(out.stdout)
 
     def test_two_rides_read_side_by_side_and_differ_in_one_peak(self):
         a = self.recording("first.ksv", TWO_MOMENTS)
