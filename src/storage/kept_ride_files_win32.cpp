@@ -100,4 +100,10 @@ std::string KeptRidePlatformWin32::WriteKeptRide(const std::filesystem::path& pa
   return saved.error;
 }
 
+void KeptRidePlatformWin32::RemoveLeftTemporary(const std::filesystem::path& path) {
+  // A temporary file is written unshared (atomic_file_system_win32.cpp): while its writer runs,
+  // the removal fails with a sharing violation and the file stays.
+  DeleteFileW(path.c_str());
+}
+
 }  // namespace kestrova

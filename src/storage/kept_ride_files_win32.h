@@ -22,6 +22,7 @@ class KeptRidePlatformWin32 final : public KeptRidePlatform {
                                              std::string& error) override;
   bool ReadLeftJournal(const std::filesystem::path& path, SampleStore& store) override;
   std::string WriteKeptRide(const std::filesystem::path& path, const SampleStore& store) override;
+  void RemoveLeftTemporary(const std::filesystem::path& path) override;
 };
 
 }  // namespace kestrova

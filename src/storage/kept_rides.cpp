@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "storage/kept_ride_index.h"
 #include "text/format.h"
 
 namespace kestrova {
@@ -38,6 +39,18 @@ std::string DateText(const RideDateTime& when) {
 
 bool HasExtension(const fs::path& path, const char* extension) {
   return PathText(path.extension()) == extension;
+}
+
+// A name in a folder, from its UTF-8 text.
+fs::path InFolder(const std::string& name) {
+  return fs::path(std::u8string(name.begin(), name.end()));
+}
+
+// The length of the store's ride, first sample to last.
+std::int32_t RideLengthMs(const SampleStore& store) {
+  if (store.count <= 0) return 0;
+  const std::int64_t length = std::int64_t{store.slots[store.count - 1].time} - store.slots[0].time;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(length, 0, INT32_MAX));
 }
 
 }  // namespace
@@ -84,27 +97,73 @@ std::vector<fs::path> ListKeptRides(const fs::path& folder) {
   return rides;
 }
 
+namespace {
+
+// A temporary file of a write cut short: "NAME.N.writing", as AtomicFile names them.
+bool IsCutShortWrite(const fs::path& path) {
+  if (!HasExtension(path, ".writing")) return false;
+  const std::string number = PathText(path.stem().extension());
+  return number.size() > 1 && number.find_first_not_of("0123456789", 1) == std::string::npos;
+}
+
+// The order rides go in to make room: short ones first, then the oldest made.
+bool GoesBefore(const KeptRideEntry& a, const KeptRideEntry& b) {
+  const bool a_short = a.length_ms >= 0 && a.length_ms < kShortRideMs;
+  const bool b_short = b.length_ms >= 0 && b.length_ms < kShortRideMs;
+  if (a_short != b_short) return a_short;
+  return a.made < b.made;
+}
+
+}  // namespace
+
 void TrimKeptRides(const fs::path& folder, const fs::path& keep, int max_rides,
                    std::uintmax_t max_bytes) {
-  std::vector<fs::path> rides = ListKeptRides(folder);
-  std::vector<std::uintmax_t> sizes;
-  std::uintmax_t total = 0;
-  for (const fs::path& ride : rides) {
+  KeptRideIndex index = ReadKeptRideIndex(folder);
+  const std::size_t recorded = index.rides.size();
+  // A ride the record names that is gone is forgotten; the user's files count for nothing.
+  std::erase_if(index.rides, [&folder](const KeptRideEntry& entry) {
     std::error_code error;
-    const std::uintmax_t size = fs::file_size(ride, error);
+    return !fs::is_regular_file(folder / InFolder(entry.name), error);
+  });
+  bool changed = index.rides.size() != recorded;
+  std::uintmax_t total = 0;
+  std::vector<std::uintmax_t> sizes;
+  for (const KeptRideEntry& entry : index.rides) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(folder / InFolder(entry.name), error);
     sizes.push_back(error ? 0 : size);
     total += sizes.back();
   }
-  std::size_t left = rides.size();
-  for (std::size_t i = 0; i < rides.size(); ++i) {
-    if (left <= static_cast<std::size_t>(max_rides) && total <= max_bytes) break;
-    if (rides[i] == keep) continue;
-    std::error_code error;
-    if (fs::remove(rides[i], error)) {
-      --left;
-      total -= sizes[i];
+  // What writes cut short left behind takes room too, until the next start removes it.
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::error_code size_error;
+    if (IsCutShortWrite(it->path()) && it->is_regular_file(size_error)) {
+      const std::uintmax_t size = it->file_size(size_error);
+      if (!size_error) total += size;
     }
   }
+  std::vector<std::size_t> order(index.rides.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&index](std::size_t a, std::size_t b) {
+    return GoesBefore(index.rides[a], index.rides[b]);
+  });
+  std::size_t left = index.rides.size();
+  std::vector<std::string> removed;
+  for (const std::size_t i : order) {
+    if (left <= static_cast<std::size_t>(max_rides) && total <= max_bytes) break;
+    const fs::path ride = folder / InFolder(index.rides[i].name);
+    if (!keep.empty() && ride == keep) continue;
+    std::error_code remove_error;
+    if (fs::remove(ride, remove_error)) {
+      --left;
+      total -= sizes[i];
+      removed.push_back(index.rides[i].name);
+    }
+  }
+  for (const std::string& name : removed) index.Forget(name);
+  changed = changed || !removed.empty() || !fs::exists(folder / kKeptRidesIndexName, error);
+  if (changed) WriteKeptRideIndex(folder, index);
 }
 
 RideKeeper::RideKeeper(fs::path folder, KeptRidePlatform& platform)
@@ -186,6 +245,10 @@ bool RideKeeper::Keep(const fs::path& path, const SampleStore& store) {
     NoteFault(NotKept(folder_, why));
     return false;
   }
+  // Recorded as Kestrova's before room is made, so that the ride just kept counts.
+  KeptRideIndex index = ReadKeptRideIndex(folder_);
+  index.Record(PathText(path.filename()), RideLengthMs(store));
+  WriteKeptRideIndex(folder_, index);
   TrimKeptRides(folder_, path);
   return true;
 }
@@ -240,16 +303,55 @@ void RideKeeper::StoreReplaced(const fs::path& kept_ride) {
   changed_ = false;
 }
 
-void RideKeeper::StoreSaved() {
+void RideKeeper::StoreSaved(const fs::path& saved) {
   if (!kept_.empty()) {
-    std::error_code ignored;
-    fs::remove(kept_, ignored);
+    std::error_code error;
+    const bool same_file = kept_ == saved || fs::equivalent(kept_, saved, error);
+    // Saved over its own kept copy, the file is the user's now: it stays, and is no longer
+    // Kestrova's to remove.
+    if (!same_file) fs::remove(kept_, error);
+    KeptRideIndex index = ReadKeptRideIndex(folder_);
+    index.Forget(PathText(kept_.filename()));
+    WriteKeptRideIndex(folder_, index);
   }
   kept_.clear();
   unsaved_ = changed_ = false;
+  NoteWrittenFolder(saved.parent_path());
+}
+
+bool RideKeeper::IsKeptRide(const fs::path& file) const {
+  std::error_code error;
+  if (!fs::equivalent(file.parent_path(), folder_, error)) return false;
+  return ReadKeptRideIndex(folder_).Find(PathText(file.filename())) != nullptr;
+}
+
+void RideKeeper::NoteWrittenFolder(const fs::path& folder) {
+  std::error_code error;
+  if (folder.empty() || fs::equivalent(folder, folder_, error)) return;
+  if (!MakeFolder().empty()) return;
+  KeptRideIndex index = ReadKeptRideIndex(folder_);
+  index.RecordFolder(PathText(folder));
+  WriteKeptRideIndex(folder_, index);
+}
+
+void RideKeeper::RemoveCutShortWrites() {
+  std::vector<fs::path> folders{folder_};
+  for (const std::string& folder : ReadKeptRideIndex(folder_).folders) {
+    folders.push_back(InFolder(folder));
+  }
+  for (const fs::path& folder : folders) {
+    std::error_code error;
+    std::vector<fs::path> left;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+      if (IsCutShortWrite(it->path())) left.push_back(it->path());
+    }
+    // One that another running Kestrova still writes is held open by it and stays.
+    for (const fs::path& temporary : left) platform_.RemoveLeftTemporary(temporary);
+  }
 }
 
 std::vector<LeftRide> RideKeeper::KeepLeftJournals(SampleStore& scratch) {
+  RemoveCutShortWrites();
   std::vector<fs::path> journals;
   std::error_code error;
   for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {

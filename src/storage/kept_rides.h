@@ -1,8 +1,9 @@
 #pragma once
 // Kept rides: every ride recorded and never saved is kept as a recording file in a folder of the
 // program's own, named by the date and time its recording started ("2024-05-06 14-03-22.ksv"),
-// the last kKeptRidesMax of them or kKeptRidesMaxBytes, whichever is reached first, the oldest
-// going first. While a ride is recorded its samples go to a journal beside them
+// the last kKeptRidesMax of them or kKeptRidesMaxBytes, whichever is reached first, rides of a
+// few seconds going first, then the oldest; only the rides Kestrova wrote there go
+// (kept_ride_index.h). While a ride is recorded its samples go to a journal beside them
 // ("2024-05-06 14-03-22.journal"), which becomes the kept ride when the recording ends; a journal
 // found at start-up is a ride the program was recording when it ended, and becomes a kept ride
 // then.
@@ -37,10 +38,11 @@ bool ParseRideFileStem(const std::string& stem, RideDateTime& when);
 // "2024-05-06 14:03:22", for messages.
 std::string RideDateTimeText(const RideDateTime& when);
 
-// The kept rides of `folder`, oldest first (by name, which is by date and time).
+// The recording files of `folder`, by name (which is by date and time for the kept rides).
 std::vector<std::filesystem::path> ListKeptRides(const std::filesystem::path& folder);
-// Removes the oldest kept rides until at most `max_rides` are left whose sizes add up to at most
-// `max_bytes`; `keep` is never removed.
+// Removes kept rides that Kestrova wrote (kept_ride_index.h) until at most `max_rides` are left
+// whose sizes, with those of writes cut short, add up to at most `max_bytes`: rides shorter than
+// kShortRideMs first, then the oldest made. `keep` and the user's own files are never removed.
 void TrimKeptRides(const std::filesystem::path& folder, const std::filesystem::path& keep,
                    int max_rides = kKeptRidesMax, std::uintmax_t max_bytes = kKeptRidesMaxBytes);
 
@@ -60,6 +62,8 @@ class KeptRidePlatform {
   // once the whole file is on the disk. Empty on success, otherwise why it failed.
   virtual std::string WriteKeptRide(const std::filesystem::path& path,
                                     const SampleStore& store) = 0;
+  // Removes the temporary file of a write cut short, unless a running program still holds it.
+  virtual void RemoveLeftTemporary(const std::filesystem::path& path) = 0;
 };
 
 // A ride that was being recorded when the program ended, found at start-up and kept.
@@ -92,13 +96,18 @@ class RideKeeper final : public RecordingJournal {
   // The store now holds a file's ride (a load): nothing of it is unsaved. `kept_ride` is the
   // kept ride it came from, if it did, whose copy a save makes needless.
   void StoreReplaced(const std::filesystem::path& kept_ride = {});
-  // The store's ride was saved: its kept copy goes.
-  void StoreSaved();
+  // The store's ride was saved as `saved`: its kept copy goes, unless it is the file saved, which
+  // is then the user's. The folder saved to is recorded for RemoveCutShortWrites.
+  void StoreSaved(const std::filesystem::path& saved);
+  // True when `file` is a kept ride Kestrova wrote in its folder (Load passes it to
+  // StoreReplaced, so that a save moves it out of the kept rides).
+  bool IsKeptRide(const std::filesystem::path& file) const;
   // Why rides were not kept since the last call, one message, or empty.
   std::string TakeFault();
 
   // Start-up: every journal that no running program holds becomes a kept ride (one with no
-  // samples is removed). `scratch` is a store to read them into.
+  // samples is removed), and the temporary files of writes cut short are removed from the kept
+  // rides' folder and the folders saved to. `scratch` is a store to read them into.
   std::vector<LeftRide> KeepLeftJournals(SampleStore& scratch);
 
   // The last recording's journal writer's figures: its longest flush and how many there were.
@@ -110,6 +119,9 @@ class RideKeeper final : public RecordingJournal {
   // A name in the folder for a file of that date and time that is not taken yet.
   std::filesystem::path FreePath(const RideDateTime& when, const char* extension) const;
   void NoteFault(const std::string& why);
+  void NoteWrittenFolder(const std::filesystem::path& folder);
+  // Every "NAME.N.writing" left in the folders Kestrova writes to that no one holds open.
+  void RemoveCutShortWrites();
   // Writes the store as a kept ride at `path`; true when it was kept.
   bool Keep(const std::filesystem::path& path, const SampleStore& store);
 

@@ -32,7 +32,7 @@ void MainWindow::SaveRecording() {
   std::wstring saved = SaveRecordingCommand(hwnd(), state_->store);
   if (saved.empty()) return;
   ride_file_ = win32::FullPath(saved);
-  if (ride_keeper_) ride_keeper_->StoreSaved();
+  if (ride_keeper_) ride_keeper_->StoreSaved(ride_file_);
 }
 
 void MainWindow::LoadRecording() {
@@ -54,7 +54,11 @@ void MainWindow::OpenRecordingFiles(const std::vector<std::wstring>& files) {
   LoadNotice notice;
   if (LoadRecordingFromPath(files.front(), state_->store, notice)) {
     ride_file_ = win32::FullPath(files.front());
-    if (ride_keeper_) ride_keeper_->StoreReplaced();
+    // A kept ride loaded is still a kept ride: a save moves it out of the kept rides.
+    if (ride_keeper_) {
+      ride_keeper_->StoreReplaced(ride_keeper_->IsKeptRide(ride_file_) ? ride_file_
+                                                                       : std::filesystem::path());
+    }
   }
   ComputeDistance(state_->store, SpeedInMph());
   RedrawGraph();

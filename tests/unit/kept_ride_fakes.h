@@ -53,7 +53,7 @@ class FakeKeptRidePlatform final : public KeptRidePlatform {
   std::uint64_t journal_room = UINT64_MAX;  // bytes a journal takes before the disk is full
   std::string create_error;                 // a journal that cannot be made, and why
   std::string write_error;                  // a kept ride that cannot be written, and why
-  std::set<std::filesystem::path> held;     // journals another program holds
+  std::set<std::filesystem::path> held;     // journals and temporary files another program holds
   int kept_writes = 0;
 
   RideDateTime Now() override { return now; }
@@ -85,6 +85,10 @@ class FakeKeptRidePlatform final : public KeptRidePlatform {
         },
         RecordingSlots(store));
     return out ? std::string() : std::string("write failed");
+  }
+  void RemoveLeftTemporary(const std::filesystem::path& path) override {
+    std::error_code ignored;
+    if (held.count(path) == 0) std::filesystem::remove(path, ignored);
   }
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kept_ride_fakes.h"
+#include "storage/kept_ride_index.h"
 #include "storage/kept_rides.h"
 #include "test_folder.h"
 
@@ -23,6 +24,7 @@ using Names = std::vector<std::string>;
 Names NamesIn(const fs::path& folder) {
   Names names;
   for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename() == kKeptRidesIndexName) continue;  // the record of Kestrova's own
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -221,7 +223,8 @@ TEST(KeptRides, AnUnsavedRideIsKeptAsItStandsAndASavedOneNeedsNoCopy) {
   EXPECT_EQ(FileBytes(first), KeptImage(store));
 
   // Saved: the copy goes; cut again after the save, it is kept anew, at the time of the keep.
-  keeper.StoreSaved();
+  const fs::path elsewhere = folder.parent_path() / (folder.filename().string() + "_saved");
+  keeper.StoreSaved(elsewhere / "ride.ksv");
   EXPECT_FALSE(fs::exists(first));
   store.count = 2;
   keeper.StoreChanged();
@@ -232,10 +235,10 @@ TEST(KeptRides, AnUnsavedRideIsKeptAsItStandsAndASavedOneNeedsNoCopy) {
   // A loaded file is no unsaved ride; a kept ride loaded is, and its save removes it.
   keeper.StoreReplaced();
   keeper.KeepUnsaved(store);
-  keeper.StoreSaved();
+  keeper.StoreSaved(elsewhere / "ride.ksv");
   EXPECT_TRUE(fs::exists(folder / "2024-05-06 14-30-22.ksv"));
   keeper.StoreReplaced(folder / "2024-05-06 14-30-22.ksv");
-  keeper.StoreSaved();
+  keeper.StoreSaved(elsewhere / "ride.ksv");
   EXPECT_EQ(NamesIn(folder), Names{});
   fs::remove_all(folder);
 }
@@ -276,6 +279,104 @@ TEST(KeptRides, JournalsLeftBehindBecomeKeptRidesUnlessARunningProgramHoldsThem)
   // Said once: at the next start nothing is left to find.
   EXPECT_TRUE(keeper.KeepLeftJournals(scratch).empty());
   fs::remove_all(folder);
+}
+
+// A ride of `samples` recorded at the given minute and second of the fake clock.
+void RecordAt(RideKeeper& keeper, FakeKeptRidePlatform& platform, SampleStore& store, int minute,
+              int second, int samples) {
+  platform.now.minute = minute;
+  platform.now.second = second;
+  Record(keeper, store, samples);
+}
+
+TEST(KeptRides, OnlyRidesKestrovaWroteMakeRoomAndASaveOverTheKeptCopyKeepsIt) {
+  const fs::path folder = MakeTestFolder("kept_");
+  FakeKeptRidePlatform platform;
+  RideKeeper keeper(folder, platform);
+  SampleStore store;
+  WriteFileOfSize(folder / "1 my best ride.ksv", 10);
+  // Saved by the user over the kept copy itself: the file saved stays, and is the user's.
+  RecordAt(keeper, platform, store, 0, 0, 10);
+  const fs::path saved_over = folder / "2024-05-06 14-00-00.ksv";
+  keeper.StoreSaved(saved_over);
+  EXPECT_EQ(FileBytes(saved_over), KeptImage(store));
+  // A ride loaded from the kept rides and saved elsewhere leaves them.
+  RecordAt(keeper, platform, store, 0, 1, 10);
+  const fs::path loaded = folder / "2024-05-06 14-00-01.ksv";
+  ASSERT_TRUE(keeper.IsKeptRide(loaded));
+  EXPECT_FALSE(keeper.IsKeptRide(saved_over));
+  keeper.StoreReplaced(loaded);
+  keeper.StoreSaved(folder.parent_path() / "elsewhere.ksv");
+  EXPECT_FALSE(fs::exists(loaded));
+  // Twenty-one rides kept: the oldest of Kestrova's goes, never the user's two files.
+  for (int second = 10; second < 31; ++second) RecordAt(keeper, platform, store, 1, second, 10);
+  const Names names = NamesIn(folder);
+  EXPECT_EQ(names.size(), 22u);
+  EXPECT_EQ(names.front(), "1 my best ride.ksv");
+  EXPECT_EQ(std::count(names.begin(), names.end(), "2024-05-06 14-00-00.ksv"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "2024-05-06 14-01-10.ksv"), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "2024-05-06 14-01-11.ksv"), 1);
+  fs::remove_all(folder);
+}
+
+TEST(KeptRides, BlipsGoBeforeLongRidesAndRidesOfOneSecondGoInTheOrderMade) {
+  const fs::path folder = MakeTestFolder("kept_");
+  FakeKeptRidePlatform platform;
+  RideKeeper keeper(folder, platform);
+  SampleStore store;
+  // Twenty rides of 20 s, then twenty Start/Stop blips of 0.7 s.
+  for (int minute = 0; minute < 20; ++minute) RecordAt(keeper, platform, store, minute, 0, 1250);
+  for (int second = 0; second < 20; ++second) RecordAt(keeper, platform, store, 30, second, 44);
+  Names names = NamesIn(folder);
+  ASSERT_EQ(names.size(), 20u);
+  EXPECT_EQ(names.front(), "2024-05-06 14-01-00.ksv") << "only the oldest long ride made room";
+  EXPECT_EQ(names.back(), "2024-05-06 14-30-19.ksv") << "the last blip stays, as it was kept";
+
+  // Two rides of the same second: the first made goes first, whatever their names.
+  fs::remove_all(folder);
+  for (int n = 0; n < 21; ++n) RecordAt(keeper, platform, store, 50, n < 2 ? 0 : n, 10);
+  names = NamesIn(folder);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "2024-05-06 14-50-00.ksv"), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "2024-05-06 14-50-00 2.ksv"), 1);
+
+  // Kept before the record existed, the rides of one second go in their numbers' order.
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const char* name : {"2024-05-06 10-00-00 10.ksv", "2024-05-06 10-00-00 2.ksv",
+                           "2024-05-06 10-00-00.ksv", "2024-05-06 09-59-59.ksv"}) {
+    WriteFileOfSize(folder / name, 10);
+  }
+  TrimKeptRides(folder, {}, 2);
+  EXPECT_EQ(NamesIn(folder), (Names{"2024-05-06 10-00-00 10.ksv", "2024-05-06 10-00-00 2.ksv"}));
+  fs::remove_all(folder);
+}
+
+TEST(KeptRides, WritesCutShortCountUntilTheNextStartRemovesThemUnlessTheirWriterRuns) {
+  const fs::path folder = MakeTestFolder("kept_");
+  const fs::path saved_to = folder.parent_path() / (folder.filename().string() + "_saves");
+  fs::create_directories(saved_to);
+  FakeKeptRidePlatform platform;
+  SampleStore store;
+  {
+    RideKeeper keeper(folder, platform);
+    RecordAt(keeper, platform, store, 0, 0, 10);
+    keeper.StoreSaved(saved_to / "ride.ksv");
+  }
+  WriteFileOfSize(folder / "2024-05-06 14-00-00.ksv.81.writing", 90);
+  WriteFileOfSize(folder / "2024-05-06 14-00-01.ksv.7.writing", 90);  // another Kestrova's
+  WriteFileOfSize(saved_to / "ride.ksv.1234.writing", 90);
+  WriteFileOfSize(saved_to / "notes.writing", 90);  // no temporary file of Kestrova's
+  platform.held.insert(folder / "2024-05-06 14-00-01.ksv.7.writing");
+  // The kept ride and the two temporary files are more than 200 bytes: the ride goes.
+  TrimKeptRides(folder, {}, 20, 200);
+  EXPECT_EQ(NamesIn(folder),
+            (Names{"2024-05-06 14-00-00.ksv.81.writing", "2024-05-06 14-00-01.ksv.7.writing"}));
+  RideKeeper keeper(folder, platform);
+  EXPECT_TRUE(keeper.KeepLeftJournals(store).empty());
+  EXPECT_EQ(NamesIn(folder), Names{"2024-05-06 14-00-01.ksv.7.writing"});
+  EXPECT_EQ(NamesIn(saved_to), Names{"notes.writing"});
+  fs::remove_all(folder);
+  fs::remove_all(saved_to);
 }
 
 }  // namespace
