@@ -73,19 +73,31 @@ std::optional<std::string> ReadPoint(const std::vector<std::string_view>& fields
     return FormatText("more than 4 columns (%s)", {kCurveFileHeader});
   }
   const auto axis = ReadAxis(fields[0]);
-  if (!axis) return FormatText("unknown axis '%s' (Gz, Gy or Gx)", {fields[0]});
+  if (!axis) {
+    return FormatText("unknown axis '%s' (Gz, Gy or Gx)", {PrintableExcerpt(fields[0])});
+  }
   if (fields[1] != "+" && fields[1] != "-") {
-    return FormatText("side '%s' is neither + nor -", {fields[1]});
+    return FormatText("side '%s' is neither + nor -", {PrintableExcerpt(fields[1])});
   }
   side = {*axis, fields[1] == "+" ? Side::kPositive : Side::kNegative};
   const auto duration = ReadNumber(fields[2]);
-  if (!duration) return FormatText("duration_s '%s' is not a number", {fields[2]});
-  if (*duration < 0) return FormatText("negative duration %s s", {fields[2]});
+  if (!duration) {
+    return FormatText("duration_s '%s' is not a number", {PrintableExcerpt(fields[2])});
+  }
+  if (*duration < 0) return FormatText("negative duration %s s", {PrintableExcerpt(fields[2])});
+  if (*duration > kCurveLongestS) {
+    return FormatText("duration %s s is longer than an hour (%.0f s), more than a ride lasts",
+                      {PrintableExcerpt(fields[2]), kCurveLongestS});
+  }
   const auto g = ReadNumber(fields[3]);
-  if (!g) return FormatText("g '%s' is not a number", {fields[3]});
+  if (!g) return FormatText("g '%s' is not a number", {PrintableExcerpt(fields[3])});
   if (side.side == Side::kPositive ? *g <= 0 : *g >= 0) {
     return FormatText("g %s for %s: the limit of a + side is above 0, of a - side below 0",
-                      {fields[3], SideName(side)});
+                      {PrintableExcerpt(fields[3]), SideName(side)});
+  }
+  if (std::fabs(*g) > kCurveMostG) {
+    return FormatText("g %s lies outside -%.0f .. %.0f G, more than anyone rides",
+                      {PrintableExcerpt(fields[3]), kCurveMostG, kCurveMostG});
   }
   point = {*duration, *g};
   return std::nullopt;
@@ -118,11 +130,16 @@ CurveFileResult ParseLimitCurveFile(std::string_view text, std::string_view sour
     if (auto fault = ReadPoint(fields, side, point)) return fail(number, *fault);
     const auto s = static_cast<std::size_t>(SideIndex(side));
     if (!read[s].empty() && point.duration_s <= read[s].back().duration_s) {
-      return fail(number, FormatText("durations out of order: %s s after %s s for %s",
-                                     {fields[2], last_duration[s], SideName(side)}));
+      return fail(number,
+                  FormatText("durations out of order: %s s after %s s for %s",
+                             {PrintableExcerpt(fields[2]), last_duration[s], SideName(side)}));
+    }
+    if (read[s].size() >= static_cast<std::size_t>(kCurveMostPoints)) {
+      return fail(number,
+                  FormatText("more than %d points for %s", {kCurveMostPoints, SideName(side)}));
     }
     read[s].push_back(point);
-    last_duration[s] = fields[2];
+    last_duration[s] = PrintableExcerpt(fields[2]);
   }
   bool any = false;
   for (std::size_t s = 0; s < read.size(); ++s) {

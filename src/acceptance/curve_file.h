@@ -2,8 +2,8 @@
 // A user's limit curves: a small CSV file, one curve point a line, "axis,side,duration_s,g".
 //   axis        Gz, Gy or Gx (or vertical, lateral, acceleration), in any case
 //   side        + or -
-//   duration_s  seconds, 0 or more, strictly increasing within each axis side
-//   g           the limit: positive on the + side, negative on the - side
+//   duration_s  seconds, 0 to kCurveLongestS, strictly increasing within each axis side
+//   g           the limit: positive on the + side, negative on the - side, within kCurveMostG
 // A first line "axis,side,duration_s,g" is a header; blank lines and lines starting with # are
 // skipped; a UTF-8 byte order mark and CR LF line ends are accepted. Each axis side the file
 // names replaces its published curve; the others stay as published.
@@ -17,6 +17,13 @@
 namespace kestrova {
 
 inline constexpr std::string_view kCurveFileHeader = "axis,side,duration_s,g";
+// The ranges a ride's limits can lie in: no ride holds a force for longer than an hour, and no
+// one rides, let alone for a moment, above 20 G. Past them a value is a typing error (or no curve
+// file at all), and the charts and tables would be drawn over ranges no page can hold.
+inline constexpr double kCurveLongestS = 3600;
+inline constexpr double kCurveMostG = 20;
+// The points a file may give, far more than any published curve has.
+inline constexpr int kCurveMostPoints = 1000;
 
 struct CurveFileResult {
   bool ok = false;

@@ -83,7 +83,14 @@ std::string AxisChart(Channel axis, const std::vector<PageRide>& rides, const Gr
          Number(frame.X(d)), Number(kHeight - kBottom + 13),
          FormatText(d < 1 ? "%.1f" : "%.0f", {d})});
   }
-  for (double g = frame.low_g; g <= frame.high_g; g += 1) {
+  // A line a G, or every few G over a range wider than a chart can show (a ride's file may hold
+  // any number): the lines stay few, whatever the range.
+  constexpr double kMostGridLines = 40;
+  const double span = frame.high_g - frame.low_g;
+  const double step = std::isfinite(span) ? std::max(1.0, std::ceil(span / kMostGridLines)) : 1;
+  const int lines = std::isfinite(span) ? static_cast<int>(std::floor(span / step)) : 0;
+  for (int line = 0; line <= lines; ++line) {
+    const double g = frame.low_g + line * step;
     svg += FormatText(
         "<line class=\"grid%s\" x1=\"%s\" y1=\"%s\" x2=\"%s\" y2=\"%s\"/><text x=\"%s\" y=\"%s\" "
         "text-anchor=\"end\">%s</text>\n",

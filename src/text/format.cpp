@@ -232,4 +232,14 @@ std::string HexText(std::uint32_t value, int digits) {
   return out;
 }
 
+std::string PrintableExcerpt(std::string_view input, std::size_t longest) {
+  constexpr std::string_view kCut = "...";
+  const bool cut = input.size() > longest;
+  if (cut) input = input.substr(0, longest > kCut.size() ? longest - kCut.size() : 0);
+  std::string out;
+  for (const char c : input) out += c >= ' ' && c <= '~' ? c : '?';
+  if (cut) out += kCut;
+  return out;
+}
+
 }  // namespace kestrova

@@ -76,4 +76,9 @@ class ParsedFormat {
 // is "0000E0".
 std::string HexText(std::uint32_t value, int digits);
 
+// At most `longest` characters of outside input, for a message that quotes it: bytes outside
+// printable ASCII read as '?', and a cut is marked with "...". A message never carries a file's
+// raw bytes, nor a line as long as the file.
+std::string PrintableExcerpt(std::string_view input, std::size_t longest = 24);
+
 }  // namespace kestrova

@@ -131,17 +131,27 @@ class CliAcceptance(CliTestCase):
                  ("# prone\nGx,-,-0.2,-3.5\n", "line 2: negative duration -0.2 s"),
                  ("Gz,+,1,6\nGz,-,1,-2\nGz,+,0.5,5\n",
                   "line 3: durations out of order: 0.5 s after 1 s for +Gz"),
-                 ("axis,side,duration_s,g\n", "no curve points")]
+                 ("axis,side,duration_s,g\n", "no curve points"),
+                 # Values no ride can have: the page's chart once drew a line a G up to 1e308.
+                 ("Gz,+,0,1e308\n", "line 1: g 1e308 lies outside -20 .. 20 G"),
+                 ("Gx,-,0.2,-2\nGx,-,4000,-1\n", "line 2: duration 4000 s is longer than an hour"),
+                 # A binary file is quoted short and printable, never as its bytes.
+                 ("Gz,+,1," + "\x01\x1b[2J\x7f" * 40 + "\n", "line 1: g '??[2J???[2J"),
+                 ]
+        page = self.path("o.html")
         for content, says in cases:
             with self.subTest(says=says):
                 curves = self.path("bad.csv")
                 with open(curves, "w") as f:
                     f.write(content)
-                out = self.run_cli("report", rec, "--limits-curve", curves)
+                out = self.run_cli("report", rec, "--limits-curve", curves, "--html", page)
                 self.assertEqual(out.returncode, 2)
                 self.assertEqual(out.stdout, "")
                 self.assertTrue(out.stderr.startswith(
                     "kestrova-cli report: %s: %s" % (curves, says)), out.stderr)
+                self.assertLess(len(out.stderr), 200 + len(curves))
+                self.assertTrue(all(c == "\n" or " " <= c <= "~" for c in out.stderr))
+                self.assertFalse(os.path.exists(page))
         out = self.run_cli("report", rec, "--limits-curve", self.path("missing.csv"))
         self.assertEqual(out.returncode, 2)
         self.assertIn("missing.csv", out.stderr)

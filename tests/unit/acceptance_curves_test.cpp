@@ -100,6 +100,10 @@ TEST(CurveFile, ABadFileIsRefusedWithItsLine) {
       {"Gz,+,1,6,7\n", 1, "more than 4 columns"},
       {"axis,side,duration_s,g\n# nothing\n", 0, "no curve points"},
       {"", 0, "no curve points"},
+      {"Gz,+,0,1e308\n", 1, "line 1: g 1e308 lies outside -20 .. 20 G"},
+      {"Gz,-,0,-20.5\n", 1, "g -20.5 lies outside"},
+      {"Gz,+,0.2,6\nGz,+,3600.5,6\n", 2, "duration 3600.5 s is longer than an hour"},
+      {"Gz,+,1,\x01\xff\x02\n", 1, "g '?\?\?' is not a number"},
   };
   for (const Case& c : cases) {
     const CurveFileResult result = ParseLimitCurveFile(c.text, "f.csv");
@@ -107,6 +111,16 @@ TEST(CurveFile, ABadFileIsRefusedWithItsLine) {
     EXPECT_EQ(result.line, c.line) << c.text;
     EXPECT_NE(result.message.find(c.says), std::string::npos) << result.message;
   }
+}
+
+TEST(CurveFile, TheWidestRangesARideCanHaveAreTakenAndNoMorePointsThanACurveNeeds) {
+  const CurveFileResult widest = ParseLimitCurveFile("Gz,+,0,20\nGz,+,3600,0.1\nGz,-,0,-20\n", "w");
+  EXPECT_TRUE(widest.ok) << widest.message;
+  std::string many;
+  for (int k = 0; k <= kCurveMostPoints; ++k) many += "Gy,+," + std::to_string(k) + ",3\n";
+  const CurveFileResult refused = ParseLimitCurveFile(many, "many");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.line, kCurveMostPoints + 1) << refused.message;
 }
 
 }  // namespace

@@ -97,5 +97,20 @@ TEST(FormatText, PrintsNonFiniteAndHugeValuesWithoutFailing) {
   EXPECT_EQ(FormatText("%.1f", {-std::numeric_limits<double>::max()}).size(), 312u);
 }
 
+TEST(PrintableExcerpt, QuotesOutsideInputShortAndPrintable) {
+  struct Case {
+    std::string_view input;
+    std::size_t longest;
+    std::string_view excerpt;
+  } cases[] = {
+      {"soon", 24, "soon"},
+      {std::string_view("\x00\x1b[2J\xff\n", 7), 24, "?\?[2J?\?"},
+      {"abcdefghij", 10, "abcdefghij"},
+      {"abcdefghijk", 10, "abcdefg..."},
+      {"abcdef", 2, "..."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PrintableExcerpt(c.input, c.longest), c.excerpt);
+}
+
 }  // namespace
 }  // namespace kestrova
