@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <fstream>
+#include <system_error>
 #include <type_traits>
 #include <vector>
 
@@ -70,6 +71,8 @@ std::string DescribeLoad(const LoadResult& result) {
       return FormatText("its sample count %d lies outside 0 .. %d", {result.count, kMaxSamples});
     case LoadOutcome::kCannotOpen:
       return "the file cannot be opened";
+    case LoadOutcome::kNotAFile:
+      return "this is a device or a pipe, not a recording file";
   }
   return "unknown outcome";
 }
@@ -210,6 +213,13 @@ LoadResult ReadRecording(std::istream& in, SampleStore& store) {
 }
 
 LoadResult LoadRecordingFile(const std::filesystem::path& path, SampleStore& store) {
+  // Opening a pipe with no writer waits for ever, and a device is read as no file holds it.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+      !std::filesystem::is_directory(status)) {
+    return LoadResult{LoadOutcome::kNotAFile};
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) return LoadResult{};
   return ReadRecording(in, store);

@@ -35,6 +35,7 @@ enum class LoadOutcome {
   kTooShortForCount,  // fewer than 4 bytes: count and store unchanged
   kCountOutOfRange,   // count outside 0 .. 1,000,000: count and store unchanged
   kCannotOpen,        // the file could not be opened: count and store unchanged
+  kNotAFile,          // a device or a pipe (NUL, a COM port), never read: count and store unchanged
 };
 
 struct LoadResult {

@@ -15,6 +15,8 @@ LoadResult LoadRecordingFileWin32(const std::wstring& path, SampleStore& store) 
                                      OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) return LoadResult{};  // cannot open
+  // A device (NUL, a COM port) or a pipe would be read as no file holds it, or for ever.
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) return LoadResult{LoadOutcome::kNotAFile};
   RecordingReader reader(store);
   std::vector<std::uint8_t> buffer(kIoChunkBytes);
   while (reader.BytesWanted() > 0) {

@@ -327,8 +327,10 @@ class CliCommandLine(CliTestCase):
 
     def test_an_unreadable_input_is_named_with_the_reason(self):
         os.mkdir(self.path("folder.ksv"))
+        os.mkfifo(self.path("pipe.ksv"))  # no writer: opening it would wait for ever
         cases = [(self.path("missing.ksv"), "No such file or directory"),
                  (self.path("folder.ksv"), "is a directory"),
+                 (self.path("pipe.ksv"), "is not a regular file"),
                  ("/dev/zero", "is not a regular file"), ("/dev/null", "is not a regular file")]
         for rec, reason in cases:
             for command in (("info", rec), ("listing", rec), ("decode", rec),
@@ -338,6 +340,18 @@ class CliCommandLine(CliTestCase):
                     self.assertEqual(out.returncode, 2)
                     self.assertIn(f"cannot read {rec}: {reason}", out.stderr)
                     self.assertEqual(out.stdout, "")
+
+    def test_curve_files_and_received_bytes_are_read_from_regular_files_only(self):
+        rec = self.write("three.ksv", recording_bytes(3, THREE))
+        os.mkfifo(self.path("curves.csv"))
+        for command in (("report", rec, "--limits-curve", self.path("curves.csv")),
+                        ("remote", "--replay", self.path("curves.csv")),
+                        ("remote", "--replay", "/dev/urandom")):
+            with self.subTest(command=command):
+                out = self.run_cli(*command)
+                self.assertEqual(out.returncode, 2)
+                self.assertIn(": is not a regular file", out.stderr)
+                self.assertEqual(out.stdout, "")
 
     def test_options_may_come_anywhere_and_double_dash_ends_them(self):
         plain = self.write("three.ksv", recording_bytes(3, THREE))

@@ -11,6 +11,10 @@
 #include <system_error>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "storage/recording_file.h"
 #include "test_folder.h"
 
@@ -350,6 +354,23 @@ TEST_F(RecordingFileOnDisk, MissingFileCannotBeOpenedAndChangesNothing) {
   EXPECT_EQ(DescribeLoad(r), "the file cannot be opened");
   EXPECT_EQ(store.count, 1);
   EXPECT_EQ(store.slots[0].time, -1000);
+}
+
+TEST_F(RecordingFileOnDisk, APipeOrADeviceIsRefusedUnreadAndChangesNothing) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Windows build refuses devices in LoadRecordingFileWin32";
+#else
+  const auto pipe = dir_ / "pipe.ksv";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);  // no writer: opening it would wait for ever
+  for (const std::filesystem::path& path : {pipe, std::filesystem::path("/dev/urandom")}) {
+    SampleStore store;
+    FillOld(store, 2, 1);
+    const LoadResult r = LoadRecordingFile(path, store);
+    EXPECT_EQ(r.outcome, LoadOutcome::kNotAFile) << path;
+    EXPECT_EQ(DescribeLoad(r), "this is a device or a pipe, not a recording file");
+    EXPECT_EQ(store.count, 1);
+  }
+#endif
 }
 
 }  // namespace

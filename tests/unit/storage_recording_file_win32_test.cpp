@@ -100,6 +100,17 @@ TEST_F(RecordingFileWin32, LoadOfAFileThatCannotBeOpenedChangesNothing) {
   CloseHandle(holder);
 }
 
+TEST_F(RecordingFileWin32, LoadRefusesADeviceUnreadAndChangesNothing) {
+  SampleStore store;
+  store.count = 3;
+  store.slots[0].time = 99;
+  const LoadResult r = LoadRecordingFileWin32(L"NUL", store);
+  EXPECT_EQ(r.outcome, LoadOutcome::kNotAFile);
+  EXPECT_EQ(DescribeLoad(r), "this is a device or a pipe, not a recording file");
+  EXPECT_EQ(store.count, 3);
+  EXPECT_EQ(store.slots[0].time, 99);
+}
+
 }  // namespace
 }  // namespace kestrova
 #endif  // _WIN32

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli_command.h"
+#include "load_recording.h"
 #include "remote_line.h"
 #include "serial/arrived_bytes.h"
 #include "serial/line_settings.h"
@@ -70,6 +71,11 @@ void PrintEvents(SerialMouse& mouse) {
 }
 
 int Replay(const std::string& path) {
+  // Received bytes come from a file; a live line is --device's.
+  if (const std::string why = WhyUnreadable(path); !why.empty()) {
+    std::fprintf(stderr, "kestrova-cli remote: cannot read %s: %s\n", path.c_str(), why.c_str());
+    return kExitBadInput;
+  }
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
   if (size < 0 || size > kMaxReplayBytes) {

@@ -1,5 +1,6 @@
 #include "load_recording.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -31,15 +32,36 @@ void AdviseHugePages([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t
 #endif
 }
 
+// On Windows a name such as NUL, COM1 or "\\.\COM1" is a device wherever it stands, with any
+// extension; std::filesystem does not always tell it from a file.
+bool NamesWindowsDevice([[maybe_unused]] const std::string& path) {
+#ifdef _WIN32
+  if (path.starts_with("\\\\.\\") || path.starts_with("//./")) return true;
+  std::string name = path.substr(path.find_last_of("\\/:") + 1);
+  name = name.substr(0, name.find('.'));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL" || name == "CONIN$" ||
+      name == "CONOUT$") {
+    return true;
+  }
+  return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) &&
+         name[3] >= '1' && name[3] <= '9';
+#else
+  return false;
+#endif
+}
+
 }  // namespace
 
 std::string WhyUnreadable(const std::string& path) {
+  // A device (/dev/zero, NUL, a serial port) would be read for ever, or as no file holds it, and
+  // a pipe with no writer is waited on for ever before it opens.
+  if (NamesWindowsDevice(path)) return "is not a regular file";
   std::error_code code;
   const std::filesystem::file_status status = std::filesystem::status(path, code);
   if (std::filesystem::is_directory(status)) return "is a directory, not a file";
-  // A device (/dev/zero, NUL, a serial port) would be read for ever, or as no file holds it.
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-      !std::filesystem::is_fifo(status)) {
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
     return "is not a regular file";
   }
   std::FILE* file = std::fopen(path.c_str(), "rb");

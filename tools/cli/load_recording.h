@@ -1,9 +1,9 @@
 #pragma once
-// Reads the input files of the subcommands, which must be regular files (or pipes), never
-// devices. A recording is read the way the window's Load reads it: the file's count and records
-// 0 .. count into a store that starts all zero. A file that ends early is used as far as it
-// holds whole samples, with a warning (EndAtWholeSamples; the window's Load reads the rest as
-// zeros); one that is no recording at all is an error.
+// Reads the input files of the subcommands, which must be regular files, never devices or pipes
+// (a pipe with no writer would be waited on for ever). A recording is read the way the window's
+// Load reads it: the file's count and records 0 .. count into a store that starts all zero. A file
+// that ends early is used as far as it holds whole samples, with a warning (EndAtWholeSamples; the
+// window's Load reads the rest as zeros); one that is no recording at all is an error.
 
 #include <memory>
 #include <string>
