@@ -48,22 +48,40 @@ Sample DecodeSample(std::span<const std::uint8_t, kSampleRecordBytes> in) {
   return s;
 }
 
-std::string DescribeLoad(const LoadResult& result) {
+std::int32_t SamplesHeld(const LoadResult& result) {
+  if (!CountTaken(result.outcome)) return 0;
+  const std::uint64_t whole_records = result.record_bytes / kSampleRecordBytes;
+  return whole_records < static_cast<std::uint64_t>(result.count)
+             ? static_cast<std::int32_t>(whole_records)
+             : result.count;
+}
+
+void ApplyShortFileUse(SampleStore& store, const LoadResult& result, ShortFileUse use) {
+  if (use == ShortFileUse::kSamplesHeld && result.outcome == LoadOutcome::kShort &&
+      SamplesHeld(result) < result.count) {
+    EndAtWholeSamples(store, SamplesHeld(result));
+  }
+}
+
+std::string DescribeLoad(const LoadResult& result, ShortFileUse use) {
+  const bool held_only = use == ShortFileUse::kSamplesHeld;
   switch (result.outcome) {
     case LoadOutcome::kLoaded:
       return FormatText("loaded %d samples", {result.count});
     case LoadOutcome::kShort: {
-      const long long whole = static_cast<long long>(result.record_bytes / kSampleRecordBytes);
+      const long long whole = SamplesHeld(result);
       if (whole < result.count) {
-        return FormatText(
-            "the file holds only %d of the %d samples it announces; the rest read "
-            "as zero",
-            {whole, result.count});
+        return FormatText(held_only ? "the file holds only %d of the %d samples it announces; "
+                                      "only those are used"
+                                    : "the file holds only %d of the %d samples it announces; "
+                                      "the rest read as zero",
+                          {whole, result.count});
       }
-      return FormatText(
-          "the file holds its %d samples but not the whole slot after them; "
-          "it reads as zero",
-          {result.count});
+      return FormatText(held_only ? "the file holds its %d samples but not the whole slot "
+                                    "after them; the samples are used"
+                                  : "the file holds its %d samples but not the whole slot "
+                                    "after them; it reads as zero",
+                        {result.count});
     }
     case LoadOutcome::kTooShortForCount:
       return "the file is shorter than the 4-byte count a recording starts with";
@@ -75,6 +93,19 @@ std::string DescribeLoad(const LoadResult& result) {
       return "this is a device or a pipe, not a recording file";
   }
   return "unknown outcome";
+}
+
+SamplesHeldView::SamplesHeldView(SampleStore& store, std::int32_t held)
+    : store_(store), count_(store.count), held_(held), active_(held >= 0 && held < store.count) {
+  if (!active_) return;
+  slot_ = store.slots[held];
+  EndAtWholeSamples(store, held);
+}
+
+SamplesHeldView::~SamplesHeldView() {
+  if (!active_) return;
+  store_.slots[held_] = slot_;
+  store_.count = count_;
 }
 
 std::uint64_t RecordingReader::BytesWanted() const {

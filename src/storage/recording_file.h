@@ -49,9 +49,42 @@ inline bool CountTaken(LoadOutcome outcome) {
   return outcome == LoadOutcome::kLoaded || outcome == LoadOutcome::kShort;
 }
 
+// What a file shorter than its count is taken as: the one rule for short files.
+//   kAsLoadReadsIt  the window's Load: the count is the file's, and what the file lacks of
+//                   records 0 .. count reads as zero (the graph, the listing, the distance, Save
+//                   and Cut End work on that store).
+//   kSamplesHeld    every analysis (the window's Report, the whole command line): the recording
+//                   is the samples the file holds, whole, and nothing in place of the rest.
+enum class ShortFileUse { kAsLoadReadsIt, kSamplesHeld };
+
+// How many samples the file really held: the count, or fewer when it ended inside the records
+// (a sample counts only when its whole record was read); 0 when it is no recording.
+std::int32_t SamplesHeld(const LoadResult& result);
+
+// Makes a store just read as `result` says what `use` takes a short file as.
+void ApplyShortFileUse(SampleStore& store, const LoadResult& result, ShortFileUse use);
+
 // A one-line description for messages: "loaded 12 samples", "the file holds only 3 of the 12
-// samples it announces; ..."; for a file that is no recording, what is wrong with it.
-std::string DescribeLoad(const LoadResult& result);
+// samples it announces; ..." (with what `use` makes of the rest); for a file that is no
+// recording, what is wrong with it.
+std::string DescribeLoad(const LoadResult& result, ShortFileUse use = ShortFileUse::kAsLoadReadsIt);
+
+// For as long as it lives, the store of a short file Load read is the samples the file held,
+// as kSamplesHeld takes it: the window's Report uses it over the store Load keeps.
+class SamplesHeldView {
+ public:
+  SamplesHeldView(SampleStore& store, std::int32_t held);
+  ~SamplesHeldView();
+  SamplesHeldView(const SamplesHeldView&) = delete;
+  SamplesHeldView& operator=(const SamplesHeldView&) = delete;
+
+ private:
+  SampleStore& store_;
+  std::int32_t count_;  // as Load left them
+  std::int32_t held_;
+  Sample slot_;  // the slot after the held samples, which the view's pending slot covers
+  bool active_;
+};
 
 // Reads a recording from bytes that arrive in pieces of any size. Records go into the store as
 // they arrive; a partial last record replaces only the bytes it has of its slot. The count is

@@ -200,6 +200,8 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   std::unique_ptr<SettingsStore> settings_;
   std::string user_email_;
   std::wstring ride_file_;
+  // The samples a short file Load read held (-1 for any other ride): its page uses only those.
+  std::int32_t samples_held_ = -1;
   std::wstring last_page_;
   std::wstring own_page_folder_;
   PageOpener open_page_;

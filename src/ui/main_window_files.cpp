@@ -54,10 +54,12 @@ void MainWindow::OpenRecordingFiles(const std::vector<std::wstring>& files) {
   LoadNotice notice;
   if (LoadRecordingFromPath(files.front(), state_->store, notice)) {
     ride_file_ = win32::FullPath(files.front());
+    samples_held_ = notice.samples_held;
     // A kept ride loaded is still a kept ride: a save moves it out of the kept rides.
     if (ride_keeper_) {
-      ride_keeper_->StoreReplaced(ride_keeper_->IsKeptRide(ride_file_) ? ride_file_
-                                                                       : std::filesystem::path());
+      ride_keeper_->StoreReplaced(ride_keeper_->IsKeptRide(ride_file_)
+                                      ? std::filesystem::path(ride_file_)
+                                      : std::filesystem::path());
     }
   }
   ComputeDistance(state_->store, SpeedInMph());

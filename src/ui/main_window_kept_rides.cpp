@@ -84,6 +84,7 @@ void MainWindow::OfferLeftRides() {
     const LoadResult loaded = LoadRecordingFileWin32(ride.file.wstring(), state_->store);
     if (!CountTaken(loaded.outcome)) continue;
     ride_keeper_->StoreReplaced(ride.file);
+    samples_held_ = -1;
     ComputeDistance(state_->store, SpeedInMph());
     RedrawGraph();
   }

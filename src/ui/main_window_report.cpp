@@ -2,6 +2,7 @@
 // is (or in Kestrova's own folder) and opened in the default browser.
 #include "recording/store_ops.h"
 #include "report/recording_page.h"
+#include "storage/recording_file.h"
 #include "ui/main_window.h"
 #include "ui/ride_page_file.h"
 #include "win32/system_reason.h"
@@ -23,9 +24,16 @@ void MainWindow::OpenRidePage() {
   PerChannel<ChannelLimits> limits{};
   for (const Channel channel : kAllChannels) limits[channel] = LimitsOf(channel);
   const bool mph = SpeedInMph();
-  ComputeDistance(store, mph);  // in the unit chosen now, as Stop and Load compute it
-  const std::string html =
-      RecordingPageHtml(store, limits, mph, win32::Utf8FromWide(win32::FileNameOf(ride_file_)));
+  std::string html;
+  {
+    // A short file's page is of the samples it held, as kestrova-cli report's is; the window
+    // keeps the store Load made of it.
+    const SamplesHeldView held(store, samples_held_);
+    ComputeDistance(store, mph);  // in the unit chosen now, as Stop and Load compute it
+    html =
+        RecordingPageHtml(store, limits, mph, win32::Utf8FromWide(win32::FileNameOf(ride_file_)));
+  }
+  ComputeDistance(store, mph);
   const WrittenPage page = WriteRidePageFile(
       html, ride_file_, win32::WideFromUtf8(kUnsavedRecordingName), own_page_folder_);
   if (page.path.empty()) {

@@ -91,6 +91,7 @@ bool LoadRecordingFromPath(const std::wstring& path, SampleStore& store, LoadNot
   if (CountTaken(result.outcome)) {
     // The user sees at once that the ride is not complete, not a blend with the last one.
     notice.warning = true;
+    notice.samples_held = SamplesHeld(result);
     notice.text = L"The recording file\n" + path + L"\nis shorter than it says:\n\n" + what + L".";
     return true;
   }

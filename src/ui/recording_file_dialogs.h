@@ -2,6 +2,7 @@
 // The window's Save and Load commands: the system's file dialogs, then the recording file read or
 // written by storage, and the error box of a failed save.
 
+#include <cstdint>
 #include <string>
 
 #include "recording/sample_store.h"
@@ -18,6 +19,7 @@ std::wstring SaveRecordingCommand(HWND owner, const SampleStore& store);
 struct LoadNotice {
   std::wstring text;
   bool warning = false;  // a short file, read as far as it went; otherwise nothing was loaded
+  std::int32_t samples_held = -1;  // of a file shorter than its count: the samples it held
 };
 
 // Asks for the name of a recording file to load, the dialog starting in `first_folder` (in the

@@ -145,6 +145,36 @@ TEST_F(MainWindowReportTest, ALoadedRidesPageGoesBesideItsFileWithTheWindowsLimi
   EXPECT_NE(expected.find("monday ride.ksv"), std::string::npos);
 }
 
+TEST_F(MainWindowReportTest, AShortFilesPageIsOfTheSamplesItHeldWhileLoadKeepsItsCount) {
+  // A file that announces 1000 samples and holds 100.
+  auto written = std::make_unique<SampleStore>();
+  written->count = 1000;
+  for (std::int32_t k = 0; k < 100; ++k) {
+    written->slots[k] = Sample{k * 16, 1.0f + 0.01f * static_cast<float>(k), 0.2f, 0.1f, 40.0f};
+  }
+  const std::filesystem::path ride = dir_ / L"short.ksv";
+  ASSERT_TRUE(SaveRecordingFile(ride, *written, Win32FileSystem(), 100).ok);
+  form_->OpenRecordingFiles({ride.wstring()});
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_NE(notices_[0].find("holds only 100 of the 1000 samples"), std::string::npos);
+  ClickReport();
+  ASSERT_EQ(notices_.size(), 1u) << notices_.back();
+
+  // The page of the hundred samples, as the command line's report makes it ...
+  auto held = std::make_unique<SampleStore>();
+  ASSERT_EQ(LoadRecordingFile(ride, *held).outcome, LoadOutcome::kShort);
+  EndAtWholeSamples(*held, 100);
+  ComputeDistance(*held, true);
+  EXPECT_TRUE(Contents(dir_ / L"short.html") ==
+              RecordingPageHtml(*held, DefaultLimits(), true, "short.ksv"));
+  // ... while the window's store stays as Load made it, its distance that of all its samples.
+  SampleStore& store = form_->state().store;
+  EXPECT_EQ(store.count, 1000);
+  const float distance = store.distance[999];
+  ComputeDistance(store, true);
+  EXPECT_EQ(store.distance[999], distance);
+}
+
 TEST_F(MainWindowReportTest, APageOfAnothersIsNeverReplacedAndKestrovasOwnIs) {
   const std::filesystem::path ride = dir_ / L"ride.ksv";
   LoadRide(ride);

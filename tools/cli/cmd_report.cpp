@@ -215,7 +215,9 @@ int RunReport(const ParsedArgs& parsed) {
     if (int status = LoadRecordingForCli(kSyntax.name, file, store, &loaded); status != kExitOk) {
       return status;
     }
-    load_notes.push_back(loaded.outcome == LoadOutcome::kShort ? DescribeLoad(loaded) : "");
+    load_notes.push_back(loaded.outcome == LoadOutcome::kShort
+                             ? DescribeLoad(loaded, ShortFileUse::kSamplesHeld)
+                             : "");
     ComputeDistance(store, options.mph);
     rides.emplace_back(file, ComputeRideReport(store, options.figures), options.mph);
     rides.back().acceptance = CheckRideAcceptance(store, options.acceptance);

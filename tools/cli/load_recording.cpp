@@ -84,9 +84,9 @@ int LoadRecordingForCli(std::string_view command, const std::string& path, Sampl
   if (result != nullptr) *result = loaded;
   if (loaded.outcome == LoadOutcome::kShort) {
     std::fprintf(stderr, "kestrova-cli %.*s: warning: %s: %s\n", name_length, command.data(),
-                 path.c_str(), DescribeLoad(loaded).c_str());
+                 path.c_str(), DescribeLoad(loaded, ShortFileUse::kSamplesHeld).c_str());
     // Every command works on the samples the file holds, never on zeros in their place.
-    if (SamplesHeld(loaded) < loaded.count) EndAtWholeSamples(store, SamplesHeld(loaded));
+    ApplyShortFileUse(store, loaded, ShortFileUse::kSamplesHeld);
   }
   if (CountTaken(loaded.outcome)) return kExitOk;
   std::fprintf(stderr, "kestrova-cli %.*s: %s is not a recording: %s\n", name_length,
@@ -105,14 +105,6 @@ bool RegisterOnRecording(const CommandSyntax& syntax, RecordingCommandFn run) {
     return status == kExitOk ? run(parsed, recording) : status;
   };
   return Register({&syntax, open_and_run});
-}
-
-std::int32_t SamplesHeld(const LoadResult& result) {
-  if (!CountTaken(result.outcome)) return 0;
-  const std::uint64_t whole_records = result.record_bytes / kSampleRecordBytes;
-  return whole_records < static_cast<std::uint64_t>(result.count)
-             ? static_cast<std::int32_t>(whole_records)
-             : result.count;
 }
 
 }  // namespace kestrova::cli

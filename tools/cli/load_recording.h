@@ -37,8 +37,4 @@ int LoadRecording(const CommandSyntax& syntax, const std::string& path, LoadedRe
 using RecordingCommandFn = int (*)(const ParsedArgs& parsed, LoadedRecording& recording);
 bool RegisterOnRecording(const CommandSyntax& syntax, RecordingCommandFn run);
 
-// How many samples the file really held: the count, or fewer when it ended inside the records
-// (a sample counts only when its whole record was read).
-std::int32_t SamplesHeld(const LoadResult& result);
-
 }  // namespace kestrova::cli
