@@ -242,6 +242,9 @@ void MainWindow::OnHScroll(LPARAM lparam) {
 void MainWindow::RaiseEventOf(int id) {
   const ControlRow* control = FindControl(id);
   if (control != nullptr && control->handler != nullptr) (this->*(control->handler))();
+  // A setting is written as it changes, not only at close: a kill loses none. Until the restore
+  // has run, the registry holds what the controls are about to show.
+  if (settings_restored_) WriteSettingOf(id);
 }
 
 LRESULT MainWindow::OnDrawItem(const DRAWITEMSTRUCT& item) {

@@ -175,6 +175,9 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // Settings (window_settings.cpp).
   void RestoreSettingsIntoControls();  // OnCreated
   void SaveSettingsFromControls();     // OnClosing
+  void WriteSettingOf(int id);         // a control's event: its setting, if it holds one
+  // Keeps and writes the address: the one way "Email" is written.
+  std::optional<std::string> StoreUserEmail(const std::string& email);
   void ReportError(const std::string& message);
   void StartKeepingRides();    // OnCreated
   void KeepUnsavedRide();      // before the store's ride is replaced or the window closes
@@ -199,6 +202,8 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<SettingsStore> settings_;
   std::string user_email_;
+  bool settings_restored_ = false;
+  bool rewrite_email_at_close_ = false;  // "Email" could not be read at start-up
   std::wstring ride_file_;
   // The samples a short file Load read held (-1 for any other ride): its page uses only those.
   std::int32_t samples_held_ = -1;

@@ -37,7 +37,7 @@ constexpr auto kWindowSettings = [] {
       rows{};
   std::size_t n = 0;
   for (std::size_t slot = 0; slot < kGraphColorButtons.size(); ++slot) {
-    rows[n++] = {kColorValueNames[slot], T::kInteger, kGraphColorButtons[slot]};
+    rows[n++] = {kColorValueNames[slot], T::kColor, kGraphColorButtons[slot]};
   }
   std::size_t position = 0;
   for (const ChannelControls& controls : kChannelControls) {
@@ -70,10 +70,9 @@ class WindowSettingsControls final : public SettingsControls {
   std::string UserEmail() override { return window_.user_email_; }
   void SetUserEmail(const std::string& email) override {
     if (email == window_.user_email_) return;
-    window_.user_email_ = email;
     SetWindowTextA(window_.Control(kUserEmailEdit), email.c_str());
-    // A change of the address is written at once; a failure ends the restore like a read's.
-    window_.Settings().WriteString(kSettingsKey, kEmailValueName, email);
+    // A change of the address is written at once; a failure is the restore's like a read's.
+    if (auto error = window_.StoreUserEmail(email)) throw RegistryError(*error);
   }
 
   std::int32_t Value(const Setting& setting) override {
@@ -143,22 +142,45 @@ SettingsStore& MainWindow::Settings() {
   return *settings_;
 }
 
+std::optional<std::string> MainWindow::StoreUserEmail(const std::string& email) {
+  user_email_ = email;
+  return WriteEmailSetting(Settings(), user_email_);
+}
+
 void MainWindow::SetUserEmail(const std::string& email) {
   if (email == user_email_) return;
-  user_email_ = email;
-  if (auto error = WriteEmailSetting(Settings(), user_email_)) ReportError(*error);
+  if (auto error = StoreUserEmail(email)) ReportError(*error);
 }
 
 void MainWindow::RestoreSettingsIntoControls() {
   WindowSettingsControls controls(*this);
-  if (auto error = RestoreSettings(Settings(), kWindowSettings, controls)) ReportError(*error);
+  std::vector<std::string> unreadable;
+  const auto error = RestoreSettings(Settings(), kWindowSettings, controls, &unreadable);
+  // The close writes the address anew, with its right type (the others are written then anyway).
+  rewrite_email_at_close_ =
+      std::find(unreadable.begin(), unreadable.end(), kEmailValueName) != unreadable.end();
+  settings_restored_ = true;
+  if (error) ReportError(*error);
 }
 
 void MainWindow::SaveSettingsFromControls() {
   // The window closes after the message all the same: the settings are not worth a window that
   // cannot be closed.
   WindowSettingsControls controls(*this);
-  if (auto error = SaveSettings(Settings(), kWindowSettings, controls)) ReportError(*error);
+  auto error = SaveSettings(Settings(), kWindowSettings, controls);
+  if (!error && rewrite_email_at_close_) error = WriteEmailSetting(Settings(), user_email_);
+  if (error) ReportError(*error);
+}
+
+void MainWindow::WriteSettingOf(int id) {
+  // The edit of a limit raises the event its up-down's value stands for.
+  for (const Setting& setting : kWindowSettings) {
+    const ControlRow* row = FindControl(setting.control);
+    if (setting.control != id && (row == nullptr || row->partner != id)) continue;
+    WindowSettingsControls controls(*this);
+    // No box: a recording may be running; the close writes it again and says what failed.
+    WriteSetting(Settings(), setting, controls.Value(setting));
+  }
 }
 
 }  // namespace kestrova::ui

@@ -1,13 +1,16 @@
 """The window's settings in the registry of the Wine prefix: what the first close writes, an
-error box for a value of the wrong type with the restore stopping there, and a stored slider
+error box for a value of the wrong type with the other values restored all the same and the value
+rewritten at close, a setting written as it changes (a kill loses none), and a stored slider
 position kept inside the slider's range."""
 
 import unittest
 
 import harness
-from harness import MAIN_TITLE, SETTINGS_KEY, clear_settings, dialog_texts, reg, settings_values, wait_for
+from harness import (MAIN_TITLE, SETTINGS_KEY, Control, clear_settings, dialog_texts, reg,
+                     settings_values, wait_for)
 
 ERROR_TITLE = "Kestrova"
+VERTICAL_MAX_UP_DOWN = 145  # the up-down of the vertical maximum, by its control id
 
 
 class Settings(unittest.TestCase):
@@ -56,21 +59,51 @@ class Settings(unittest.TestCase):
         self.assertEqual(values["TrackBar3"][1], "320")
         self.assertNotIn("Email", values)
 
-    def test_a_value_of_another_type_shows_the_error_and_later_controls_keep_their_state(self):
-        self.put("Color1", "REG_DWORD", "5")
-        self.put("Check3", "REG_SZ", "1")  # after the failing value: never restored
-        self.put("TrackBar3", "REG_SZ", "100")
+    def test_a_value_of_another_type_is_named_the_others_restored_and_close_rewrites_it(self):
+        for name in ("Color1", "Email"):
+            with self.subTest(value=name):
+                clear_settings(self.session)
+                self.put(name, "REG_DWORD", "5")
+                self.put("Check3", "REG_SZ", "1")  # after the failing value: restored all the same
+                self.put("TrackBar3", "REG_SZ", "100")
+                self.start()
+                wait_for(lambda: dialog_texts(self.session, ERROR_TITLE), 90, "the error box")
+                self.assertIn(f"Invalid data type for '{name}'",
+                              dialog_texts(self.session, ERROR_TITLE))
+                if name == "Color1":
+                    self.session.screenshot("settings_error_box.png")
+                self.session.probe("dialog-ok", ERROR_TITLE)
+                wait_for(lambda: dialog_texts(self.session, ERROR_TITLE) is None, 20,
+                         "the box to close")
+                self.session.wait_window(MAIN_TITLE, timeout=60)
+                self.assertEqual(self.session.probe("button", MAIN_TITLE, "Acc")[1].split(),
+                                 ["enabled", "checked"])
+                self.assertEqual(self.track_bar3(), ["100", "0", "500"])
+                # The close writes the value anew, as text: the next start restores it.
+                self.close_and_wait()
+                self.assertEqual(settings_values(self.session)[name][0], "REG_SZ")
+
+    def test_a_setting_changed_is_written_at_once_and_survives_a_kill(self):
         self.start()
-        wait_for(lambda: dialog_texts(self.session, ERROR_TITLE), 90, "the error box")
-        self.assertIn("Invalid data type for 'Color1'", dialog_texts(self.session, ERROR_TITLE))
-        self.session.screenshot("settings_error_box.png")
-        self.session.probe("dialog-ok", ERROR_TITLE)
-        wait_for(lambda: dialog_texts(self.session, ERROR_TITLE) is None, 20, "the box to close")
-        self.session.wait_window(MAIN_TITLE, timeout=60)
-        self.assertEqual(self.session.probe("button", MAIN_TITLE, "Acc")[1].split(),
-                         ["enabled", "unchecked"])
-        self.assertEqual(self.track_bar3(),
-                         ["320", "0", "500"])
+        self.session.wait_window(MAIN_TITLE, timeout=90)
+        self.session.click_control(MAIN_TITLE, Control.AUTO_BRAKES, at=(6, 8))
+        # The vertical maximum's up arrow: the limit one higher.
+        x, y, width, height = self.session.control_rect(MAIN_TITLE, VERTICAL_MAX_UP_DOWN)
+        self.session.click(x + width // 2, y + height // 4)
+        wait_for(lambda: settings_values(self.session).get("Check5") == ("REG_SZ", "1"), 30,
+                 "Auto Brakes written")
+        wait_for(lambda: settings_values(self.session).get("Position1", ("", ""))[1] not in
+                 ("", "49"), 30, "the vertical maximum written")
+        position = settings_values(self.session)["Position1"]
+        self.session.stop_program(self.main)  # kill -9: no close
+        self.main = None
+        wait_for(lambda: not self.session.window_shown(MAIN_TITLE), 30, "Kestrova gone")
+        self.start()
+        self.session.wait_window(MAIN_TITLE, timeout=90)
+        self.assertEqual(self.session.probe("button", MAIN_TITLE, "Auto Brakes")[1].split(),
+                         ["enabled", "checked"])
+        self.close_and_wait()
+        self.assertEqual(settings_values(self.session)["Position1"], position)
 
     def test_a_stored_slider_position_beyond_its_range_stands_at_the_end(self):
         self.put("TrackBar3", "REG_SZ", "900")

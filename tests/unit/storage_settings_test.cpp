@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "storage/settings.h"
@@ -26,8 +27,10 @@ const std::vector<Setting>& WindowLikeSettings() {
   static const std::vector<Setting> settings = [] {
     std::vector<Setting> out;
     for (std::size_t i = 0; i < names.size(); ++i) {
-      out.push_back(
-          {names[i], i >= 18 ? SettingType::kBool : SettingType::kInteger, static_cast<int>(i)});
+      const SettingType type = i < 9     ? SettingType::kColor
+                               : i >= 18 ? SettingType::kBool
+                                         : SettingType::kInteger;
+      out.push_back({names[i], type, static_cast<int>(i)});
     }
     return out;
   }();
@@ -155,7 +158,7 @@ TEST_F(SavedSettings, SavedSettingsComeBackOnTheNextStart) {
 TEST_F(SavedSettings, StoredTextsConvertStrictlyAndOtherwiseKeepTheControl) {
   struct Case {
     std::string stored;   // the value's bytes as stored, REG_SZ
-    std::int32_t color1;  // what the first colour (initially 128) shows after the restore
+    std::int32_t limit1;  // what the first limit (initially 49) shows after the restore
   };
   using namespace std::string_literals;
   const Case cases[] = {
@@ -166,27 +169,27 @@ TEST_F(SavedSettings, StoredTextsConvertStrictlyAndOtherwiseKeepTheControl) {
       {"300"s, 300},  // no terminating NUL: the whole data is the text
       {"12\0"
        "34\0"s,
-       12},          // the text ends at its first NUL
-      {""s, 128},    // no data at all: empty text
-      {"\0"s, 128},  // empty text
-      {"abc\0"s, 128},
-      {"2147483648\0"s, 128},  // overflow
-      {"-2147483649\0"s, 128},
-      {" 5\0"s, 128},
-      {"5 \0"s, 128},
-      {"+5\0"s, 128},
-      {"0x10\0"s, 128},
-      {"$10\0"s, 128},
-      {"1.5\0"s, 128},
-      {"-\0"s, 128},
+       12},         // the text ends at its first NUL
+      {""s, 49},    // no data at all: empty text
+      {"\0"s, 49},  // empty text
+      {"abc\0"s, 49},
+      {"2147483648\0"s, 49},  // overflow
+      {"-2147483649\0"s, 49},
+      {" 5\0"s, 49},
+      {"5 \0"s, 49},
+      {"+5\0"s, 49},
+      {"0x10\0"s, 49},
+      {"$10\0"s, 49},
+      {"1.5\0"s, 49},
+      {"-\0"s, 49},
   };
   for (const Case& c : cases) {
     registry.Put(
-        kSection, "Color1", RegistryType::kSz,
+        kSection, "Position1", RegistryType::kSz,
         std::span(reinterpret_cast<const std::uint8_t*>(c.stored.data()), c.stored.size()));
     FakeControls controls;
     EXPECT_EQ(RestoreSettings(settings, controls), std::nullopt) << c.stored;
-    EXPECT_EQ(controls.colors[0], c.color1) << "stored '" << c.stored << "'";
+    EXPECT_EQ(controls.up_downs[0], c.limit1) << "stored '" << c.stored << "'";
   }
 }
 
@@ -231,42 +234,63 @@ TEST_F(SavedSettings, ExpandableTextReadsLikeText) {
   EXPECT_EQ(controls.colors[1], 42);
 }
 
-TEST_F(SavedSettings, AValueOfAnotherTypeStopsTheRestoreThere) {
-  struct Case {
-    const char* name;
-    RegistryType type;
-    std::vector<std::uint8_t> data;
-    std::size_t changes_before;  // controls restored before the failing one
+TEST_F(SavedSettings, AValueOfAnotherTypeIsNamedAndEveryOtherOneIsStillRestored) {
+  const std::vector<std::pair<const char*, RegistryType>> cases = {
+      {"Color1", RegistryType::kDword},   {"TrackBar2", RegistryType::kBinary},
+      {"Check7", RegistryType::kMultiSz}, {"Email", RegistryType::kDword},
+      {"Email", RegistryType::kQword},
   };
-  const Case cases[] = {
-      {"Color1", RegistryType::kDword, {1, 0, 0, 0}, 1},
-      {"TrackBar2", RegistryType::kBinary, {0x31}, 1 + 9 + 6 + 1},
-      {"Check7", RegistryType::kMultiSz, {'1', 0, 0}, 1 + 9 + 6 + 3 + 6},
-      {"Email", RegistryType::kQword, {0, 0, 0, 0, 0, 0, 0, 0}, 0},
-  };
-  for (const Case& c : cases) {
+  for (const auto& [name, type] : cases) {
     MemoryRegistry fresh;
     SettingsStore fresh_settings(fresh);
     fresh_settings.SetBaseKey("Software");
     fresh.PutText(kSection, "Email", "old@example.org");
     for (int i = 1; i <= 9; ++i) fresh.PutText(kSection, "Color" + std::to_string(i), "7");
-    fresh.Put(kSection, c.name, c.type, c.data);
+    fresh.PutText(kSection, "Check7", "1");
+    fresh.Put(kSection, name, type, std::vector<std::uint8_t>{1, 0, 0, 0});
     FakeControls controls;
-    const auto error = RestoreSettings(fresh_settings, controls);
-    ASSERT_TRUE(error.has_value()) << c.name;
-    EXPECT_EQ(*error, "Invalid data type for '" + std::string(c.name) + "'");
-    EXPECT_EQ(controls.changes.size(), c.changes_before) << c.name;
-    EXPECT_EQ(fresh.open_keys(), 0) << c.name;
+    std::vector<std::string> unreadable;
+    const auto error =
+        kestrova::RestoreSettings(fresh_settings, WindowLikeSettings(), controls, &unreadable);
+    ASSERT_TRUE(error.has_value()) << name;
+    EXPECT_EQ(*error, "Invalid data type for '" + std::string(name) + "'");
+    EXPECT_EQ(unreadable, std::vector<std::string>{name});
+    // The value read wrong keeps its control's state; all the others come back.
+    const std::string bad = name;
+    EXPECT_EQ(controls.email, bad == "Email" ? "" : "old@example.org") << name;
+    EXPECT_EQ(controls.colors[0], bad == "Color1" ? initial.colors[0] : 7) << name;
+    EXPECT_EQ(controls.colors[8], 7) << name;
+    EXPECT_EQ(controls.checks[6], bad != "Check7") << name;
+    EXPECT_EQ(fresh.open_keys(), 0) << name;
   }
-  // Color1 as a number: every colour, limit, slider and tick box keeps its initial state.
-  registry.PutText(kSection, "Color2", "7");
-  registry.Put(kSection, "Color1", RegistryType::kDword, std::vector<std::uint8_t>{1, 0, 0, 0});
+}
+
+TEST_F(SavedSettings, AColourOutsideTwentyFourBitsReadsAsTheDefault) {
+  const std::pair<const char*, std::int32_t> cases[] = {
+      {"-1", initial.colors[0]},
+      {"16777216", initial.colors[0]},
+      {"16777215", 16777215},
+      {"0", 0},
+  };
+  for (const auto& [text, expected] : cases) {
+    registry.PutText(kSection, "Color1", text);
+    FakeControls controls;
+    EXPECT_EQ(RestoreSettings(settings, controls), std::nullopt);
+    EXPECT_EQ(controls.colors[0], expected) << text;
+  }
+}
+
+TEST_F(SavedSettings, OneSettingIsWrittenAsTheSaveWritesIt) {
   FakeControls controls;
-  EXPECT_TRUE(RestoreSettings(settings, controls).has_value());
-  EXPECT_EQ(controls.colors, initial.colors);
-  EXPECT_EQ(controls.up_downs, initial.up_downs);
-  EXPECT_EQ(controls.track_bars, initial.track_bars);
-  EXPECT_EQ(controls.checks, initial.checks);
+  controls.colors[2] = 255;
+  controls.checks[4] = true;
+  EXPECT_EQ(
+      WriteSetting(settings, WindowLikeSettings()[2], controls.Value(WindowLikeSettings()[2])),
+      std::nullopt);
+  EXPECT_EQ(WriteSetting(settings, WindowLikeSettings()[22], 7), std::nullopt);
+  EXPECT_EQ(StoredText("Color3"), "255");
+  EXPECT_EQ(StoredText("Check5"), "1");
+  EXPECT_EQ(StoredText("Color1"), "<absent>");
 }
 
 TEST_F(SavedSettings, AnEmptyValueOfAnyTypeReadsAsEmptyText) {
