@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -30,15 +32,6 @@ class JournalFileWin32 final : public JournalFile {
       return Reason(GetLastError());
     }
     return written == bytes.size() ? std::string() : Reason(ERROR_DISK_FULL);
-  }
-
-  std::string Truncate(std::uint64_t size) override {
-    LARGE_INTEGER at;
-    at.QuadPart = static_cast<LONGLONG>(size);
-    if (!SetFilePointerEx(file_.get(), at, nullptr, FILE_BEGIN) || !SetEndOfFile(file_.get())) {
-      return Reason(GetLastError());
-    }
-    return {};
   }
 
   std::string FlushToDisk() override {
@@ -78,20 +71,23 @@ std::unique_ptr<JournalFile> KeptRidePlatformWin32::CreateJournal(const std::fil
   return std::make_unique<JournalFileWin32>(file);
 }
 
-bool KeptRidePlatformWin32::ReadLeftJournal(const std::filesystem::path& path, SampleStore& store) {
+std::optional<JournalReading> KeptRidePlatformWin32::ReadLeftJournal(
+    const std::filesystem::path& path, SampleStore& store) {
   // No sharing: a journal that a running Kestrova writes cannot be opened, and is left to it.
   win32::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file) return false;
+  if (!file) return std::nullopt;
+  // No more than a journal of a full store can take, whatever the file's size: a byte past it
+  // tells the reader that more was there.
   std::string bytes;
   std::vector<char> buffer(1 << 20);
   DWORD got = 0;
-  while (ReadFile(file.get(), buffer.data(), DWORD(buffer.size()), &got, nullptr) && got > 0) {
-    bytes.append(buffer.data(), got);
+  while (bytes.size() <= kJournalMostBytes &&
+         ReadFile(file.get(), buffer.data(), DWORD(buffer.size()), &got, nullptr) && got > 0) {
+    bytes.append(buffer.data(), std::min<std::size_t>(got, kJournalMostBytes + 1 - bytes.size()));
   }
   std::istringstream in(std::move(bytes));
-  ReadJournal(in, store);
-  return true;
+  return ReadJournal(in, store);
 }
 
 std::string KeptRidePlatformWin32::WriteKeptRide(const std::filesystem::path& path,

@@ -20,7 +20,8 @@ class KeptRidePlatformWin32 final : public KeptRidePlatform {
   RideDateTime Now() override;
   std::unique_ptr<JournalFile> CreateJournal(const std::filesystem::path& path,
                                              std::string& error) override;
-  bool ReadLeftJournal(const std::filesystem::path& path, SampleStore& store) override;
+  std::optional<JournalReading> ReadLeftJournal(const std::filesystem::path& path,
+                                                SampleStore& store) override;
   std::string WriteKeptRide(const std::filesystem::path& path, const SampleStore& store) override;
   void RemoveLeftTemporary(const std::filesystem::path& path) override;
 };

@@ -360,17 +360,27 @@ std::vector<LeftRide> RideKeeper::KeepLeftJournals(SampleStore& scratch) {
   std::sort(journals.begin(), journals.end());
   std::vector<LeftRide> left;
   for (const fs::path& journal : journals) {
-    if (!platform_.ReadLeftJournal(journal, scratch)) continue;  // held by a running program
+    const std::optional<JournalReading> reading = platform_.ReadLeftJournal(journal, scratch);
+    if (!reading) continue;  // held by a running program
     LeftRide ride;
     if (!ParseRideFileStem(PathText(journal.stem()), ride.started)) ride.started = platform_.Now();
-    ride.samples = scratch.count;
+    ride.samples = reading->samples;
+    ride.dropped = reading->dropped;
+    std::error_code ignored;
+    if (ride.samples == 0 && ride.dropped) {
+      // Nothing of it checks: no ride is made of it, and it is not removed either.
+      fs::path aside = journal;
+      aside += kUnreadableJournalExtension;
+      fs::rename(journal, aside, ignored);
+      NoteFault("A ride's journal could not be read back and was set aside as\n" + PathText(aside));
+      continue;
+    }
     if (ride.samples > 0) {
       ride.length_ms = scratch.slots[ride.samples - 1].time;
       ride.file = journal;
       ride.file.replace_extension(kKeptRideExtension);
       if (!Keep(ride.file, scratch)) continue;  // the journal stays for the next start
     }
-    std::error_code ignored;
     fs::remove(journal, ignored);
     if (ride.samples > 0) left.push_back(ride);
   }

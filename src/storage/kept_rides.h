@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ inline constexpr int kKeptRidesMax = 20;
 inline constexpr std::uintmax_t kKeptRidesMaxBytes = 200'000'000;
 inline constexpr char kKeptRideExtension[] = ".ksv";
 inline constexpr char kJournalExtension[] = ".journal";
+// A journal of which nothing checks is kept aside under its name and this, never offered again.
+inline constexpr char kUnreadableJournalExtension[] = ".unreadable";
 // The longest time between a pass and the hand-over of its sample to the journal's writer.
 inline constexpr std::uint32_t kJournalHandOverMs = 250;
 
@@ -55,9 +58,10 @@ class KeptRidePlatform {
   // why in `error`, when it cannot be made (it exists, the disk is full, ...).
   virtual std::unique_ptr<JournalFile> CreateJournal(const std::filesystem::path& path,
                                                      std::string& error) = 0;
-  // Reads a journal left behind (ReadJournal), opened for this program alone; false when another
-  // program holds it or it cannot be opened.
-  virtual bool ReadLeftJournal(const std::filesystem::path& path, SampleStore& store) = 0;
+  // Reads a journal left behind (ReadJournal, at most kJournalMostBytes of it), opened for this
+  // program alone; nothing when another program holds it or it cannot be opened.
+  virtual std::optional<JournalReading> ReadLeftJournal(const std::filesystem::path& path,
+                                                        SampleStore& store) = 0;
   // Writes the store's count and slots 0 .. count as a recording file, replacing `path` only
   // once the whole file is on the disk. Empty on success, otherwise why it failed.
   virtual std::string WriteKeptRide(const std::filesystem::path& path,
@@ -72,6 +76,7 @@ struct LeftRide {
   RideDateTime started;
   std::int32_t samples = 0;
   std::int32_t length_ms = 0;  // the time of its last sample
+  bool dropped = false;        // what followed the samples in the journal did not check
 };
 
 // Keeps the rides of one window's store: journals its recordings as they are made and keeps

@@ -1,9 +1,16 @@
 #pragma once
-// The journal of a ride being recorded: the recording file's layout, written as the ride is made.
-// Its count field stays 0; the samples follow it as 20-byte records, appended as they come, so
-// that a journal cut at any byte (the program killed mid-write) reads back as the whole records
-// it holds. Writing happens on a thread of the journal's own, off the recording passes' path:
-// the passes only hand over the bytes of the samples that are new.
+// The journal of a ride being recorded, written as the ride is made, so that a program killed
+// mid-ride leaves its samples behind. Its layout is Kestrova's own: the marker "KJNL" and the
+// version 1, then one block per hand-over of samples, each of which carries what it needs to be
+// told from garbage:
+//   "KBLK", kind, first, n, CRC-32   five little-endian 32-bit fields, then for kind 1 (samples)
+//                                    n 20-byte records: samples first .. first + n - 1. Kind 2 (a
+//                                    cut) holds no records: the journal keeps its first n samples.
+// The CRC-32 covers the block's first four fields and its records. A journal cut at any byte
+// reads back as the blocks it holds whole, so a kill loses at most the hand-over being written.
+// A journal of the layout written before (a 4-byte count of 0, then 20-byte records) is still
+// read as it always was. Writing happens on a thread of the journal's own, off the recording
+// passes' path: the passes only hand over the samples that are new.
 
 #include <atomic>
 #include <chrono>
@@ -27,15 +34,26 @@ class JournalFile {
  public:
   virtual ~JournalFile() = default;
   virtual std::string Append(std::span<const std::uint8_t> bytes) = 0;
-  virtual std::string Truncate(std::uint64_t size) = 0;  // the file ends at `size` bytes
-  virtual std::string FlushToDisk() = 0;                 // FlushFileBuffers
+  virtual std::string FlushToDisk() = 0;  // FlushFileBuffers
 };
 
-// The samples a journal holds: its whole records after the count field, at most the store's
-// million, go into slots 0 .. n-1, the slot after them (the pending slot) repeats the last of
-// them (zero when there is none) and the count is n. Returns n; a journal shorter than its count
-// field holds none.
-std::int32_t ReadJournal(std::istream& in, SampleStore& store);
+// The most bytes a journal of a full store can take (a block for every sample, and as many
+// cuts); start-up reads no more than this of a journal.
+inline constexpr std::uint64_t kJournalMostBytes = 8 + std::uint64_t{kMaxSamples} * (20 + 2 * 20);
+// The most samples one block may hold: far more than a hand-over of 250 ms brings.
+inline constexpr std::uint32_t kJournalMostBlockSamples = 1 << 16;
+
+struct JournalReading {
+  std::int32_t samples = 0;
+  // Something that does not check followed what was read (garbage, a damaged block, a layout
+  // that is no journal's), or there was more than the store holds: it was dropped.
+  bool dropped = false;
+};
+
+// The samples a journal holds, at most the store's million, go into slots 0 .. n-1, the slot
+// after them (the pending slot) repeats the last of them (zero when there is none) and the count
+// is n. Reads at most kJournalMostBytes; only blocks that check are taken.
+JournalReading ReadJournal(std::istream& in, SampleStore& store);
 
 // How often the writing thread flushes the journal to the disk while samples come in, and the
 // longest wait between a hand-over and its write. A power cut loses what was not yet flushed.
@@ -46,7 +64,7 @@ inline constexpr std::chrono::milliseconds kJournalFlushInterval{2000};
 // fault stops the writing for good and is kept for Finish.
 class JournalWriter {
  public:
-  // Starts the thread; the count field is the first thing it writes.
+  // Starts the thread; the marker is the first thing it writes.
   explicit JournalWriter(std::unique_ptr<JournalFile> file,
                          std::chrono::milliseconds flush_interval = kJournalFlushInterval);
   ~JournalWriter();  // Finish, if it was not called
@@ -70,16 +88,19 @@ class JournalWriter {
 
  private:
   struct Work {
-    bool truncate = false;
-    std::uint64_t truncate_records = 0;
     std::vector<std::uint8_t> bytes;
   };
+  // A block of `kind` for samples first .. first + n - 1 (or a cut to n), its records to follow.
+  static std::vector<std::uint8_t> Block(std::uint32_t kind, std::uint64_t first, std::uint64_t n,
+                                         std::span<const std::uint8_t> records);
+  void Queue(std::vector<std::uint8_t> bytes);
   void Run();
   void Write(Work& work);
   void Flush();
 
   std::unique_ptr<JournalFile> file_;
   std::chrono::milliseconds flush_interval_;
+  std::uint64_t handed_ = 0;  // the samples the blocks handed over hold (the caller's)
   std::mutex mutex_;
   std::condition_variable wake_;
   std::vector<Work> queue_;  // guarded by mutex_

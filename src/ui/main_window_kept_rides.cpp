@@ -22,10 +22,12 @@ std::string PathText(const std::filesystem::path& path) {
 
 std::string LeftRideQuestion(const LeftRide& ride, const std::filesystem::path& folder) {
   return FormatText(
-      "Kestrova ended while it was recording a ride:\n\n%s, %.1f s, %d samples.\n\n"
+      "Kestrova ended while it was recording a ride:\n\n%s, %.1f s, %d samples.%s\n\n"
       "The ride is kept in\n%s\nas %s.\n\nLoad it now?",
-      {RideDateTimeText(ride.started), ride.length_ms / 1000.0, ride.samples, PathText(folder),
-       PathText(ride.file.filename())});
+      {RideDateTimeText(ride.started), ride.length_ms / 1000.0, ride.samples,
+       ride.dropped ? "\n\nWhat followed these samples in its journal was damaged and is dropped."
+                    : "",
+       PathText(folder), PathText(ride.file.filename())});
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// Feeds arbitrary bytes to the journal reader as a journal cut anywhere: it must take exactly the
-// whole records after the count field (at most the store's million), put each decoded into its
-// slot, repeat the last in the slot after them (zero without one) and touch no slot beyond it.
+// Feeds arbitrary bytes to the journal reader: a journal of today's layout must give exactly the
+// whole records after its count field (at most the store's million), bytes of no journal's layout
+// no sample and a "dropped", and any input no more samples than it has 20-byte pieces; the slot
+// after the samples repeats the last (zero without one) and, but for the samples a marked
+// journal's cut took back, no slot beyond it is touched.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,26 +37,40 @@ SampleStore& Store() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SampleStore& store = Store();
-  const std::size_t whole =
+  // At most one sample per 20 bytes after the first four, whatever the layout.
+  const std::size_t most =
       size < kCountBytes
           ? 0
           : std::min<std::size_t>((size - kCountBytes) / kRecordBytes, kestrova::kMaxSamples);
-  for (std::size_t k = 0; k < whole + 2 && k < kestrova::kStoreSlots; ++k) {
+  for (std::size_t k = 0; k < most + 2 && k < kestrova::kStoreSlots; ++k) {
     store.slots[k] = kUntouched;
   }
   store.count = -3;
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  Check(kestrova::ReadJournal(in, store) == static_cast<std::int32_t>(whole));
-  Check(store.count == static_cast<std::int32_t>(whole));
-  for (std::size_t k = 0; k < whole; ++k) {
-    const Sample read = kestrova::DecodeSample(std::span<const std::uint8_t, kRecordBytes>(
-        data + kCountBytes + k * kRecordBytes, kRecordBytes));
-    Check(std::memcmp(&store.slots[k], &read, sizeof read) == 0);
+  const kestrova::JournalReading reading = kestrova::ReadJournal(in, store);
+  const auto taken = static_cast<std::size_t>(reading.samples);
+  Check(reading.samples >= 0 && taken <= most);
+  Check(store.count == reading.samples);
+  const bool marked = size >= kCountBytes && std::memcmp(data, "KJNL", 4) == 0;
+  const bool count_layout =
+      size >= kCountBytes && data[0] == 0 && data[1] == 0 && data[2] == 0 && data[3] == 0;
+  if (count_layout) {
+    // Today's layout is read as it always was: every whole record after the count field.
+    Check(taken == most);
+    for (std::size_t k = 0; k < taken; ++k) {
+      const Sample read = kestrova::DecodeSample(std::span<const std::uint8_t, kRecordBytes>(
+          data + kCountBytes + k * kRecordBytes, kRecordBytes));
+      Check(std::memcmp(&store.slots[k], &read, sizeof read) == 0);
+    }
+  } else if (!marked) {
+    Check(taken == 0);  // no journal's layout: nothing is a ride
+    Check(reading.dropped == (size >= kCountBytes));
   }
-  const Sample pending = whole > 0 ? store.slots[whole - 1] : Sample{};
-  Check(std::memcmp(&store.slots[whole], &pending, sizeof pending) == 0);
-  if (whole + 1 < kestrova::kStoreSlots) {
-    Check(std::memcmp(&store.slots[whole + 1], &kUntouched, sizeof kUntouched) == 0);
+  const Sample pending = taken > 0 ? store.slots[taken - 1] : Sample{};
+  Check(std::memcmp(&store.slots[taken], &pending, sizeof pending) == 0);
+  // A marked journal's cut leaves the samples it cut off in their slots; no other input does.
+  if (!marked && taken + 1 < kestrova::kStoreSlots) {
+    Check(std::memcmp(&store.slots[taken + 1], &kUntouched, sizeof kUntouched) == 0);
   }
   return 0;
 }

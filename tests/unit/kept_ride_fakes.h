@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,13 +31,6 @@ class FileJournal final : public JournalFile {
     out_.flush();  // as WriteFile, it is in the system's hands at once (a kill loses none of it)
     written_ += bytes.size();
     return out_ ? std::string() : std::string("write failed");
-  }
-  std::string Truncate(std::uint64_t size) override {
-    out_.close();
-    std::filesystem::resize_file(path_, size);
-    out_.open(path_, std::ios::binary | std::ios::app);
-    written_ = size;
-    return {};
   }
   std::string FlushToDisk() override { return {}; }
 
@@ -65,12 +59,12 @@ class FakeKeptRidePlatform final : public KeptRidePlatform {
     }
     return std::make_unique<FileJournal>(path, journal_room);
   }
-  bool ReadLeftJournal(const std::filesystem::path& path, SampleStore& store) override {
-    if (held.count(path) != 0) return false;
+  std::optional<JournalReading> ReadLeftJournal(const std::filesystem::path& path,
+                                                SampleStore& store) override {
+    if (held.count(path) != 0) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    ReadJournal(in, store);
-    return true;
+    if (!in) return std::nullopt;
+    return ReadJournal(in, store);
   }
   std::string WriteKeptRide(const std::filesystem::path& path, const SampleStore& store) override {
     if (!write_error.empty()) return write_error;

@@ -257,7 +257,7 @@ TEST(KeptRides, JournalsLeftBehindBecomeKeptRidesUnlessARunningProgramHoldsThem)
   std::ofstream(folder / "2024-05-01 10-00-00.journal", std::ios::binary)
       .write(reinterpret_cast<const char*>(journal.data()), static_cast<long>(journal.size()));
   WriteFileOfSize(folder / "2024-05-02 10-00-00.journal", 64);
-  WriteFileOfSize(folder / "2024-05-03 10-00-00.journal", 4);
+  std::ofstream(folder / "2024-05-03 10-00-00.journal", std::ios::binary) << std::string(4, '\0');
   platform.held.insert(folder / "2024-05-02 10-00-00.journal");
 
   RideKeeper keeper(folder, platform);
@@ -377,6 +377,60 @@ TEST(KeptRides, WritesCutShortCountUntilTheNextStartRemovesThemUnlessTheirWriter
   EXPECT_EQ(NamesIn(saved_to), Names{"notes.writing"});
   fs::remove_all(folder);
   fs::remove_all(saved_to);
+}
+
+TEST(KeptRides, AtStartUpOnlyWhatChecksIsOfferedAndWhatDidNotIsSaidAndSetAside) {
+  const fs::path folder = MakeTestFolder("kept_");
+  FakeKeptRidePlatform platform;
+  SampleStore store;
+  {
+    // A recording's journal, left behind by a kill: the writer's own bytes.
+    RideKeeper keeper(folder, platform);
+    keeper.Begin();
+    store.count = 0;
+    for (int i = 0; i < 40; ++i) {
+      store.slots[i] = Sample{i * 16, 1, 2, 3, 4};
+      store.count = i + 1;
+      keeper.Update(store, static_cast<std::uint32_t>(1000 + i * 16));
+    }
+    // Once the writer's thread has written the hand-overs, the journal is copied as a kill
+    // would leave it.
+    const fs::path journal = folder / "2024-05-06 14-03-22.journal";
+    const auto journalled = [&journal] {
+      SampleStore read;
+      std::ifstream in(journal, std::ios::binary);
+      return ReadJournal(in, read).samples;
+    };
+    for (int tries = 0; tries < 500 && journalled() == 0; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    fs::copy_file(folder / "2024-05-06 14-03-22.journal", folder / "2024-05-01 10-00-00.journal");
+    keeper.End(store);
+  }
+  const auto append = [](const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
+  };
+  append(folder / "2024-05-01 10-00-00.journal", std::string(50, '\x7f'));
+  append(folder / "2024-05-02 10-00-00.journal", "PK\x03\x04 not a journal at all, but a zip");
+  // 2 GB of nothing, as a sparse file: read no further than a store holds.
+  {
+    std::ofstream(folder / "2024-05-03 10-00-00.journal", std::ios::binary);
+    fs::resize_file(folder / "2024-05-03 10-00-00.journal", std::uintmax_t{2} << 30);
+  }
+  RideKeeper keeper(folder, platform);
+  auto scratch = std::make_unique<SampleStore>();
+  const std::vector<LeftRide> left = keeper.KeepLeftJournals(*scratch);
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0].file.filename(), "2024-05-01 10-00-00.ksv");
+  EXPECT_GT(left[0].samples, 0);
+  EXPECT_TRUE(left[0].dropped) << "the garbage after the hand-overs";
+  EXPECT_EQ(left[1].samples, kMaxSamples);
+  EXPECT_TRUE(left[1].dropped) << "more than a store holds";
+  const Names names = NamesIn(folder);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "2024-05-02 10-00-00.journal.unreadable"), 1);
+  EXPECT_NE(keeper.TakeFault().find("2024-05-02 10-00-00.journal.unreadable"), std::string::npos);
+  EXPECT_TRUE(keeper.KeepLeftJournals(*scratch).empty()) << "set aside: never offered again";
+  fs::remove_all(folder);
 }
 
 }  // namespace

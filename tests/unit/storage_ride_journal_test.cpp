@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -32,10 +33,6 @@ class MemoryJournal final : public JournalFile {
     file_.bytes.insert(file_.bytes.end(), bytes.begin(), bytes.end());
     return {};
   }
-  std::string Truncate(std::uint64_t size) override {
-    file_.bytes.resize(static_cast<std::size_t>(size));
-    return {};
-  }
   std::string FlushToDisk() override {
     ++file_.flushes;
     file_.flushed = file_.bytes;
@@ -60,7 +57,7 @@ bool Same(const Sample& a, const Sample& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-std::int32_t Read(const Bytes& bytes, SampleStore& store) {
+JournalReading Read(const Bytes& bytes, SampleStore& store) {
   std::istringstream in(std::string(bytes.begin(), bytes.end()));
   return ReadJournal(in, store);
 }
@@ -77,35 +74,103 @@ Bytes SmallJournal() {
   return file.bytes;
 }
 
-TEST(RideJournal, IsTheRecordingLayoutWithItsCountAtZeroAndTheSamplesAppended) {
-  const Bytes journal = SmallJournal();
-  ASSERT_EQ(journal.size(), kCountFieldBytes + 7 * kSampleRecordBytes);
-  EXPECT_EQ(Bytes(journal.begin(), journal.begin() + 4), Bytes(4, 0));
-  for (int i = 0; i < 7; ++i) {
-    const Sample read = DecodeSample(std::span<const std::uint8_t, kSampleRecordBytes>(
-        journal.data() + kCountFieldBytes + i * kSampleRecordBytes, kSampleRecordBytes));
-    EXPECT_TRUE(Same(read, MakeSample(i))) << i;
+// A journal of the layout written before the marker: a count of 0, then `samples` records.
+Bytes CountLayoutJournal(int samples) {
+  Bytes journal(kCountFieldBytes, 0);
+  for (int i = 0; i < samples; ++i) {
+    std::uint8_t record[kSampleRecordBytes];
+    EncodeSample(MakeSample(i), record);
+    journal.insert(journal.end(), record, record + kSampleRecordBytes);
   }
+  return journal;
 }
 
-TEST(RideJournal, CutAtAnyByteReadsBackItsWholeSamplesWithThePendingSlotRepeatingTheLast) {
+constexpr std::size_t kHeader = 8, kBlockHeader = 20;
+
+TEST(RideJournal, IsMarkedAndCutAtAnyByteReadsBackTheHandOversItHoldsWhole) {
   const Bytes journal = SmallJournal();
+  ASSERT_EQ(journal.size(), kHeader + 3 * kBlockHeader + 7 * kSampleRecordBytes);
+  EXPECT_EQ(std::string(journal.begin(), journal.begin() + 4), "KJNL");
+  // The ends of the three hand-overs of 2, 1 and 4 samples.
+  const std::size_t ends[] = {kHeader + kBlockHeader + 2 * kSampleRecordBytes,
+                              kHeader + 2 * kBlockHeader + 3 * kSampleRecordBytes, journal.size()};
   SampleStore store;
   for (std::size_t cut = 0; cut <= journal.size(); ++cut) {
     for (int k = 0; k < 9; ++k) store.slots[k] = Sample{-1, 9, 9, 9, 9};  // an earlier ride
-    const std::int32_t whole =
-        cut < kCountFieldBytes
-            ? 0
-            : static_cast<std::int32_t>((cut - kCountFieldBytes) / kSampleRecordBytes);
-    ASSERT_EQ(Read(Bytes(journal.begin(), journal.begin() + static_cast<long>(cut)), store), whole)
-        << cut;
+    const std::int32_t whole = cut >= ends[2] ? 7 : cut >= ends[1] ? 3 : cut >= ends[0] ? 2 : 0;
+    const JournalReading reading =
+        Read(Bytes(journal.begin(), journal.begin() + static_cast<long>(cut)), store);
+    ASSERT_EQ(reading.samples, whole) << cut;
+    EXPECT_FALSE(reading.dropped) << "a kill cuts a journal anywhere: " << cut;
     EXPECT_EQ(store.count, whole) << cut;
     for (int k = 0; k < whole; ++k) EXPECT_TRUE(Same(store.slots[k], MakeSample(k))) << cut;
     EXPECT_TRUE(Same(store.slots[whole], whole > 0 ? MakeSample(whole - 1) : Sample{})) << cut;
   }
 }
 
-TEST(RideJournal, TruncatingFollowsTheStoreAndTheFirstFaultStopsTheWriting) {
+TEST(RideJournal, TodaysLayoutIsStillReadAsItWasAtAnyCut) {
+  const Bytes journal = CountLayoutJournal(7);
+  SampleStore store;
+  for (std::size_t cut = 0; cut <= journal.size(); ++cut) {
+    const std::int32_t whole =
+        cut < kCountFieldBytes
+            ? 0
+            : static_cast<std::int32_t>((cut - kCountFieldBytes) / kSampleRecordBytes);
+    const JournalReading reading =
+        Read(Bytes(journal.begin(), journal.begin() + static_cast<long>(cut)), store);
+    ASSERT_EQ(reading.samples, whole) << cut;
+    EXPECT_FALSE(reading.dropped) << cut;
+    for (int k = 0; k < whole; ++k) EXPECT_TRUE(Same(store.slots[k], MakeSample(k))) << cut;
+  }
+}
+
+TEST(RideJournal, OnlyWhatChecksIsTakenAndWhatDoesNotIsSaidToBeDropped) {
+  const Bytes journal = SmallJournal();
+  Bytes appended = journal;  // garbage after the last hand-over
+  for (int i = 0; i < 64; ++i) appended.push_back(static_cast<std::uint8_t>(i * 37 + 11));
+  Bytes flipped = journal;  // a bit of the second hand-over's sample turned
+  flipped[kHeader + 2 * kBlockHeader + 2 * kSampleRecordBytes + 5] ^= 0x10;
+  Bytes random(4096);
+  std::uint32_t seed = 12345;
+  for (auto& byte : random)
+    byte = static_cast<std::uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+  Bytes later_version = journal;
+  later_version[4] = 2;
+  struct Case {
+    const char* name;
+    const Bytes& bytes;
+    std::int32_t samples;
+  } cases[] = {
+      {"garbage appended", appended, 7},
+      {"a bit turned in the second hand-over", flipped, 2},
+      {"random bytes", random, 0},
+      {"a later version", later_version, 0},
+  };
+  for (const Case& c : cases) {
+    SampleStore store;
+    const JournalReading reading = Read(c.bytes, store);
+    EXPECT_EQ(reading.samples, c.samples) << c.name;
+    EXPECT_EQ(store.count, c.samples) << c.name;
+    EXPECT_TRUE(reading.dropped) << c.name;
+  }
+}
+
+TEST(RideJournal, NoMoreIsReadThanAStoreHoldsAndTheRestIsSaidToBeDropped) {
+  // Today's layout, one record past a full store.
+  Bytes journal = CountLayoutJournal(0);
+  journal.resize(kCountFieldBytes + (std::size_t{kMaxSamples} + 1) * kSampleRecordBytes, 0);
+  auto store = std::make_unique<SampleStore>();
+  JournalReading reading = Read(journal, *store);
+  EXPECT_EQ(reading.samples, kMaxSamples);
+  EXPECT_TRUE(reading.dropped);
+  // A full store's journal is read whole, with nothing dropped.
+  journal.resize(journal.size() - kSampleRecordBytes);
+  reading = Read(journal, *store);
+  EXPECT_EQ(reading.samples, kMaxSamples);
+  EXPECT_FALSE(reading.dropped);
+}
+
+TEST(RideJournal, ACutFollowsTheStoreAndTheFirstFaultStopsTheWriting) {
   MemoryFile file;
   JournalWriter writer(std::make_unique<MemoryJournal>(file));
   writer.Append(MakeSamples(0, 5));
@@ -113,19 +178,19 @@ TEST(RideJournal, TruncatingFollowsTheStoreAndTheFirstFaultStopsTheWriting) {
   writer.Append(MakeSamples(7, 9));
   ASSERT_EQ(writer.Finish(), "");
   SampleStore store;
-  ASSERT_EQ(Read(file.bytes, store), 4);
+  ASSERT_EQ(Read(file.bytes, store).samples, 4);
   const int expected[] = {0, 1, 7, 8};
   for (int k = 0; k < 4; ++k) EXPECT_TRUE(Same(store.slots[k], MakeSample(expected[k]))) << k;
 
   // The disk fills inside the second piece: the first stays whole, nothing after it is tried.
   MemoryFile full;
-  full.room = kCountFieldBytes + 3 * kSampleRecordBytes;
+  full.room = kHeader + 2 * kBlockHeader + 3 * kSampleRecordBytes;
   JournalWriter filling(std::make_unique<MemoryJournal>(full));
   filling.Append(MakeSamples(0, 2));
   filling.Append(MakeSamples(2, 4));
   filling.Append(MakeSamples(4, 5));
   EXPECT_EQ(filling.Finish(), kDiskFull);
-  EXPECT_EQ(Read(full.bytes, store), 2);
+  EXPECT_EQ(Read(full.bytes, store).samples, 2);
   EXPECT_EQ(full.flushes, 0) << "a journal that failed is not flushed";
 }
 
@@ -145,7 +210,7 @@ TEST(RideJournal, FlushesWhileSamplesComeAndNotWhenNothingCame) {
   EXPECT_EQ(writer.flushes(), 1);
   EXPECT_EQ(writer.Finish(), "");
   EXPECT_EQ(writer.flushes(), 1);
-  EXPECT_EQ(file.flushed.size(), kCountFieldBytes + kSampleRecordBytes);
+  EXPECT_EQ(file.flushed.size(), kHeader + kBlockHeader + kSampleRecordBytes);
 }
 
 }  // namespace
