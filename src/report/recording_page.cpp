@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "report/ride_page.h"
+#include "report/ride_page_stamp.h"
 #include "report/ride_report.h"
 
 namespace kestrova {
@@ -25,6 +26,15 @@ std::string RecordingPageHtml(const SampleStore& store, const PerChannel<Channel
 }
 
 bool IsKestrovaRidePage(std::string_view text) {
+  switch (ReadRidePageStamp(text)) {
+    case RidePageStamp::kIntact:
+      return true;
+    case RidePageStamp::kChanged:
+      return false;  // the user's notes are in it now
+    case RidePageStamp::kNone:
+      break;
+  }
+  // A page from before the stamp, told by the texts those pages carry.
   constexpr std::string_view kHead =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   constexpr std::string_view kTitle = "\n<title>Ride report: ";

@@ -23,7 +23,8 @@ GraphInputs PageInputs(const PerChannel<ChannelLimits>& limits);
 std::string RecordingPageHtml(const SampleStore& store, const PerChannel<ChannelLimits>& limits,
                               bool mph, std::string_view file_name);
 
-// Whether `text` is a ride page that Kestrova wrote (the window or kestrova-cli, of any version):
+// Whether `text` is a ride page that Kestrova wrote (the window or kestrova-cli, of any version)
+// and nobody has edited since: its stamp (ride_page_stamp.h), or for a page from before the stamp,
 // the page's own head, footer and data. A page of the same name is replaced only when it is one.
 bool IsKestrovaRidePage(std::string_view text);
 

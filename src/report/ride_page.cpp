@@ -1,11 +1,13 @@
 #include "report/ride_page.h"
 
 #include <string>
+#include <utility>
 
 #include "kestrova_version.h"
 #include "report/acceptance_charts.h"
 #include "report/recording_summary.h"
 #include "report/ride_marks.h"
+#include "report/ride_page_stamp.h"
 #include "report/ride_report_text.h"
 #include "ride_page_assets.h"
 #include "text/format.h"
@@ -206,7 +208,7 @@ std::string RidePageHtml(const std::vector<PageRide>& rides, const GraphInputs& 
   html += "</script>\n<script>";
   html += assets::kPageScript;
   html += "</script>\n</body>\n</html>\n";
-  return html;
+  return StampRidePage(std::move(html));
 }
 
 }  // namespace kestrova

@@ -1,12 +1,12 @@
 #include "storage/ride_journal.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <istream>
 #include <utility>
 
 #include "storage/recording_file.h"
+#include "text/checksum.h"
 
 namespace kestrova {
 namespace {
@@ -18,22 +18,6 @@ constexpr std::uint32_t kSamplesBlock = 1;
 constexpr std::uint32_t kCutBlock = 2;
 constexpr std::size_t kHeaderBytes = 8;        // marker and version
 constexpr std::size_t kBlockHeaderBytes = 20;  // marker, kind, first, n, CRC-32
-
-// CRC-32 (the polynomial of zip and PNG), by a table made once.
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0) {
-  static const auto kTable = [] {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      table[n] = c;
-    }
-    return table;
-  }();
-  crc = ~crc;
-  for (const std::uint8_t byte : bytes) crc = kTable[(crc ^ byte) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
 
 void PutU32(std::uint8_t* out, std::uint32_t value) {
   for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>(value >> (8 * k));

@@ -2,7 +2,8 @@
 data as Save would write it, trimmed after its pending slot; Start, the remote's bytes, Load and
 closing leave every unsaved ride kept and Save drops the copy; a Kestrova.exe killed while it
 records leaves a journal that the next start keeps and offers, and that holds the ride up to the
-kill; the 21st kept ride pushes out the oldest; a full disk leaves the ride in memory, said once."""
+kill; a save onto the kept copy's own path keeps the file saved; the 21st kept ride pushes out
+the oldest; a full disk leaves the ride in memory, said once."""
 
 import os
 import shutil
@@ -200,6 +201,32 @@ class KeptRides(unittest.TestCase):
         print(f"\nmeasured: kill -9 after 20 s: {count} samples kept, the last {lost} ms before the"
               " kill")
         self.assertLess(lost, 1000, "at most the last second is lost")
+
+    def test_a_save_onto_the_kept_copy_s_own_path_keeps_the_file_saved(self):
+        self.start_programs()
+        self.record(2)
+        kept, = self.wait_kept(1)
+        user = self.folder.parents[3].name  # drive_c/users/<user>/AppData/Local/Kestrova/...
+        windows_path = f"C:\\users\\{user}\\AppData\\Local\\Kestrova\\Kept rides\\{kept.stem}"
+        self.session.click_in(MAIN_TITLE, SAVE_BUTTON)
+        title = "Save ZIveva File"
+        wait_for(lambda: dialog_texts(self.session, title) is not None, 30, "the Save dialog")
+        time.sleep(0.5)  # the dialog takes the focus once it is shown
+        subprocess.run(["xdotool", "type", "--delay", "20", windows_path], env=self.session.env,
+                       check=True)
+        subprocess.run(["xdotool", "key", "Return"], env=self.session.env, check=True)
+        # The question whether to replace the file: yes.
+        wait_for(lambda: any("exists" in line for line in dialog_texts(self.session, title) or []),
+                 30, "the question to replace the kept copy")
+        self.session.probe("dialog-yes", title)
+        wait_for(lambda: kept.exists() and kept.stat().st_size == FULL_FILE_BYTES, 60,
+                 "the ride saved over its kept copy")
+        saved = kept.read_bytes()
+        # Another ride, recorded after the save has ended: the file saved is still there, whole.
+        self.record(2)
+        self.wait_kept(2)
+        self.assertTrue(kept.exists(), "the file saved was removed")
+        self.assertEqual(kept.read_bytes(), saved)
 
     def test_the_21st_kept_ride_pushes_out_the_oldest(self):
         self.folder.mkdir(parents=True)

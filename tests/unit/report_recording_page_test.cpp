@@ -14,6 +14,7 @@
 #include "acceptance/limit_curves.h"
 #include "recording/store_ops.h"
 #include "report/recording_page.h"
+#include "report/ride_page_stamp.h"
 #include "storage/recording_file.h"
 #include "test_folder.h"
 
@@ -110,6 +111,28 @@ TEST(RecordingPage, KestrovasOwnPagesAreToldFromPagesOfAnyoneElse) {
   for (const std::string& other : others) {
     EXPECT_FALSE(IsKestrovaRidePage(other)) << other.substr(0, 80);
   }
+}
+
+TEST(RecordingPage, AnEditedPageIsTheUsersAndOnesFromBeforeTheStampAreStillKestrovas) {
+  auto store = std::make_unique<SampleStore>();
+  FillRide(*store);
+  ComputeDistance(*store, true);
+  const std::string page = RecordingPageHtml(*store, DefaultLimits(), true, "ride.ksv");
+  ASSERT_TRUE(page.ends_with(std::string(kRidePageStampEnd)));
+  EXPECT_EQ(ReadRidePageStamp(page), RidePageStamp::kIntact);
+  // Notes added to the page, or one byte of it changed: no longer Kestrova's to replace.
+  std::string noted = page;
+  noted.insert(noted.find("<footer>"), "<p>My notes: the second hill felt rough.</p>\n");
+  std::string one_byte = page;
+  one_byte[one_byte.size() / 2] ^= 0x01;
+  for (const std::string& edited : {noted, one_byte}) {
+    EXPECT_EQ(ReadRidePageStamp(edited), RidePageStamp::kChanged);
+    EXPECT_FALSE(IsKestrovaRidePage(edited));
+  }
+  // A page as Kestrova wrote it before the stamp: the page without its last line.
+  const std::string before = page.substr(0, page.rfind(std::string(kRidePageStampStart)));
+  EXPECT_EQ(ReadRidePageStamp(before), RidePageStamp::kNone);
+  EXPECT_TRUE(IsKestrovaRidePage(before));
 }
 
 }  // namespace
