@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -117,6 +118,24 @@ class PortableSystem final : public AtomicFileSystem {
     fs::remove(temporary, ignored);
   }
 };
+
+}  // namespace
+
+AtomicFileSystem::Found AtomicFileSystem::Look(const fs::path& path, std::size_t most,
+                                               std::string& contents) const {
+  std::error_code code;
+  const fs::file_status status = fs::symlink_status(path, code);
+  if (status.type() == fs::file_type::not_found) return Found::kNothing;
+  if (code || !fs::is_regular_file(fs::status(path, code)) || code) return Found::kOther;
+  std::ifstream in(path, std::ios::binary);
+  contents.assign(most, '\0');
+  in.read(contents.data(), static_cast<std::streamsize>(most));
+  if (in.bad()) return Found::kOther;
+  contents.resize(static_cast<std::size_t>(in.gcount()));
+  return Found::kFile;
+}
+
+namespace {
 
 // What kind of thing a non-regular file is, for the message that refuses it.
 const char* KindName(fs::file_type type) {

@@ -57,6 +57,13 @@ class AtomicFileSystem {
   virtual std::string Replace(const std::filesystem::path& temporary,
                               const std::filesystem::path& target) const = 0;
   virtual void Remove(const std::filesystem::path& temporary) const = 0;
+
+  // What is at `path`, for a name to be chosen: nothing, a regular file (its first `most` bytes
+  // read into `contents`, all of them when it is no longer), or anything else (a folder, what
+  // cannot be read). The portable one uses std::filesystem and the C++ streams.
+  enum class Found { kNothing, kFile, kOther };
+  virtual Found Look(const std::filesystem::path& path, std::size_t most,
+                     std::string& contents) const;
 };
 
 // The C runtime's descriptors and std::filesystem's rename; a replaced file keeps its

@@ -1,5 +1,7 @@
 #include "storage/atomic_file_system_win32.h"
 
+#include <algorithm>
+
 #include "win32/system_reason.h"
 #include "win32/win32_handles.h"
 
@@ -75,6 +77,30 @@ class Win32System final : public AtomicFileSystem {
     return LastReason();
   }
   void Remove(const fs::path& temporary) const override { DeleteFileW(temporary.c_str()); }
+  // The system's own calls, which take the long form of a path as it comes.
+  Found Look(const fs::path& path, std::size_t most, std::string& contents) const override {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      const DWORD code = GetLastError();
+      return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? Found::kNothing
+                                                                          : Found::kOther;
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Found::kOther;
+    win32::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return Found::kOther;
+    contents.clear();
+    std::string buffer(1 << 20, '\0');
+    DWORD got = 0;
+    while (contents.size() < most &&
+           ReadFile(file.get(), buffer.data(),
+                    DWORD(std::min<std::size_t>(buffer.size(), most - contents.size())), &got,
+                    nullptr) &&
+           got > 0) {
+      contents.append(buffer.data(), got);
+    }
+    return Found::kFile;
+  }
 };
 
 }  // namespace

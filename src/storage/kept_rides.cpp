@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "storage/free_name.h"
 #include "storage/kept_ride_index.h"
 #include "text/format.h"
 
@@ -179,15 +180,16 @@ std::string RideKeeper::MakeFolder() {
 }
 
 fs::path RideKeeper::FreePath(const RideDateTime& when, const char* extension) const {
-  for (int number = 1;; ++number) {
+  // A journal's name stays free for the kept ride it becomes, and the other way round.
+  const auto is_free = [&](int number) {
     const std::string stem = RideFileStem(when, number);
     std::error_code error;
-    // A journal's name stays free for the kept ride it becomes, and the other way round.
-    if (!fs::exists(folder_ / (stem + kKeptRideExtension), error) &&
-        !fs::exists(folder_ / (stem + kJournalExtension), error)) {
-      return folder_ / (stem + extension);
-    }
-  }
+    return !fs::exists(folder_ / (stem + kKeptRideExtension), error) &&
+           !fs::exists(folder_ / (stem + kJournalExtension), error);
+  };
+  const std::optional<int> number = FirstFreeNumber(kMostRidesOfOneSecond, is_free);
+  if (!number) return {};  // nothing is written over: the keep says so
+  return folder_ / (RideFileStem(when, *number) + extension);
 }
 
 void RideKeeper::NoteFault(const std::string& why) {
@@ -209,6 +211,7 @@ void RideKeeper::Begin() {
   // Without a journal the recording goes on in memory; its end tries to keep it all the same.
   if (!MakeFolder().empty()) return;
   journal_path_ = FreePath(started_, kJournalExtension);
+  if (journal_path_.empty()) return;
   std::string why;
   std::unique_ptr<JournalFile> file = platform_.CreateJournal(journal_path_, why);
   if (file) {
@@ -240,6 +243,7 @@ void RideKeeper::Update(const SampleStore& store, std::uint32_t tick) {
 
 bool RideKeeper::Keep(const fs::path& path, const SampleStore& store) {
   std::string why = MakeFolder();
+  if (why.empty() && path.empty()) why = "Every name for a ride of that second is taken.";
   if (why.empty()) why = platform_.WriteKeptRide(path, store);
   if (!why.empty()) {
     NoteFault(NotKept(folder_, why));

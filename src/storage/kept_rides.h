@@ -24,6 +24,8 @@ namespace kestrova {
 inline constexpr int kKeptRidesMax = 20;
 inline constexpr std::uintmax_t kKeptRidesMaxBytes = 200'000'000;
 inline constexpr char kKeptRideExtension[] = ".ksv";
+// The most rides numbered within one second ("... 14-03-22 2", " 3", ...) a name is sought among.
+inline constexpr int kMostRidesOfOneSecond = 10'000;
 inline constexpr char kJournalExtension[] = ".journal";
 // A journal of which nothing checks is kept aside under its name and this, never offered again.
 inline constexpr char kUnreadableJournalExtension[] = ".unreadable";
@@ -121,7 +123,8 @@ class RideKeeper final : public RecordingJournal {
 
  private:
   std::string MakeFolder();
-  // A name in the folder for a file of that date and time that is not taken yet.
+  // A name in the folder for a file of that date and time that is not taken yet; empty when
+  // every one of kMostRidesOfOneSecond is.
   std::filesystem::path FreePath(const RideDateTime& when, const char* extension) const;
   void NoteFault(const std::string& why);
   void NoteWrittenFolder(const std::filesystem::path& folder);

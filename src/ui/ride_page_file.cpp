@@ -1,12 +1,12 @@
 #include "ui/ride_page_file.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "report/recording_page.h"
 #include "storage/atomic_file.h"
 #include "storage/atomic_file_system_win32.h"
+#include "storage/free_name.h"
 #include "win32/system_reason.h"
 #include "win32/wide_paths.h"
 #include "win32/win32_api.h"
@@ -22,34 +22,13 @@ std::wstring StemOf(const std::wstring& file_name) {
   return dot == std::wstring::npos || dot == 0 ? file_name : file_name.substr(0, dot);
 }
 
-// Whether nothing is at `path`, or a page that Kestrova wrote, which may be replaced.
-bool MayWritePageAt(const std::wstring& path) {
-  const std::wstring any_length = win32::LongPathForm(path);
-  const DWORD attributes = GetFileAttributesW(any_length.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
-  std::ifstream in(std::filesystem::path(any_length), std::ios::binary);
-  if (!in) return false;
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return IsKestrovaRidePage(text);
-}
-
-// The first name of "STEM.html", "STEM (2).html", ... in `folder` that may be written; empty
-// when none may.
+// The first name of "STEM.html", "STEM (2).html", ... in `folder` where nothing is or a page
+// that Kestrova wrote, which may be replaced; empty when none may.
 std::wstring PagePathIn(const std::wstring& folder, const std::wstring& stem) {
-  for (int number = 1; number <= kMaxNameNumber; ++number) {
-    std::wstring path = folder;
-    path += L"\\";
-    path += stem;
-    if (number > 1) {
-      path += L" (";
-      path += std::to_wstring(number);
-      path += L")";
-    }
-    path += L".html";
-    if (MayWritePageAt(path)) return path;
-  }
-  return {};
+  const std::optional<std::filesystem::path> name =
+      FreeOrOwnName(win32::LongPathForm(folder), stem, ".html", kMaxNameNumber, IsKestrovaRidePage,
+                    Win32FileSystem());
+  return name ? folder + L"\\" + name->wstring() : std::wstring();
 }
 
 }  // namespace

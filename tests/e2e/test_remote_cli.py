@@ -1,5 +1,6 @@
-"""kestrova-cli.exe remote under Wine: the program's own serial port reading a remote on COM2 and
-on a port numbered from 10 up (socat pseudo-terminal pairs), and ports that cannot be opened."""
+"""kestrova-cli.exe under Wine: remote with the program's own serial port reading a remote on COM2
+and on a port numbered from 10 up (socat pseudo-terminal pairs), ports that cannot be opened, and
+devices (COM1 on a pseudo-terminal, NUL) refused as input files."""
 
 import unittest
 
@@ -51,6 +52,25 @@ class RemoteCli(unittest.TestCase):
                 self.assertEqual(status, 2, err)
                 self.assertEqual(out, "")
                 self.assertIn(f"cannot open COM{port} (\\\\.\\COM{port})", err)
+
+    def test_devices_are_refused_as_input_files_before_they_are_read(self):
+        # COM1 mapped to a pseudo-terminal, as COM2 is for the window: read, it would never end.
+        line = SerialLine(self.session, 1)
+        curves = self.session.dir / "curves.csv"
+        curves.write_text("Gz,+,0.2,6\n")
+        try:
+            for command in (("info", "COM1"), ("info", "NUL"), ("listing", "nul.ksv"),
+                            ("remote", "--replay", "COM1"),
+                            ("report", "NUL", "--limits-curve", str(curves)),
+                            ("info", "\\\\.\\COM1")):
+                with self.subTest(command=command):
+                    status, out, err = self.session.run_windows(CLI_EXE, *command, timeout=30)
+                    self.assertEqual(status, 2, err)
+                    self.assertEqual(out, "")
+                    self.assertIn("is not a regular file", err)
+        finally:
+            line.close()
+
 
 if __name__ == "__main__":
     unittest.main()
