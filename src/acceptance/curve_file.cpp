@@ -47,13 +47,9 @@ std::optional<double> ReadNumber(std::string_view text) {
 }
 
 std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  while (true) {
-    const std::size_t comma = line.find(',');
-    fields.push_back(Trim(line.substr(0, comma)));
-    if (comma == std::string_view::npos) return fields;
-    line.remove_prefix(comma + 1);
-  }
+  std::vector<std::string_view> fields = SplitText(line, ',');
+  for (std::string_view& field : fields) field = Trim(field);
+  return fields;
 }
 
 struct Fault {

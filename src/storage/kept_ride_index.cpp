@@ -25,16 +25,6 @@ std::string PathText(const fs::path& path) {
   return std::string(text.begin(), text.end());
 }
 
-std::vector<std::string_view> SplitTabs(std::string_view line) {
-  std::vector<std::string_view> fields;
-  while (true) {
-    const std::size_t tab = line.find('\t');
-    fields.push_back(line.substr(0, tab));
-    if (tab == std::string_view::npos) return fields;
-    line.remove_prefix(tab + 1);
-  }
-}
-
 template <typename Number>
 bool ReadNumber(std::string_view text, Number& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -130,7 +120,7 @@ std::optional<KeptRideIndex> ParseKeptRideIndex(std::string_view text) {
     const std::size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    const std::vector<std::string_view> fields = SplitTabs(line);
+    const std::vector<std::string_view> fields = SplitText(line, '\t');
     // A line that does not read is dropped alone: its ride is then the user's, never removed.
     KeptRideEntry entry;
     if (fields.size() == 4 && fields[0] == "ride" && ReadNumber(fields[1], entry.made) &&

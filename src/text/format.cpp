@@ -232,6 +232,16 @@ std::string HexText(std::uint32_t value, int digits) {
   return out;
 }
 
+std::vector<std::string_view> SplitText(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  while (true) {
+    const std::size_t at = text.find(separator);
+    pieces.push_back(text.substr(0, at));
+    if (at == std::string_view::npos) return pieces;
+    text.remove_prefix(at + 1);
+  }
+}
+
 std::string PrintableExcerpt(std::string_view input, std::size_t longest) {
   constexpr std::string_view kCut = "...";
   const bool cut = input.size() > longest;

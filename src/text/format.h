@@ -76,6 +76,9 @@ class ParsedFormat {
 // is "0000E0".
 std::string HexText(std::uint32_t value, int digits);
 
+// The pieces of `text` between the `separator`s: "a,,b" is "a", "", "b"; "" is one empty piece.
+std::vector<std::string_view> SplitText(std::string_view text, char separator);
+
 // At most `longest` characters of outside input, for a message that quotes it: bytes outside
 // printable ASCII read as '?', and a cut is marked with "...". A message never carries a file's
 // raw bytes, nor a line as long as the file.

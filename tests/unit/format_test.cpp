@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 namespace kestrova {
@@ -95,6 +96,13 @@ TEST(FormatText, PrintsNonFiniteAndHugeValuesWithoutFailing) {
   EXPECT_EQ(FormatText("%.0f", {1e30f}).size(), 31u);
   EXPECT_EQ(FormatText("%d", {std::nan("")}), "0");
   EXPECT_EQ(FormatText("%.1f", {-std::numeric_limits<double>::max()}).size(), 312u);
+}
+
+TEST(SplitText, GivesEveryPieceBetweenTheSeparatorsEmptyOnesToo) {
+  using Pieces = std::vector<std::string_view>;
+  EXPECT_EQ(SplitText("a,,b", ','), (Pieces{"a", "", "b"}));
+  EXPECT_EQ(SplitText("", ','), (Pieces{""}));
+  EXPECT_EQ(SplitText("ride\t1\t", '\t'), (Pieces{"ride", "1", ""}));
 }
 
 TEST(PrintableExcerpt, QuotesOutsideInputShortAndPrintable) {

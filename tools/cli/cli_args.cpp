@@ -215,13 +215,7 @@ std::optional<long long> ParseInteger(std::string_view text, long long min, long
 }
 
 std::vector<std::string_view> SplitCommas(std::string_view text) {
-  std::vector<std::string_view> parts;
-  while (true) {
-    const std::size_t comma = text.find(',');
-    parts.push_back(text.substr(0, comma));
-    if (comma == std::string_view::npos) return parts;
-    text.remove_prefix(comma + 1);
-  }
+  return SplitText(text, ',');
 }
 
 std::string CountWord(std::size_t count) {
