@@ -15,13 +15,14 @@ GraphInputs PageInputs(const PerChannel<ChannelLimits>& limits) {
 }
 
 std::string RecordingPageHtml(const SampleStore& store, const PerChannel<ChannelLimits>& limits,
-                              bool mph, std::string_view file_name) {
+                              bool mph, std::string_view file_name, std::string_view load_note) {
   RideReportOptions options;
   options.limits = limits;
   RideColumn column{std::string(file_name.empty() ? kUnsavedRecordingName : file_name),
                     ComputeRideReport(store, options), mph};
   column.acceptance = CheckRideAcceptance(store, AcceptanceLimits{});
-  const std::vector<PageRide> rides = {{&column, &store, column.report.first_time_ms, ""}};
+  const std::vector<PageRide> rides = {
+      {&column, &store, column.report.first_time_ms, std::string(load_note)}};
   return RidePageHtml(rides, PageInputs(limits));
 }
 

@@ -20,8 +20,11 @@ GraphInputs PageInputs(const PerChannel<ChannelLimits>& limits);
 // The page of the store's samples (slots 0 .. count - 1, their distance series computed for
 // `mph`) with `limits` (tenths of a G, as the window's up-downs hold them), the speeds read as mph
 // or km/h, and the name of the file the recording came from ("" for none).
+// `load_note` is what the page says of a file that was short ("" for none), as
+// `kestrova-cli report` says it.
 std::string RecordingPageHtml(const SampleStore& store, const PerChannel<ChannelLimits>& limits,
-                              bool mph, std::string_view file_name);
+                              bool mph, std::string_view file_name,
+                              std::string_view load_note = "");
 
 // Whether `text` is a ride page that Kestrova wrote (the window or kestrova-cli, of any version)
 // and nobody has edited since: its stamp (ride_page_stamp.h), or for a page from before the stamp,

@@ -207,6 +207,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   std::wstring ride_file_;
   // The samples a short file Load read held (-1 for any other ride): its page uses only those.
   std::int32_t samples_held_ = -1;
+  std::string short_file_note_;  // what its page says of that file
   std::wstring last_page_;
   std::wstring own_page_folder_;
   PageOpener open_page_;

@@ -55,6 +55,7 @@ void MainWindow::OpenRecordingFiles(const std::vector<std::wstring>& files) {
   if (LoadRecordingFromPath(files.front(), state_->store, notice)) {
     ride_file_ = win32::FullPath(files.front());
     samples_held_ = notice.samples_held;
+    short_file_note_ = notice.page_note;
     // A kept ride loaded is still a kept ride: a save moves it out of the kept rides.
     if (ride_keeper_) {
       ride_keeper_->StoreReplaced(ride_keeper_->IsKeptRide(ride_file_)

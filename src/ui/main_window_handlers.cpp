@@ -67,6 +67,7 @@ void MainWindow::StartRecording() {
   loop_running_ = true;
   ride_file_.clear();  // the ride recorded comes from no file
   samples_held_ = -1;
+  short_file_note_.clear();
   // While it records, the window takes no file (the shell shows that) and writes no page.
   DragAcceptFiles(hwnd(), FALSE);
   EnableWindow(Control(kReportButton), FALSE);

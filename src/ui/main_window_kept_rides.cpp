@@ -87,6 +87,7 @@ void MainWindow::OfferLeftRides() {
     if (!CountTaken(loaded.outcome)) continue;
     ride_keeper_->StoreReplaced(ride.file);
     samples_held_ = -1;
+    short_file_note_.clear();
     ComputeDistance(state_->store, SpeedInMph());
     RedrawGraph();
   }

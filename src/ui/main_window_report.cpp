@@ -30,8 +30,8 @@ void MainWindow::OpenRidePage() {
     // keeps the store Load made of it.
     const SamplesHeldView held(store, samples_held_);
     ComputeDistance(store, mph);  // in the unit chosen now, as Stop and Load compute it
-    html =
-        RecordingPageHtml(store, limits, mph, win32::Utf8FromWide(win32::FileNameOf(ride_file_)));
+    html = RecordingPageHtml(store, limits, mph, win32::Utf8FromWide(win32::FileNameOf(ride_file_)),
+                             short_file_note_);
   }
   ComputeDistance(store, mph);
   const WrittenPage page = WriteRidePageFile(

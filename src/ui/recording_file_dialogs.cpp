@@ -92,6 +92,7 @@ bool LoadRecordingFromPath(const std::wstring& path, SampleStore& store, LoadNot
     // The user sees at once that the ride is not complete, not a blend with the last one.
     notice.warning = true;
     notice.samples_held = SamplesHeld(result);
+    notice.page_note = DescribeLoad(result, ShortFileUse::kSamplesHeld);
     notice.text = L"The recording file\n" + path + L"\nis shorter than it says:\n\n" + what + L".";
     return true;
   }

@@ -20,6 +20,7 @@ struct LoadNotice {
   std::wstring text;
   bool warning = false;  // a short file, read as far as it went; otherwise nothing was loaded
   std::int32_t samples_held = -1;  // of a file shorter than its count: the samples it held
+  std::string page_note;           // and what its page says of it, as kestrova-cli report's
 };
 
 // Asks for the name of a recording file to load, the dialog starting in `first_folder` (in the

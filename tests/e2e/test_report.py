@@ -75,6 +75,28 @@ class Report(unittest.TestCase):
             ride.name, "--kph", "--limits", "30,-20,19,-19,20,-20"),
             "the page kestrova-cli writes for the same ride, limits and unit")
 
+    def test_a_short_file_s_page_is_the_command_line_s_of_the_samples_it_holds(self):
+        # A file that announces 1000 samples and holds 100: Load warns and keeps the count; the
+        # page, as kestrova-cli report's, is of the hundred.
+        data = bytearray(struct.pack("<i", 1000))
+        for k in range(100):
+            data += struct.pack("<iffff", k * 16, 1.0 + 0.02 * k, 0.3, -0.2, 30.0 + 0.1 * k)
+        ride = self.session.dir / "short ride.ksv"
+        ride.write_bytes(bytes(data))
+        self.start_kestrova(ride)
+        wait_for(lambda: dialog_texts(self.session, "Kestrova"), 60, "Load's warning")
+        self.assertIn("holds only 100 of the 1000 samples", "\n".join(
+            dialog_texts(self.session, "Kestrova")))
+        self.session.probe("dialog-ok", "Kestrova")
+        wait_for(lambda: dialog_texts(self.session, "Kestrova") is None, 20, "the box to close")
+        self.session.click_control(MAIN_TITLE, REPORT_BUTTON)
+        page = received_page(self.session, self.record)
+        self.assertEqual(page, self.session.dir / "short ride.html")
+        window_page = page.read_bytes()
+        self.assertTrue(window_page == self.cli_page(ride.name),
+                        "the page kestrova-cli writes for the same file")
+        self.assertIn(b"only those are used", window_page)
+
     def test_a_recorded_ride_gets_its_page_in_kestrovas_own_folder(self):
         sim, main = harness.record_demo_ride(self.session, 3, name="report_recorded")
         self.processes += [main, sim]

@@ -166,7 +166,9 @@ TEST_F(MainWindowReportTest, AShortFilesPageIsOfTheSamplesItHeldWhileLoadKeepsIt
   EndAtWholeSamples(*held, 100);
   ComputeDistance(*held, true);
   EXPECT_TRUE(Contents(dir_ / L"short.html") ==
-              RecordingPageHtml(*held, DefaultLimits(), true, "short.ksv"));
+              RecordingPageHtml(*held, DefaultLimits(), true, "short.ksv",
+                                "the file holds only 100 of the 1000 samples it announces; "
+                                "only those are used"));
   // ... while the window's store stays as Load made it, its distance that of all its samples.
   SampleStore& store = form_->state().store;
   EXPECT_EQ(store.count, 1000);
