@@ -44,6 +44,8 @@ class Recording(unittest.TestCase):
                 self.session.stop_program(process)
         wait_for(lambda: not self.session.window_shown(MAIN_TITLE)
                  and not self.session.window_shown(SIM_TITLE), 30, "both windows to close")
+        # A box ticked is written at once: the next test starts from the defaults again.
+        harness.clear_settings(self.session)
 
     @classmethod
     def tearDownClass(cls):

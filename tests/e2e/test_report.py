@@ -37,6 +37,8 @@ class Report(unittest.TestCase):
     def tearDown(self):
         harness.stop_programs(self.session, *self.processes)
         wait_for(lambda: not self.session.window_shown(MAIN_TITLE), 20, "Kestrova to close")
+        # A limit or unit changed is written at once: the next test starts from the defaults.
+        harness.clear_settings(self.session)
 
     def start_kestrova(self, *args, name="kestrova"):
         self.processes.append(self.session.start_window_program(
