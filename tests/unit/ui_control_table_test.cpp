@@ -133,7 +133,9 @@ TEST(ControlTable, EverySettingBelongsToOneControlThatCanHoldIt) {
     const bool number = row->kind == ControlKind::kColorButton ||
                         row->kind == ControlKind::kUpDown || row->kind == ControlKind::kTrackBar;
     EXPECT_TRUE(tick || number) << "kind " << static_cast<int>(row->kind);
-    EXPECT_EQ(setting.type, tick ? SettingType::kBool : SettingType::kInteger);
+    EXPECT_EQ(setting.type, tick                                     ? SettingType::kBool
+                            : row->kind == ControlKind::kColorButton ? SettingType::kColor
+                                                                     : SettingType::kInteger);
   }
   EXPECT_FALSE(names.contains(std::string(kEmailValueName)));
 }

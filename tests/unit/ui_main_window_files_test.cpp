@@ -209,19 +209,41 @@ TEST_F(MainWindowFilesTest, RestoredEventsFollowOnlyTheControlsThatRedraw) {
   }
 }
 
-TEST_F(MainWindowFilesTest, AValueOfAnotherTypeStopsTheRestoreWithItsMessage) {
-  PutText("Email", "first@example.org");  // before the failing value: restored
+TEST_F(MainWindowFilesTest, AValueOfAnotherTypeIsNamedTheOthersRestoredAndTheCloseRewritesIt) {
   const DWORD five = 5;
-  PutValue("Color1", REG_DWORD, &five, sizeof five);
-  PutText("Color2", "255");
-  PutText("TrackBar3", "10");
-  PutText("Check3", "1");
+  for (const char* bad : {"Color1", "Email"}) {
+    SCOPED_TRACE(bad);
+    RegDeleteTreeA(HKEY_CURRENT_USER, kTestBase);
+    errors_.clear();
+    if (std::string(bad) != "Email") PutText("Email", "first@example.org");
+    PutValue(bad, REG_DWORD, &five, sizeof five);
+    PutText("Color2", "255");
+    PutText("TrackBar3", "10");
+    PutText("Check3", "1");
+    CreateForm();
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0], "Invalid data type for '" + std::string(bad) + "'");
+    // Every other value comes back all the same.
+    EXPECT_EQ(ColorOf(kLateralColorButton), 255u);
+    EXPECT_EQ(TrackBarPos(kYPositionBar), 10);
+    EXPECT_TRUE(form_->Checked(kShowAccelerationBox));
+    EXPECT_FALSE(GraphNeverDrawn(form_->GraphCanvas()));
+    // The close writes the value anew, as text.
+    SendMessageA(form_->hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(Stored(bad).type, DWORD(REG_SZ));
+    form_.reset();
+  }
+}
+
+TEST_F(MainWindowFilesTest, ASettingChangedIsWrittenAtOnceWithoutAClose) {
   CreateForm();
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_EQ(errors_[0], "Invalid data type for 'Color1'");
-  EXPECT_EQ(form_->UserEmail(), "first@example.org");
-  ExpectInitialStates();
-  EXPECT_TRUE(GraphNeverDrawn(form_->GraphCanvas()));
+  SendMessageA(C(kAutoBrakesBox), BM_CLICK, 0, 0);
+  EXPECT_EQ(Stored("Check5").text, "1");
+  EXPECT_EQ(Stored("Check5").type, DWORD(REG_SZ));
+  SetWindowTextA(C(kVerticalMaxEdit), "30");
+  EXPECT_EQ(Stored("Position1").text, "30");
+  EXPECT_EQ(ValueCount(), 2u) << "only the values that changed";
+  EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(MainWindowFilesTest, AFailedSaveAtCloseShowsItsMessageAndTheWindowStillCloses) {
