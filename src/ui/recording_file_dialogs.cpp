@@ -1,5 +1,6 @@
 #include "ui/recording_file_dialogs.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "storage/atomic_file_system_win32.h"
@@ -30,6 +31,12 @@ std::wstring ExecutableFolder() {
 std::wstring AskForFile(HWND owner, bool save, const std::wstring& first_folder = {}) {
   const std::wstring initial_folder = first_folder.empty() ? ExecutableFolder() : first_folder;
   std::vector<wchar_t> file(32'768, L'\0');  // empty initial name; room for long paths
+  if (save && !initial_folder.empty() && initial_folder.size() + 2 < file.size()) {
+    // The folder as the start of the file's name: the system then opens the dialog there, not
+    // in the folder last used (Kept rides, after a kept ride was loaded), and shows no name.
+    std::copy(initial_folder.begin(), initial_folder.end(), file.begin());
+    file[initial_folder.size()] = L'\\';
+  }
   OPENFILENAMEW dialog = {};
   dialog.lStructSize = sizeof(dialog);
   dialog.hwndOwner = owner;
@@ -37,7 +44,7 @@ std::wstring AskForFile(HWND owner, bool save, const std::wstring& first_folder 
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = DWORD(file.size());
-  dialog.lpstrInitialDir = initial_folder.empty() ? nullptr : initial_folder.c_str();
+  dialog.lpstrInitialDir = initial_folder.empty() || save ? nullptr : initial_folder.c_str();
   dialog.lpstrDefExt = kRecordingFileExtension;
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
   BOOL chosen;

@@ -2,8 +2,9 @@
 data as Save would write it, trimmed after its pending slot; Start, the remote's bytes, Load and
 closing leave every unsaved ride kept and Save drops the copy; a Kestrova.exe killed while it
 records leaves a journal that the next start keeps and offers, and that holds the ride up to the
-kill; a save onto the kept copy's own path keeps the file saved; the 21st kept ride pushes out
-the oldest; a full disk leaves the ride in memory, said once."""
+kill; a save onto the kept copy's own path keeps the file saved; a kept ride loaded and saved
+under a name leaves the kept rides, Save starting in the program's folder; the 21st kept ride
+pushes out the oldest; a full disk leaves the ride in memory, said once."""
 
 import os
 import shutil
@@ -225,6 +226,21 @@ class KeptRides(unittest.TestCase):
         self.wait_kept(2)
         self.assertTrue(kept.exists(), "the file saved was removed")
         self.assertEqual(kept.read_bytes(), saved)
+
+    def test_a_kept_ride_loaded_and_saved_under_a_name_leaves_the_kept_rides(self):
+        self.folder.mkdir(parents=True)
+        ride = struct.pack("<i", 1) + SAMPLE.pack(0, 1, 0, 0, 10) + SAMPLE.pack(16, 1, 0, 0, 10)
+        kept = self.folder / "2001-01-01 10-00-00.ksv"
+        kept.write_bytes(ride)
+        self.start_kestrova()
+        # No ride shown: Load opens among the kept rides.
+        self.session.click_in(MAIN_TITLE, LOAD_BUTTON)
+        answer_file_dialog(self.session, "Load ZIveva File", kept.name)
+        # Save starts in the program's folder all the same, and the kept copy goes.
+        saved = self.save_as("mine")
+        self.assertEqual(trimmed(saved), ride)
+        self.assertFalse((self.folder / "mine.ksv").exists())
+        wait_for(lambda: not kept.exists(), 20, "the kept ride gone from the kept rides")
 
     def test_the_21st_kept_ride_pushes_out_the_oldest(self):
         self.folder.mkdir(parents=True)
