@@ -91,21 +91,28 @@ std::vector<RideRow> AcceptanceRows(const std::vector<RideColumn>& rides) {
                    [](const RideColumn& r) { return r.acceptance.has_value(); })) {
     return rows;
   }
-  const auto add = [&](std::string label,
-                       const std::function<std::string(const RideAcceptance&)>& cell) {
-    RideRow row{std::move(label), {}};
+  const auto add_row = [&](RideRow::Kind kind, std::string label,
+                           const std::function<std::string(const RideAcceptance&)>& cell) {
+    RideRow row{std::move(label), {}, kind};
     for (const RideColumn& ride : rides) {
       row.cells.push_back(ride.acceptance ? cell(*ride.acceptance) : kNotChecked);
     }
     rows.push_back(std::move(row));
   };
+  using Cell = std::function<std::string(const RideAcceptance&)>;
+  const auto add = [&](std::string label, const Cell& cell) {
+    add_row(RideRow::Kind::kFigure, std::move(label), cell);
+  };
+  const auto add_detail = [&](std::string label, const Cell& cell) {
+    add_row(RideRow::Kind::kDetail, std::move(label), cell);
+  };
   using A = const RideAcceptance&;
   add("acceptance limits", [](A a) { return LimitsCell(a.limits); });
-  add("  stretches checked", [](A a) { return std::to_string(a.check.stretches); });
+  add_detail("stretches checked", [](A a) { return std::to_string(a.check.stretches); });
   for (int s = 0; s < kAcceptanceSides; ++s) {
     const auto side = static_cast<std::size_t>(s);
     add(SideTitle(SideAt(s)), [side](A a) { return SideCell(a.check.sides[side]); });
-    add("  worst event", [side](A a) {
+    add_detail("worst event", [side](A a) {
       const auto& worst = a.check.sides[side].worst;
       return worst ? EventText(*worst) : std::string(kNotChecked);
     });

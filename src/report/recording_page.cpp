@@ -1,27 +1,17 @@
 #include "report/recording_page.h"
 
-#include <vector>
-
+#include "report/analysed_ride.h"
 #include "report/ride_page.h"
-#include "report/ride_report.h"
 
 namespace kestrova {
 
-GraphInputs PageInputs(const PerChannel<ChannelLimits>& limits) {
-  GraphInputs inputs = kDefaultGraphInputs;
-  inputs.limits = limits;
-  return inputs;
-}
-
 std::string RecordingPageHtml(const SampleStore& store, const PerChannel<ChannelLimits>& limits,
                               bool mph, std::string_view file_name) {
-  RideReportOptions options;
-  options.limits = limits;
-  RideColumn column{std::string(file_name.empty() ? kUnsavedRecordingName : file_name),
-                    ComputeRideReport(store, options), mph};
-  column.acceptance = CheckRideAcceptance(store, AcceptanceLimits{});
-  const std::vector<PageRide> rides = {{&column, &store, column.report.first_time_ms, ""}};
-  return RidePageHtml(rides, PageInputs(limits));
+  RideAnalysisOptions options;
+  options.mph = mph;
+  options.figures.limits = limits;
+  const std::string name(file_name.empty() ? kUnsavedRecordingName : file_name);
+  return RidePageHtml(MakeRideSet({{&store, name, ""}}, options));
 }
 
 bool IsKestrovaRidePage(std::string_view text) {

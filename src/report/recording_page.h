@@ -6,16 +6,10 @@
 #include <string_view>
 
 #include "channels/channels.h"
-#include "graph/graph_render.h"
 #include "recording/sample_store.h"
 #include "text/kept_names.h"
 
 namespace kestrova {
-
-// What a recording that came from no file is called on its page.
-
-// What the page is drawn with: the graph's default colours, the limit lines at `limits`.
-GraphInputs PageInputs(const PerChannel<ChannelLimits>& limits);
 
 // The page of the store's samples (slots 0 .. count - 1, their distance series computed for
 // `mph`) with `limits` (tenths of a G, as the window's up-downs hold them), the speeds read as mph

@@ -49,8 +49,12 @@ std::string RideReportText(const std::vector<RideColumn>& rides);
 
 // The rows of RideReportText as label and one cell per ride (also the HTML page's table).
 struct RideRow {
+  // A detail row belongs to the figure above it (the text indents it); the recording row names
+  // the rides (the page heads its columns with them instead).
+  enum class Kind { kFigure, kDetail, kRecording };
   std::string label;
   std::vector<std::string> cells;
+  Kind kind = Kind::kFigure;
 };
 std::vector<RideRow> RideReportRows(const std::vector<RideColumn>& rides);
 

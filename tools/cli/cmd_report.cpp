@@ -18,7 +18,7 @@
 #include "load_recording.h"
 #include "output_file.h"
 #include "recording/store_ops.h"
-#include "report/recording_page.h"
+#include "report/analysed_ride.h"
 #include "report/recording_summary.h"
 #include "report/ride_page.h"
 #include "report/ride_report_text.h"
@@ -173,25 +173,24 @@ const CommandSyntax kSyntax = {
 };
 
 struct ReportOptions {
-  bool mph = true;
-  RideReportOptions figures;
+  RideAnalysisOptions analysis;
   std::vector<std::int32_t> align_at;  // the page's moments that line up; empty: by speed
-  AcceptanceLimits acceptance;
 };
 
 std::optional<int> ReadOptions(const ParsedArgs& args, ReportOptions& options) {
-  options.mph = SpeedsInMph(args);
+  RideAnalysisOptions& analysis = options.analysis;
+  analysis.mph = SpeedsInMph(args);
   if (const std::string* text = args.Value(kAirtimeBelowOption)) {
-    float& below = options.figures.airtime_below;
+    float& below = analysis.figures.airtime_below;
     const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), below);
     if (error != std::errc() || end != text->data() + text->size() || !std::isfinite(below)) {
       return UsageError(kSyntax,
                         FormatText("--airtime-below takes a number of G, not '%s'", {*text}));
     }
   }
-  if (auto status = ReadLimitsOption(kSyntax, args, options.figures.limits)) return status;
+  if (auto status = ReadLimitsOption(kSyntax, args, analysis.figures.limits)) return status;
   if (auto status = ReadAlignAtOption(kSyntax, args, options.align_at)) return status;
-  if (auto status = ReadLimitsCurveOption(kSyntax, args, options.acceptance)) return status;
+  if (auto status = ReadLimitsCurveOption(kSyntax, args, analysis.acceptance)) return status;
   if (!options.align_at.empty() && !args.Has(kHtmlOption)) {
     return UsageError(kSyntax, "--align-at lines up the rides of the page: give --html too");
   }
@@ -203,11 +202,10 @@ int RunReport(const ParsedArgs& parsed) {
   if (auto status = ReadOptions(parsed, options)) return *status;
   const std::string* html = parsed.Value(kHtmlOption);
 
-  std::vector<RideColumn> rides;
   // A single ride needs one store. Several are lined up with the first, and the page's chart
   // needs every recording at once; a store's pages of memory come only as its samples fill them.
   std::vector<std::unique_ptr<SampleStore>> stores;
-  std::vector<std::string> load_notes;
+  std::vector<RideInput> inputs;
   for (const std::string& file : parsed.operands) {
     stores.push_back(std::make_unique<SampleStore>());
     SampleStore& store = *stores.back();
@@ -215,33 +213,20 @@ int RunReport(const ParsedArgs& parsed) {
     if (int status = LoadRecordingForCli(kSyntax.name, file, store, &loaded); status != kExitOk) {
       return status;
     }
-    load_notes.push_back(loaded.outcome == LoadOutcome::kShort ? DescribeLoad(loaded) : "");
-    ComputeDistance(store, options.mph);
-    rides.emplace_back(file, ComputeRideReport(store, options.figures), options.mph);
-    rides.back().acceptance = CheckRideAcceptance(store, options.acceptance);
+    ComputeDistance(store, options.analysis.mph);
+    inputs.push_back(
+        {&store, file, loaded.outcome == LoadOutcome::kShort ? DescribeLoad(loaded) : ""});
   }
-  if (rides.size() > 1) {
-    std::vector<const SampleStore*> held;
-    held.reserve(stores.size());
-    for (const auto& store : stores) held.push_back(store.get());
-    const std::vector<RideLineUp> line_ups = LineUpRides(held, options.align_at);
-    for (std::size_t k = 0; k < rides.size(); ++k) rides[k].line_up = line_ups[k];
-  }
+  const RideSet rides = MakeRideSet(inputs, options.analysis, options.align_at);
   if (html != nullptr) {
-    std::vector<PageRide> page_rides;
-    for (std::size_t k = 0; k < rides.size(); ++k) {
-      page_rides.push_back(
-          {&rides[k], stores[k].get(),
-           rides[k].line_up ? rides[k].line_up->align_ms : rides[k].report.first_time_ms,
-           load_notes[k]});
-    }
     const int status = WriteOutput(kSyntax.name, *html, parsed.operands, [&](AtomicFile& out) {
-      out.Write(RidePageHtml(page_rides, PageInputs(options.figures.limits)));
+      out.Write(RidePageHtml(rides));
       return kExitOk;
     });
     if (status != kExitOk) return status;
   }
-  return PrintToStdout(parsed.Has(kJsonOption) ? RideReportJson(rides) : RideReportText(rides));
+  const std::vector<RideColumn> columns = rides.Columns();
+  return PrintToStdout(parsed.Has(kJsonOption) ? RideReportJson(columns) : RideReportText(columns));
 }
 
 const bool kRegistered = Register({&kSyntax, RunReport});
