@@ -135,18 +135,11 @@ std::string AcceptanceSectionHtml(const std::vector<AnalysedRide>& rides,
   if (checked == rides.end()) return "";
   const AcceptanceLimits& limits = checked->column.acceptance->limits;
   std::string html = "<section class=\"acceptance\">\n<h2>Acceptance</h2>\n";
-  html += "<p class=\"limits-source\">" + HtmlEscape(kLimitsSourceLine);
-  if (!limits.file.empty()) {
-    std::string sides;
-    for (int s = 0; s < kAcceptanceSides; ++s) {
-      if (limits.from_file[static_cast<std::size_t>(s)]) {
-        sides += (sides.empty() ? "" : ", ") + SideName(SideAt(s));
-      }
-    }
-    html +=
-        "; the curves of " + HtmlEscape(sides) + " are the user's, from " + HtmlEscape(limits.file);
-  }
-  html += ".</p>\n<div class=\"acceptance-charts\">\n";
+  html += "<p class=\"limits-source\">" + HtmlEscape(LimitsSourceText(limits)) + ".</p>\n";
+  // The sentence starts the paragraph here.
+  std::string meaning(kAcceptanceEventMeaning);
+  meaning[0] = 'A';
+  html += "<p class=\"note\">" + HtmlEscape(meaning) + ".</p>\n<div class=\"acceptance-charts\">\n";
   for (Channel axis : kAcceptanceAxes) {
     html += "<figure>\n" + AxisChart(axis, rides, inputs, limits) + "<figcaption>" +
             HtmlEscape(SideTitle({axis, Side::kPositive}) + " and " +

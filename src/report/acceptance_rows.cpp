@@ -28,15 +28,15 @@ std::string SideWords(AxisSide side) {
   }
 }
 
-std::string Events(std::int32_t count) {
-  return std::to_string(count) + (count == 1 ? " event" : " events");
+// Whether the side stayed within its curve; how many events that took is a detail row's.
+std::string SideCell(const SideAssessment& s) {
+  if (!s.worst) return "no event lasting 0.2 s";
+  return s.Beyond() ? "BEYOND the limit" : "within the limit";
 }
 
-std::string SideCell(const SideAssessment& s) {
-  const std::string counts =
-      Events(s.assessed) + " assessed, " + Events(s.too_short) + " under 0.2 s not assessed";
-  if (!s.worst) return "no event: " + counts;
-  return (s.Beyond() ? "BEYOND: " : "pass: ") + counts;
+std::string EventCounts(const SideAssessment& s) {
+  return std::to_string(s.assessed) + " assessed, " + std::to_string(s.too_short) +
+         " under 0.2 s not assessed";
 }
 
 // Where the onset stands against the guidance.
@@ -58,7 +58,10 @@ std::string BelowZeroCell(const AcceptanceReport& a) {
       "%s in all, longest %s from %s: %s",
       {Seconds(a.below_zero_ms), Seconds(a.longest_below_zero_ms),
        Seconds(a.longest_below_zero_start_ms),
-       a.NeedsHighestRestraint() ? "calls for the highest restraint class" : "none lasts 0.2 s"});
+       a.NeedsHighestRestraint()
+           ? "riders are lifted from their seats that long, so the ride needs the highest "
+             "restraint class"
+           : "none lasts 0.2 s"});
 }
 
 std::string LimitsCell(const AcceptanceLimits& limits) {
@@ -112,6 +115,7 @@ std::vector<RideRow> AcceptanceRows(const std::vector<RideColumn>& rides) {
   for (int s = 0; s < kAcceptanceSides; ++s) {
     const auto side = static_cast<std::size_t>(s);
     add(SideTitle(SideAt(s)), [side](A a) { return SideCell(a.check.sides[side]); });
+    add_detail("events", [side](A a) { return EventCounts(a.check.sides[side]); });
     add_detail("worst event", [side](A a) {
       const auto& worst = a.check.sides[side].worst;
       return worst ? EventText(*worst) : std::string(kNotChecked);

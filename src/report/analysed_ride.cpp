@@ -16,6 +16,7 @@ AnalysedRide AnalyseRide(const SampleStore& store, std::string name,
       .load_note = std::move(load_note),
   };
   ride.column.acceptance = CheckRideAcceptance(store, ride.stretches, options.acceptance);
+  ride.column.verdict = JudgeRide(ride.column.report.samples, *ride.column.acceptance);
   ride.align_ms = ride.column.report.first_time_ms;
   return ride;
 }

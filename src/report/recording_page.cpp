@@ -11,7 +11,7 @@ std::string RecordingPageHtml(const SampleStore& store, const PerChannel<Channel
   options.mph = mph;
   options.figures.limits = limits;
   const std::string name(file_name.empty() ? kUnsavedRecordingName : file_name);
-  return RidePageHtml(MakeRideSet({{&store, name, ""}}, options));
+  return RidePageHtml(MakeRideSet({{&store, name, ""}}, options), PageWriter::kWindow);
 }
 
 bool IsKestrovaRidePage(std::string_view text) {

@@ -33,6 +33,18 @@ RideAcceptance CheckRideAcceptance(const SampleStore& store, std::span<const Rid
   return {CheckAcceptance(CheckedStretches(store, riding), limits.curves), limits};
 }
 
+std::string LimitsSourceText(const AcceptanceLimits& limits) {
+  std::string text(kLimitsSourceLine);
+  if (limits.file.empty()) return text;
+  std::string sides;
+  for (int s = 0; s < kAcceptanceSides; ++s) {
+    if (limits.from_file[static_cast<std::size_t>(s)]) {
+      sides += (sides.empty() ? "" : ", ") + SideName(SideAt(s));
+    }
+  }
+  return text + "; the curves of " + sides + " are the user's, from " + limits.file;
+}
+
 std::vector<RideLineUp> LineUpRides(const std::vector<const SampleStore*>& stores,
                                     const std::vector<std::int32_t>& chosen) {
   std::vector<RideLineUp> line_ups;

@@ -41,6 +41,10 @@ RideAcceptance CheckRideAcceptance(const SampleStore& store, const AcceptanceLim
 RideAcceptance CheckRideAcceptance(const SampleStore& store, std::span<const RidingStretch> riding,
                                    const AcceptanceLimits& limits);
 
+// Where the limits come from: kLimitsSourceLine, and the sides whose curves came from the user's
+// file ("...; the curves of +Gy are the user's, from prone.csv").
+std::string LimitsSourceText(const AcceptanceLimits& limits);
+
 // How a ride of a report lines up with the first one.
 struct RideLineUp {
   enum class How { kLead, kSpeed, kStarts, kChosen };

@@ -50,7 +50,8 @@ std::string Table(const RideSet& set) {
   }
   html += "</tr></thead>\n<tbody>\n";
   for (const RideRow& row : RideReportRows(columns)) {
-    if (row.kind == RideRow::Kind::kRecording) continue;  // the file names head the columns
+    // The file names head the columns; the verdicts stand under the title.
+    if (row.kind == RideRow::Kind::kRecording || row.kind == RideRow::Kind::kVerdict) continue;
     const bool sub = row.kind == RideRow::Kind::kDetail;
     html += sub ? "<tr><td class=\"sub\">" : "<tr><th>";
     html += HtmlEscape(row.label);
@@ -80,6 +81,26 @@ std::vector<std::string> RideNotes(const AnalysedRide& ride) {
         "%s has %d readings that are not numbers: its lines have gaps there.", {name, unreadable}));
   }
   return notes;
+}
+
+// Each ride's verdict, green within the limits, red beyond them, grey when not judged, each
+// named when there are several; the line that says where the limits come from beside them.
+std::string Verdicts(const std::vector<AnalysedRide>& rides) {
+  std::string html = "<div class=\"verdicts\">\n";
+  std::string source;
+  for (const AnalysedRide& ride : rides) {
+    const RideColumn& column = ride.column;
+    if (!column.verdict) continue;
+    const std::optional<bool>& within = column.verdict->within;
+    html += "<p class=\"verdict ";
+    html += !within ? "not-judged" : *within ? "within" : "beyond";
+    html += "\">";
+    if (rides.size() > 1) html += HtmlEscape(BaseName(column.file)) + ": ";
+    html += HtmlEscape(column.verdict->text) + "</p>\n";
+    if (source.empty()) source = LimitsSourceText(column.acceptance->limits);
+  }
+  if (source.empty()) return "";
+  return html + "<p class=\"verdict-source\">" + HtmlEscape(source) + "</p>\n</div>\n";
 }
 
 std::string Figure(const std::vector<AnalysedRide>& rides) {
@@ -167,7 +188,7 @@ GraphInputs PageInputs(const PerChannel<ChannelLimits>& limits) {
   return inputs;
 }
 
-std::string RidePageHtml(const RideSet& set) {
+std::string RidePageHtml(const RideSet& set, PageWriter writer) {
   const std::vector<AnalysedRide>& rides = set.rides;
   const GraphInputs inputs = PageInputs(set.options.figures.limits);
   std::string names;
@@ -190,15 +211,18 @@ std::string RidePageHtml(const RideSet& set) {
   html += "\n</style>\n<style>\n";
   html += assets::kPageStyle;
   html += "</style>\n</head>\n<body>\n";
-  html += "<h1>Ride report</h1>\n<p class=\"files\">" + HtmlEscape(names) + "</p>\n";
+  html += "<h1>Ride report</h1>\n" + Verdicts(rides);
+  html += "<p class=\"files\">" + HtmlEscape(names) + "</p>\n";
   html += Figure(rides) + Table(set) + AcceptanceSectionHtml(rides, inputs);
   html +=
       "<p class=\"note\">Each reading holds from its sample's time until the next sample's, so "
       "every duration is a sum of sample intervals and the last sample counts for nothing. "
       "A peak's time is that of the first sample reaching it. Readings that are not numbers "
-      "count as unreadable and are never a peak. Speeds are as the simulator showed them "
-      "(mph, or km/h with --kph); the distance is estimated from them.</p>\n";
-  html += "<footer>\n<p>Written by kestrova-cli ";
+      "count as unreadable and are never a peak. Speeds are as the simulator showed them, in ";
+  html += ChannelUnit(kSpeed, rides.front().column.mph);
+  html += "; the distance is estimated from them.</p>\n";
+  html += "<footer>\n<p>Written by ";
+  html += writer == PageWriter::kWindow ? "Kestrova " : "kestrova-cli ";
   html += KESTROVA_VERSION;
   html += ". The chart is drawn with uPlot ";
   html += assets::kUplotVersion;

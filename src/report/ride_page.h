@@ -22,7 +22,11 @@ std::string HtmlEscape(std::string_view text);
 // What the page is drawn with: the graph's default colours, the limit lines at `limits`.
 GraphInputs PageInputs(const PerChannel<ChannelLimits>& limits);
 
+// The program that writes a page, which its footer names with the version: "Kestrova" (the
+// window's Report and Compare) or "kestrova-cli". Nothing else on the page depends on it.
+enum class PageWriter { kCommandLine, kWindow };
+
 // The page of the set's rides (at least one), drawn with PageInputs of its limits.
-std::string RidePageHtml(const RideSet& set);
+std::string RidePageHtml(const RideSet& set, PageWriter writer);
 
 }  // namespace kestrova

@@ -103,6 +103,10 @@ std::vector<RideRow> RideReportRows(const std::vector<RideColumn>& rides) {
   using C = const RideColumn&;
   using R = const RideReport&;
   add_row(RideRow::Kind::kRecording, "recording", [](C c, R) { return c.file; });
+  if (std::any_of(rides.begin(), rides.end(), [](C c) { return c.verdict.has_value(); })) {
+    add_row(RideRow::Kind::kVerdict, "verdict",
+            [](C c, R) { return c.verdict ? c.verdict->text : std::string(kNotFound); });
+  }
   add("samples", [](C, R r) { return std::to_string(r.samples); });
   add("duration", [](C, R r) { return Seconds(r.duration_ms); });
   const bool any_holds = std::any_of(rides.begin(), rides.end(),
@@ -190,7 +194,10 @@ std::string RideReportText(const std::vector<RideColumn>& rides) {
   }
   const bool checked = std::any_of(rides.begin(), rides.end(),
                                    [](const RideColumn& c) { return c.acceptance.has_value(); });
-  if (checked) text += "acceptance: " + std::string(kLimitsSourceLine) + "\n";
+  if (checked) {
+    text += "acceptance: " + std::string(kLimitsSourceLine) + "\n";
+    text += "acceptance events: " + std::string(kAcceptanceEventMeaning) + "\n";
+  }
   return text;
 }
 

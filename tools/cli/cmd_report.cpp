@@ -220,7 +220,7 @@ int RunReport(const ParsedArgs& parsed) {
   const RideSet rides = MakeRideSet(inputs, options.analysis, options.align_at);
   if (html != nullptr) {
     const int status = WriteOutput(kSyntax.name, *html, parsed.operands, [&](AtomicFile& out) {
-      out.Write(RidePageHtml(rides));
+      out.Write(RidePageHtml(rides, PageWriter::kCommandLine));
       return kExitOk;
     });
     if (status != kExitOk) return status;
