@@ -5,13 +5,44 @@
 
 namespace kestrova {
 
-std::string RecordingPageHtml(const SampleStore& store, const PerChannel<ChannelLimits>& limits,
-                              bool mph, std::string_view file_name) {
+namespace {
+
+std::string RideName(std::string_view file_name) {
+  return std::string(file_name.empty() ? kUnsavedRecordingName : file_name);
+}
+
+}  // namespace
+
+std::string ComparedRidesPageHtml(const std::vector<ComparedRide>& rides,
+                                  const PerChannel<ChannelLimits>& limits, bool mph) {
   RideAnalysisOptions options;
   options.mph = mph;
   options.figures.limits = limits;
-  const std::string name(file_name.empty() ? kUnsavedRecordingName : file_name);
-  return RidePageHtml(MakeRideSet({{&store, name, ""}}, options), PageWriter::kWindow);
+  std::vector<RideInput> inputs;
+  inputs.reserve(rides.size());
+  for (const ComparedRide& ride : rides) {
+    inputs.push_back({ride.store, RideName(ride.file_name), ride.load_note});
+  }
+  return RidePageHtml(MakeRideSet(inputs, options), PageWriter::kWindow);
+}
+
+std::string RecordingPageHtml(const SampleStore& store, const PerChannel<ChannelLimits>& limits,
+                              bool mph, std::string_view file_name) {
+  return ComparedRidesPageHtml({{&store, std::string(file_name), ""}}, limits, mph);
+}
+
+std::string ComparedPageName(const std::vector<std::string>& file_names) {
+  std::string name;
+  for (std::size_t k = 0; k < file_names.size() && k < kMaxNamedRides; ++k) {
+    const std::string ride = RideName(file_names[k]);
+    const std::size_t dot = ride.find_last_of('.');
+    if (k > 0) name += " + ";
+    name += dot == std::string::npos || dot == 0 ? ride : ride.substr(0, dot);
+  }
+  if (file_names.size() > kMaxNamedRides) {
+    name += " + " + std::to_string(file_names.size() - kMaxNamedRides) + " more";
+  }
+  return name + " compared";
 }
 
 bool IsKestrovaRidePage(std::string_view text) {

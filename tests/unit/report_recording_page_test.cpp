@@ -12,6 +12,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "acceptance/limit_curves.h"
 #include "recording/store_ops.h"
@@ -79,6 +80,19 @@ TEST(RecordingPage, IsThePageTheCommandLineWritesForTheSameRideLimitsAndUnit) {
   std::filesystem::remove_all(dir);
 }
 #endif
+
+TEST(ComparedPageName, NamesTheRidesInOrderAndNeverAsASingleRidesPage) {
+  const struct {
+    std::vector<std::string> files;
+    std::string name;
+  } cases[] = {
+      {{"monday.ksv", "tuesday.ksv"}, "monday + tuesday compared"},
+      {{"tuesday.ksv"}, "tuesday compared"},  // a single ride's page is "tuesday.html"
+      {{"", "ride.v2.ksv", ".ksv"}, "unsaved recording + ride.v2 + .ksv compared"},
+      {{"a.ksv", "b.ksv", "c.ksv", "d.ksv", "e.ksv", "f.ksv"}, "a + b + c + d + 2 more compared"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ComparedPageName(c.files), c.name);
+}
 
 TEST(RecordingPage, ARecordingFromNoFileIsNamedUnsaved) {
   auto store = std::make_unique<SampleStore>();

@@ -22,6 +22,12 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
+RideAnalysisOptions SpeedsIn(bool mph) {
+  RideAnalysisOptions options;
+  options.mph = mph;
+  return options;
+}
+
 TEST(HtmlEscape, WritesMarkupAsTextAndKeepsUtf8) {
   const struct {
     std::string text;
@@ -88,7 +94,7 @@ TEST(RidePageData, ReadingsThatAreNotNumbersAreNullsAndRidesLineUp) {
                               {1300, 1, 0, 0, 42}});
   const auto second = StoreOf({{0, 2, 0, 0, 30}});
   const std::vector<AnalysedRide> rides = {AnalyseRide(*first, "/rides/first.ksv", {}),
-                                           AnalyseRide(*second, "second.ksv", {.mph = false})};
+                                           AnalyseRide(*second, "second.ksv", SpeedsIn(false))};
   const PageJson data = RidePageData(rides, kDefaultGraphInputs);
   EXPECT_EQ(data["speed_unit"], "mph");
   const PageJson& lead = data["rides"][0];
@@ -116,7 +122,7 @@ TEST(RidePageData, ListsTheChannelsTheirScalesAndTheAirtimeChannelForTheChart) {
   };
   for (const auto& c : cases) {
     const PageJson data =
-        RidePageData({AnalyseRide(*store, "ride.ksv", {.mph = c.mph})}, kDefaultGraphInputs);
+        RidePageData({AnalyseRide(*store, "ride.ksv", SpeedsIn(c.mph))}, kDefaultGraphInputs);
     EXPECT_EQ(data["channels"], PageJson::array({channel("vertical", "vertical G", "g"),
                                                  channel("lateral", "lateral G", "g"),
                                                  channel("acceleration", "acceleration G", "g"),
