@@ -17,15 +17,7 @@ std::string Seconds(double ms) {
 
 // Each side's words fit the table's label column (as wide as the airtime's label).
 std::string SideWords(AxisSide side) {
-  const bool plus = side.side == Side::kPositive;
-  switch (side.axis) {
-    case kVertical:
-      return plus ? "into the seat" : "out of the seat";
-    case kAcceleration:
-      return plus ? "speeding up" : "braking";
-    default:
-      return plus ? "lateral, positive" : "lateral, negative";
-  }
+  return side.axis == kLateral ? "lateral, " + SideDirection(side) : SideDirection(side);
 }
 
 // Whether the side stayed within its curve; how many events that took is a detail row's.

@@ -7,19 +7,6 @@
 namespace kestrova {
 namespace {
 
-// Which way the force pushed the rider, as the acceptance rows name the sides.
-std::string SidePhrase(AxisSide side) {
-  const bool plus = side.side == Side::kPositive;
-  switch (side.axis) {
-    case kVertical:
-      return plus ? "into the seat" : "out of the seat";
-    case kAcceleration:
-      return plus ? "speeding up" : "braking";
-    default:
-      return plus ? "to the positive side" : "to the negative side";
-  }
-}
-
 // A limit in G to the hundredth, without a trailing 0: "2.0", "5.09".
 std::string LimitG(double g) {
   std::string text = FormatText("%.2f", {g});
@@ -29,14 +16,28 @@ std::string LimitG(double g) {
 
 }  // namespace
 
+std::string SideDirection(AxisSide side) {
+  const bool plus = side.side == Side::kPositive;
+  switch (side.axis) {
+    case kVertical:
+      return plus ? "into the seat" : "out of the seat";
+    case kAcceleration:
+      return plus ? "speeding up" : "braking";
+    default:
+      return plus ? "positive" : "negative";
+  }
+}
+
 std::string LimitsName(const AcceptanceLimits& limits) {
   return limits.file.empty() ? "the published ride limits" : "the limits in " + limits.file;
 }
 
 std::string BreachText(AxisSide side, const AcceptanceEvent& e) {
-  return FormatText("%s %.1f G %s for %.1f s from %.1f s, where %s G is the limit for that long",
-                    {kChannels[side.axis].name, std::fabs(e.level_g), SidePhrase(side),
-                     e.duration_s, e.start_ms / 1000, LimitG(std::fabs(e.limit_g))});
+  return FormatText(
+      "%s %.1f G %s for %.1f s from %.1f s, where %s G is the limit for that long",
+      {kChannels[side.axis].name, std::fabs(e.level_g),
+       side.axis == kLateral ? "to the " + SideDirection(side) + " side" : SideDirection(side),
+       e.duration_s, e.start_ms / 1000, LimitG(std::fabs(e.limit_g))});
 }
 
 RideVerdict JudgeRide(std::int32_t samples, const RideAcceptance& acceptance) {

@@ -16,6 +16,10 @@ struct RideVerdict {
   std::string text;            // "within the published ride limits", ...
 };
 
+// Which way a side's force pushes the rider: "into the seat", "out of the seat", "speeding up",
+// "braking"; lateral G has no such words, only "positive" and "negative".
+std::string SideDirection(AxisSide side);
+
 // "the published ride limits", or "the limits in prone.csv" for a user's curve file.
 std::string LimitsName(const AcceptanceLimits& limits);
 
