@@ -145,7 +145,7 @@ class KeptRides(unittest.TestCase):
     def test_the_remote_s_start_and_stop_bytes_keep_every_ride(self):
         self.line = SerialLine(self.session)
         self.start_programs()
-        self.session.click(*harness.SIM_VISIBLE_POINT)
+        self.session.click_sim()
         wait_for(lambda: self.session.probe("foreground")[1].strip() == SIM_TITLE, 10,
                  "the simulator in the foreground")
         for ride in range(1, 4):
