@@ -151,9 +151,8 @@ class Ride:
 
     def click_simulator(self, _match):
         self.actions += 1
-        self.session.click_sim()
-        wait_for(lambda: self.session.probe("foreground")[1].strip() == SIM_TITLE, 10,
-                 "the simulator in the foreground", interval=0.05)
+        # Clicked again only where Kestrova, still starting, took the foreground back.
+        harness.bring_simulator_to_front(self.session)
         wait_for(lambda: not self.caption_shown("first_ride_moving.png"), 10, "the car to leave",
                  interval=0.05)
         self.departed = time.monotonic()
