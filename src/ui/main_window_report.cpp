@@ -44,7 +44,7 @@ void MainWindow::CompareRides() {
   for (const Channel channel : kAllChannels) limits[channel] = LimitsOf(channel);
   const bool mph = SpeedInMph();
   std::vector<ComparedRide> rides;
-  std::vector<std::string> names;
+  rides.reserve(files.size() + 1);
   SampleStore& shown = state_->store;
   if (shown.count > 0) {
     ComputeDistance(shown, mph);
@@ -52,6 +52,7 @@ void MainWindow::CompareRides() {
   }
   // The stores' memory comes only as their samples fill it.
   std::vector<std::unique_ptr<SampleStore>> chosen;
+  chosen.reserve(files.size());
   for (const std::wstring& file : files) {
     chosen.push_back(std::make_unique<SampleStore>());
     LoadNotice notice;
@@ -63,6 +64,8 @@ void MainWindow::CompareRides() {
     rides.push_back(
         {chosen.back().get(), win32::Utf8FromWide(win32::FileNameOf(file)), notice.page_note});
   }
+  std::vector<std::string> names;
+  names.reserve(rides.size());
   for (const ComparedRide& ride : rides) names.push_back(ride.file_name);
   const std::string html = ComparedRidesPageHtml(rides, limits, mph);
   // Never beside a ride's file, where a single ride's page goes.
