@@ -1,29 +1,50 @@
 #include "report/recording_page.h"
 
-#include <vector>
-
+#include "report/analysed_ride.h"
 #include "report/ride_page.h"
 #include "report/ride_page_stamp.h"
-#include "report/ride_report.h"
 
 namespace kestrova {
 
-GraphInputs PageInputs(const PerChannel<ChannelLimits>& limits) {
-  GraphInputs inputs = kDefaultGraphInputs;
-  inputs.limits = limits;
-  return inputs;
+namespace {
+
+std::string RideName(std::string_view file_name) {
+  return std::string(file_name.empty() ? kUnsavedRecordingName : file_name);
+}
+
+}  // namespace
+
+std::string ComparedRidesPageHtml(const std::vector<ComparedRide>& rides,
+                                  const PerChannel<ChannelLimits>& limits, bool mph) {
+  RideAnalysisOptions options;
+  options.mph = mph;
+  options.figures.limits = limits;
+  std::vector<RideInput> inputs;
+  inputs.reserve(rides.size());
+  for (const ComparedRide& ride : rides) {
+    inputs.push_back({ride.store, RideName(ride.file_name), ride.load_note});
+  }
+  return RidePageHtml(MakeRideSet(inputs, options), PageWriter::kWindow);
 }
 
 std::string RecordingPageHtml(const SampleStore& store, const PerChannel<ChannelLimits>& limits,
                               bool mph, std::string_view file_name, std::string_view load_note) {
-  RideReportOptions options;
-  options.limits = limits;
-  RideColumn column{std::string(file_name.empty() ? kUnsavedRecordingName : file_name),
-                    ComputeRideReport(store, options), mph};
-  column.acceptance = CheckRideAcceptance(store, AcceptanceLimits{});
-  const std::vector<PageRide> rides = {
-      {&column, &store, column.report.first_time_ms, std::string(load_note)}};
-  return RidePageHtml(rides, PageInputs(limits));
+  return ComparedRidesPageHtml({{&store, std::string(file_name), std::string(load_note)}}, limits,
+                               mph);
+}
+
+std::string ComparedPageName(const std::vector<std::string>& file_names) {
+  std::string name;
+  for (std::size_t k = 0; k < file_names.size() && k < kMaxNamedRides; ++k) {
+    const std::string ride = RideName(file_names[k]);
+    const std::size_t dot = ride.find_last_of('.');
+    if (k > 0) name += " + ";
+    name += dot == std::string::npos || dot == 0 ? ride : ride.substr(0, dot);
+  }
+  if (file_names.size() > kMaxNamedRides) {
+    name += " + " + std::to_string(file_names.size() - kMaxNamedRides) + " more";
+  }
+  return name + " compared";
 }
 
 bool IsKestrovaRidePage(std::string_view text) {
@@ -39,10 +60,13 @@ bool IsKestrovaRidePage(std::string_view text) {
   constexpr std::string_view kHead =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   constexpr std::string_view kTitle = "\n<title>Ride report: ";
-  constexpr std::string_view kFooter = "\n<footer>\n<p>Written by kestrova-cli ";
+  // Written by kestrova-cli, or by the window once it named itself.
+  constexpr std::string_view kFooters[] = {"\n<footer>\n<p>Written by kestrova-cli ",
+                                           "\n<footer>\n<p>Written by Kestrova "};
   constexpr std::string_view kData = "\n<script type=\"application/json\" id=\"ride-data\">";
-  return text.starts_with(kHead) && text.find(kTitle) != std::string_view::npos &&
-         text.find(kFooter) != std::string_view::npos &&
+  const bool footer = text.find(kFooters[0]) != std::string_view::npos ||
+                      text.find(kFooters[1]) != std::string_view::npos;
+  return text.starts_with(kHead) && text.find(kTitle) != std::string_view::npos && footer &&
          text.find(kData) != std::string_view::npos && text.ends_with("</html>\n");
 }
 

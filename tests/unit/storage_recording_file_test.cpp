@@ -240,6 +240,46 @@ TEST(RecordingFile, ShortFileWarningTellsHowManySamplesItHeld) {
   }
 }
 
+TEST(RecordingFile, TheAnalysesTakeAShortFileAsTheSamplesItHoldsAndSaySo) {
+  struct Case {
+    std::int32_t count;
+    std::size_t record_bytes;
+    std::int32_t held;
+    const char* description;
+  };
+  const Case cases[] = {
+      {3, 59, 2, "the file holds only 2 of the 3 samples it announces; only those are used"},
+      {3, 0, 0, "the file holds only 0 of the 3 samples it announces; only those are used"},
+      {3, 60, 3,
+       "the file holds its 3 samples but not the whole slot after them; the samples are used"},
+  };
+  for (const Case& c : cases) {
+    Bytes file;
+    AppendU32(file, static_cast<std::uint32_t>(c.count));
+    for (int i = 0; i <= c.count; ++i) AppendRecord(file, MakeSample(i + 1));
+    file.resize(4 + c.record_bytes);
+    SampleStore store;
+    const LoadResult r = ReadBytes(file, store);
+    EXPECT_EQ(SamplesHeld(r), c.held) << c.description;
+    EXPECT_EQ(DescribeLoad(r, ShortFileUse::kSamplesHeld), c.description);
+    // Load's store keeps the file's count; the analyses' ends at the samples held, and a view of
+    // Load's store is the same while it lives.
+    EXPECT_EQ(store.count, c.count);
+    {
+      const SamplesHeldView view(store, SamplesHeld(r));
+      EXPECT_EQ(store.count, c.held);
+      if (c.held > 0 && c.held < c.count) {
+        EXPECT_TRUE(Same(store.slots[c.held], MakeSample(c.held)));  // the last one repeated
+      }
+    }
+    EXPECT_EQ(store.count, c.count);
+    ApplyShortFileUse(store, r, ShortFileUse::kAsLoadReadsIt);
+    EXPECT_EQ(store.count, c.count);
+    ApplyShortFileUse(store, r, ShortFileUse::kSamplesHeld);
+    EXPECT_EQ(store.count, c.held);
+  }
+}
+
 TEST(RecordingFile, ReaderTakesBytesInPiecesOfAnySize) {
   Bytes file;
   AppendU32(file, 3);
