@@ -212,6 +212,15 @@ TEST(RecordingFile, ShortFileIsReadAsFarAsItGoesAndWhatItLacksReadsAsZero) {
             "the file holds only 2 of the 4 samples it announces; the rest read as zero");
 }
 
+// A file of `count` samples (sample i + 1 in slot i) cut after `record_bytes` of its records.
+Bytes ShortFile(std::int32_t count, std::size_t record_bytes) {
+  Bytes file;
+  AppendU32(file, static_cast<std::uint32_t>(count));
+  for (int i = 0; i <= count; ++i) AppendRecord(file, MakeSample(i + 1));
+  file.resize(4 + record_bytes);
+  return file;
+}
+
 TEST(RecordingFile, ShortFileWarningTellsHowManySamplesItHeld) {
   struct Case {
     std::int32_t count;
@@ -225,10 +234,7 @@ TEST(RecordingFile, ShortFileWarningTellsHowManySamplesItHeld) {
       {0, 0, "the file holds its 0 samples but not the whole slot after them; it reads as zero"},
   };
   for (const Case& c : cases) {
-    Bytes file;
-    AppendU32(file, static_cast<std::uint32_t>(c.count));
-    for (int i = 0; i <= c.count; ++i) AppendRecord(file, MakeSample(i + 1));
-    file.resize(4 + c.record_bytes);
+    const Bytes file = ShortFile(c.count, c.record_bytes);
     SampleStore store;
     FillOld(store, 5, 4);
     const LoadResult r = ReadBytes(file, store);
@@ -254,10 +260,7 @@ TEST(RecordingFile, TheAnalysesTakeAShortFileAsTheSamplesItHoldsAndSaySo) {
        "the file holds its 3 samples but not the whole slot after them; the samples are used"},
   };
   for (const Case& c : cases) {
-    Bytes file;
-    AppendU32(file, static_cast<std::uint32_t>(c.count));
-    for (int i = 0; i <= c.count; ++i) AppendRecord(file, MakeSample(i + 1));
-    file.resize(4 + c.record_bytes);
+    const Bytes file = ShortFile(c.count, c.record_bytes);
     SampleStore store;
     const LoadResult r = ReadBytes(file, store);
     EXPECT_EQ(SamplesHeld(r), c.held) << c.description;
