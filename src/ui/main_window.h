@@ -25,6 +25,7 @@
 #include "ui/control_table.h"
 #include "ui/flat_button.h"
 #include "ui/side_list.h"
+#include "win32/notice.h"
 #include "win32/offscreen_bitmap.h"
 #include "win32/win32_api.h"
 #include "win32/win32_handles.h"
@@ -61,8 +62,8 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // Posted at start-up: the rides that were being recorded when Kestrova last ended are offered.
   static constexpr UINT kLeftRidesMessage = WM_APP + 2;
 
-  // Shows an error message to the user; MessageBoxA with an error icon unless replaced (tests
-  // capture the messages instead).
+  // Shows a message (UTF-8) to the user; a box (win32::Notice) unless replaced (tests capture the
+  // messages instead).
   using ErrorReporter = std::function<void(const std::string& message)>;
   // Asks the user a yes-or-no question (UTF-8); a message box unless replaced.
   using UserQuestion = std::function<bool(const std::string& question)>;
@@ -180,8 +181,8 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   void KeepUnsavedRide();      // before the store's ride is replaced or the window closes
   void ReportKeptRideFault();  // one message when a ride was not kept
   bool AskUser(const std::string& question);
-  // A notice in a box with `icon` (MB_ICONERROR, ...), or to the error reporter in UTF-8.
-  void ShowNotice(const std::wstring& text, UINT icon);
+  // A notice of `kind` in a box, or to the error reporter.
+  void ShowNotice(const std::string& text, win32::NoticeKind kind);
   void OnDropFiles(HDROP drop);
   // Runs the handler of the control's row: the control's event, raised by the user or by the
   // program where Windows reports none.

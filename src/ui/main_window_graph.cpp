@@ -10,6 +10,7 @@
 #include "storage/kept_rides.h"
 #include "ui/main_window.h"
 #include "win32/controls.h"
+#include "win32/wide_text.h"
 
 namespace kestrova::ui {
 
@@ -108,7 +109,7 @@ void MainWindow::OnGraphMouseDown(UINT message, WPARAM, int x, int) {
 
 void MainWindow::OnGraphMouseMove(WPARAM, int x, int y) {
   const std::string text = CursorReadout(graph_view_, x, y, UserNumberStyle());
-  SetWindowTextA(Control(kCursorReadout), text.c_str());
+  win32::SetText(Control(kCursorReadout), text);
 }
 
 }  // namespace kestrova::ui

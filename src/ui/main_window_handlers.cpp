@@ -78,7 +78,7 @@ void MainWindow::StartRecording() {
   if (close_requested_) {
     // The window was asked to close during the recording: close it now that it has ended.
     close_requested_ = false;
-    PostMessageA(hwnd(), WM_CLOSE, 0, 0);
+    PostMessageW(hwnd(), WM_CLOSE, 0, 0);
   }
 }
 

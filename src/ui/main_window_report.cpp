@@ -4,8 +4,9 @@
 #include "report/recording_page.h"
 #include "ui/main_window.h"
 #include "ui/ride_page_file.h"
-#include "win32/system_reason.h"
+#include "win32/notice.h"
 #include "win32/wide_paths.h"
+#include "win32/wide_text.h"
 
 namespace kestrova::ui {
 
@@ -15,9 +16,9 @@ void MainWindow::OpenRidePage() {
   SampleStore& store = state_->store;
   if (store.count <= 0) {
     ShowNotice(
-        L"There is no ride to report yet.\n\nRecord one with Start and Stop, or open a "
-        L"recording with Load.",
-        MB_ICONINFORMATION);
+        "There is no ride to report yet.\n\nRecord one with Start and Stop, or open a "
+        "recording with Load.",
+        win32::NoticeKind::kInformation);
     return;
   }
   PerChannel<ChannelLimits> limits{};
@@ -29,7 +30,7 @@ void MainWindow::OpenRidePage() {
   const WrittenPage page = WriteRidePageFile(
       html, ride_file_, win32::WideFromUtf8(kUnsavedRecordingName), own_page_folder_);
   if (page.path.empty()) {
-    ShowNotice(page.error, MB_ICONERROR);
+    ShowNotice(win32::Utf8FromWide(page.error), win32::NoticeKind::kError);
     return;
   }
   last_page_ = page.path;
@@ -42,9 +43,9 @@ void MainWindow::OpenRidePage() {
                                                      nullptr, SW_SHOWNORMAL)) > 32;
   }
   if (!opened) {
-    ShowNotice(L"The ride's page is written:\n" + page.path +
-                   L"\n\nbut no program opened it; open it in your web browser.",
-               MB_ICONWARNING);
+    ShowNotice("The ride's page is written:\n" + win32::Utf8FromWide(page.path) +
+                   "\n\nbut no program opened it; open it in your web browser.",
+               win32::NoticeKind::kWarning);
   }
 }
 

@@ -3,14 +3,18 @@
 #include <algorithm>
 
 #include "win32/controls.h"
+#include "win32/wide_text.h"
 
 namespace kestrova::ui {
 
 NumberStyle UserNumberStyle() {
-  char separator[8] = {};
+  wchar_t separator[8] = {};
   NumberStyle style;
-  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator) == 2) {
-    style.decimal_point = separator[0];
+  // The lines carry one character for it: a separator outside ASCII leaves the point.
+  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator,
+                     static_cast<int>(std::size(separator))) == 2 &&
+      separator[0] < 0x80) {
+    style.decimal_point = static_cast<char>(separator[0]);
   }
   return style;
 }
@@ -96,8 +100,7 @@ void SideList::Draw(const DRAWITEMSTRUCT& item) const {
   const COLORREF old_colour =
       SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   const int old_mode = SetBkMode(item.hDC, TRANSPARENT);
-  TextOutA(item.hDC, item.rcItem.left + 2, item.rcItem.top, text.data(),
-           static_cast<int>(text.size()));
+  win32::TextOutUtf8(item.hDC, item.rcItem.left + 2, item.rcItem.top, text);
   SetBkMode(item.hDC, old_mode);
   SetTextColor(item.hDC, old_colour);
 }

@@ -11,6 +11,7 @@
 #include "storage/settings.h"
 #include "ui/main_window.h"
 #include "win32/controls.h"
+#include "win32/wide_text.h"
 
 namespace kestrova::ui {
 
@@ -71,7 +72,7 @@ class WindowSettingsControls final : public SettingsControls {
   void SetUserEmail(const std::string& email) override {
     if (email == window_.user_email_) return;
     window_.user_email_ = email;
-    SetWindowTextA(window_.Control(kUserEmailEdit), email.c_str());
+    win32::SetText(window_.Control(kUserEmailEdit), email);
     // A change of the address is written at once; a failure ends the restore like a read's.
     window_.Settings().WriteString(kSettingsKey, kEmailValueName, email);
   }

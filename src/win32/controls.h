@@ -13,11 +13,11 @@ namespace kestrova::win32 {
 class TrackBar {
  public:
   explicit TrackBar(HWND hwnd) : hwnd_(hwnd) {}
-  int Position() const { return static_cast<int>(SendMessageA(hwnd_, TBM_GETPOS, 0, 0)); }
+  int Position() const { return static_cast<int>(SendMessageW(hwnd_, TBM_GETPOS, 0, 0)); }
   // The bar keeps the position inside its range; it reports no change the program makes.
-  void SetPosition(int position) const { SendMessageA(hwnd_, TBM_SETPOS, TRUE, position); }
-  void SetRangeMax(int maximum) const { SendMessageA(hwnd_, TBM_SETRANGEMAX, TRUE, maximum); }
-  void SetTickFrequency(int step) const { SendMessageA(hwnd_, TBM_SETTICFREQ, step, 0); }
+  void SetPosition(int position) const { SendMessageW(hwnd_, TBM_SETPOS, TRUE, position); }
+  void SetRangeMax(int maximum) const { SendMessageW(hwnd_, TBM_SETRANGEMAX, TRUE, maximum); }
+  void SetTickFrequency(int step) const { SendMessageW(hwnd_, TBM_SETTICFREQ, step, 0); }
 
  private:
   HWND hwnd_;
@@ -26,9 +26,9 @@ class TrackBar {
 class CheckBox {
  public:
   explicit CheckBox(HWND hwnd) : hwnd_(hwnd) {}
-  bool Checked() const { return SendMessageA(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  bool Checked() const { return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
   void SetChecked(bool checked) const {
-    SendMessageA(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   }
 
  private:
@@ -42,16 +42,16 @@ class UpDown {
   std::optional<int> Position() const {
     BOOL error = FALSE;
     const auto position =
-        static_cast<int>(SendMessageA(hwnd_, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)));
+        static_cast<int>(SendMessageW(hwnd_, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)));
     if (error) return std::nullopt;
     return position;
   }
   // The partner edit shows the new position.
-  void SetPosition(int position) const { SendMessageA(hwnd_, UDM_SETPOS32, 0, position); }
+  void SetPosition(int position) const { SendMessageW(hwnd_, UDM_SETPOS32, 0, position); }
   // The range's two ends, in the order they were set.
   std::pair<int, int> Range() const {
     int low = 0, high = 0;
-    SendMessageA(hwnd_, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
+    SendMessageW(hwnd_, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
                  reinterpret_cast<LPARAM>(&high));
     return {low, high};
   }
@@ -64,15 +64,15 @@ class UpDown {
 class CountedListBox {
  public:
   explicit CountedListBox(HWND hwnd) : hwnd_(hwnd) {}
-  long long Count() const { return static_cast<long long>(SendMessageA(hwnd_, LB_GETCOUNT, 0, 0)); }
-  void SetCount(std::size_t count) const { SendMessageA(hwnd_, LB_SETCOUNT, count, 0); }
+  long long Count() const { return static_cast<long long>(SendMessageW(hwnd_, LB_GETCOUNT, 0, 0)); }
+  void SetCount(std::size_t count) const { SendMessageW(hwnd_, LB_SETCOUNT, count, 0); }
   long long TopIndex() const {
-    return static_cast<long long>(SendMessageA(hwnd_, LB_GETTOPINDEX, 0, 0));
+    return static_cast<long long>(SendMessageW(hwnd_, LB_GETTOPINDEX, 0, 0));
   }
   void SetTopIndex(long long index) const {
-    SendMessageA(hwnd_, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+    SendMessageW(hwnd_, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
   }
-  void SetItemHeight(int height) const { SendMessageA(hwnd_, LB_SETITEMHEIGHT, 0, height); }
+  void SetItemHeight(int height) const { SendMessageW(hwnd_, LB_SETITEMHEIGHT, 0, height); }
 
  private:
   HWND hwnd_;
@@ -80,15 +80,15 @@ class CountedListBox {
 
 // The font a window draws its text in (nullptr: the system's), set without a repaint.
 inline HFONT FontOf(HWND hwnd) {
-  return reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0));
+  return reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
 }
 inline void SetFont(HWND hwnd, HFONT font) {
-  SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
 // Turns a window's drawing off while it changes much, and on again.
 inline void SetRedraw(HWND hwnd, bool redraw) {
-  SendMessageA(hwnd, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
+  SendMessageW(hwnd, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
 }
 
 }  // namespace kestrova::win32

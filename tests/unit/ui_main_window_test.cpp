@@ -108,7 +108,7 @@ std::string ClassFor(const ControlRow& control) {
     case ControlKind::kUpDown:
       return UPDOWN_CLASSA;
     case ControlKind::kRichText:
-      return RICHEDIT_CLASSA;
+      return "RichEdit20W";  // RICHEDIT_CLASSW, the view that takes wide text
     default:
       return "Button";
   }

@@ -139,8 +139,8 @@ TEST_F(OpenedFilesTest, AFileThatCannotBeLoadedLeavesTheStoreAndSaysWhy) {
     std::string reason;
   } cases[] = {
       {not_a_recording, "lies outside"},
-      {dir_.wstring() + L"\\absent.ksv", win32::SystemReason(ERROR_FILE_NOT_FOUND)},
-      {held, win32::SystemReason(ERROR_SHARING_VIOLATION)},
+      {dir_.wstring() + L"\\absent.ksv", win32::SystemReasonUtf8(ERROR_FILE_NOT_FOUND)},
+      {held, win32::SystemReasonUtf8(ERROR_SHARING_VIOLATION)},
       {folder, "is a folder, not a recording file"},
   };
   for (const Case& c : cases) {
