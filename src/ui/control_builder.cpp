@@ -82,6 +82,7 @@ bool ControlBuilder::Build(HWND window, std::span<const ControlRow> table,
     HWND created = OwnClass(row.kind) ? make_own(row, parent) : CreateSystemControl(row, parent);
     if (created == nullptr) return false;
     controls_[row.id] = created;
+    if (!OwnClass(row.kind)) MakeTyped(row, created);
     // The drawn button has a font of its own, the rich-text view's pages bring theirs.
     if (row.kind != ControlKind::kDrawButton && row.kind != ControlKind::kRichText) {
       win32::SetFont(created, font_.get());
@@ -95,7 +96,61 @@ bool ControlBuilder::Build(HWND window, std::span<const ControlRow> table,
   for (const ControlRow& row : table_) {
     if (row.kind == ControlKind::kTrackBar) GiveWayToCaption(row);
   }
+  JoinRadioGroups();
   return true;
+}
+
+void ControlBuilder::MakeTyped(const ControlRow& control, HWND created) {
+  const win32::ControlKey key;
+  std::unique_ptr<win32::SystemControl>& typed = typed_[control.id];
+  switch (control.kind) {
+    case ControlKind::kLabel:
+      typed = std::make_unique<win32::Label>(key, created);
+      return;
+    case ControlKind::kEdit:
+      typed = std::make_unique<win32::Edit>(key, created);
+      return;
+    case ControlKind::kListBox:
+      typed = std::make_unique<win32::CountedListBox>(key, created);
+      return;
+    case ControlKind::kButton:
+    case ControlKind::kOkButton:
+      typed = std::make_unique<win32::PushButton>(key, created);
+      return;
+    case ControlKind::kCheckBox:
+      typed = std::make_unique<win32::CheckBox>(key, created);
+      return;
+    case ControlKind::kRadioButton:
+      typed = std::make_unique<win32::RadioButton>(key, created);
+      return;
+    case ControlKind::kTrackBar:
+      typed = std::make_unique<win32::TrackBar>(key, created);  // its initial position is seen
+      return;
+    case ControlKind::kUpDown:
+      typed = std::make_unique<win32::UpDown>(key, created);
+      return;
+    default:
+      typed_.erase(control.id);
+      return;
+  }
+}
+
+void ControlBuilder::JoinRadioGroups() {
+  for (const ControlRow& row : table_) {
+    if (row.kind != ControlKind::kRadioButton) continue;
+    std::vector<win32::RadioButton*> group;
+    for (const ControlRow& other : table_) {
+      if (other.kind == ControlKind::kRadioButton && other.radio_group == row.radio_group) {
+        group.push_back(&Typed<win32::RadioButton>(other.id));
+      }
+    }
+    Typed<win32::RadioButton>(row.id).SetGroup(std::move(group));
+  }
+}
+
+win32::SystemControl* ControlBuilder::SystemControlOf(int id) const {
+  const auto it = typed_.find(id);
+  return it == typed_.end() ? nullptr : it->second.get();
 }
 
 HWND ControlBuilder::Control(int id) const {

@@ -74,6 +74,15 @@ LRESULT CALLBACK FlatButton::Subclass(HWND hwnd, UINT message, WPARAM wparam, LP
   return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
+void FlatButton::OnNotification(UINT message, WORD code) {
+  if (message == WM_COMMAND && code == BN_CLICKED && on_event) on_event();
+}
+
+void ColorButtonControl::OnNotification(UINT message, WORD code) {
+  if (message != WM_COMMAND || code != BN_CLICKED || custom_colours_ == nullptr) return;
+  if (ChooseWithDialog(GetAncestor(hwnd(), GA_ROOT), custom_colours_) && on_event) on_event();
+}
+
 bool ColorButtonControl::ChooseWithDialog(HWND owner, COLORREF* custom_colours) {
   CHOOSECOLORW dialog{};
   dialog.lStructSize = sizeof dialog;

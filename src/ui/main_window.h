@@ -79,6 +79,11 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   bool Create();
 
   HWND Control(int id) const;
+  // The typed control of `id` when it is of kind T, else one of no window (ControlBuilder).
+  template <typename T>
+  T& ControlOf(int id) const {
+    return builder_.Typed<T>(id);
+  }
   ColorButtonControl* ColorButton(int id) const;
   RecorderState& state() { return *state_; }
   SideList& side_list() { return side_list_; }
@@ -227,7 +232,6 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   std::unique_ptr<RideKeeper> ride_keeper_;      // the loop's journal
   std::unique_ptr<RiderRemote> remote_;          // hot keys, serial remote, snapshots
   std::unique_ptr<HotKeyWatch> hot_key_watch_;   // asks for the hot-key polls
-  std::map<int, int> track_positions_;           // by id: last seen, to raise changes only
   std::map<int, std::int16_t> limit_positions_;  // by id: last readable up-down positions
   COLORREF custom_colours_[16] = {};             // the colour dialog's custom colours
   HWND last_focus_ = nullptr;  // the control that had the focus when the window was left

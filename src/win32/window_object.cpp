@@ -6,6 +6,8 @@ namespace {
 constexpr const wchar_t* kObjectProperty = L"Kestrova.Object";
 }  // namespace
 
+void WindowObject::OnNotification(UINT, WORD) {}
+
 void WindowObject::Attach(HWND hwnd) {
   hwnd_ = hwnd;
   if (hwnd_ != nullptr) SetPropW(hwnd_, kObjectProperty, this);
