@@ -89,7 +89,6 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   SideList& side_list() { return side_list_; }
   win32::OffscreenBitmap& GraphCanvas() { return *graph_canvas_; }
   win32::OffscreenBitmap& CaptureStripBitmap() { return *capture_strip_; }
-  bool recording_running() const { return loop_running_; }
   RiderRemote* remote() { return remote_.get(); }
   // The view state the last redraw left for the cursor readout and the navigation.
   const GraphView& graph_view() const { return graph_view_; }
@@ -159,7 +158,6 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // Kept rides (main_window_kept_rides.cpp). The folder may be changed before Create (tests);
   // by default it is the user's KeptRidesFolder().
   void SetKeptRidesFolder(std::filesystem::path folder);
-  const std::filesystem::path& kept_rides_folder() const { return kept_rides_folder_; }
   void SetUserQuestion(UserQuestion ask) { ask_user_ = std::move(ask); }
   RideKeeper* ride_keeper() { return ride_keeper_.get(); }
   // The rides left by a Kestrova that ended while it recorded become kept rides, each offered
