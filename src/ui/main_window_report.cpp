@@ -34,12 +34,14 @@ void MainWindow::OpenRidePage() {
     return;
   }
   last_page_ = page.path;
+  // A page deeper than MAX_PATH goes to the browser by its short name, or not at all.
+  const std::wstring handed_over = win32::ShellPathForm(page.path);
   bool opened = false;
-  if (open_page_) {
-    opened = open_page_(page.path);
-  } else {
+  if (!handed_over.empty() && open_page_) {
+    opened = open_page_(handed_over);
+  } else if (!handed_over.empty()) {
     // The window's thread is in a COM apartment (WinMain), as the shell's handlers may need.
-    opened = reinterpret_cast<INT_PTR>(ShellExecuteW(hwnd(), L"open", page.path.c_str(), nullptr,
+    opened = reinterpret_cast<INT_PTR>(ShellExecuteW(hwnd(), L"open", handed_over.c_str(), nullptr,
                                                      nullptr, SW_SHOWNORMAL)) > 32;
   }
   if (!opened) {
