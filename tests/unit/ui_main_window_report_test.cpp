@@ -19,6 +19,7 @@
 #include "storage/recording_file.h"
 #include "test_folder.h"
 #include "ui/main_window.h"
+#include "ui_main_window_fixture.h"
 #include "ui_test_support.h"
 #include "win32/dialog_keys.h"
 #include "win32/wide_paths.h"
@@ -27,7 +28,6 @@
 namespace kestrova::ui {
 namespace {
 
-constexpr const char* kTestBase = "Software\\KestrovaUnitTests";
 constexpr const char* kTestRegKey = "Software\\KestrovaUnitTests\\Report";
 
 std::string Contents(const std::filesystem::path& path) {
@@ -39,31 +39,20 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-class MainWindowReportTest : public ::testing::Test {
+class MainWindowReportTest : public MainWindowFixture {
  protected:
-  static void SetUpTestSuite() { InitWindowControls(); }
   void SetUp() override {
-    RegDeleteTreeA(HKEY_CURRENT_USER, kTestBase);
-    dir_ = MakeTestFolder("kestrova_report_");
+    MainWindowFixture::SetUp();
     own_ = dir_ / L"own pages";
     std::filesystem::create_directories(own_);
-    form_ = std::make_unique<MainWindow>();
-    form_->SetErrorReporter([this](const std::string& message) { notices_.push_back(message); });
-    form_->SetPageOpener([this](const std::wstring& page) {
-      opened_.push_back(page);
-      return true;
+    CreateForm(kTestRegKey, [this](MainWindow& form) {
+      form.SetPageOpener([this](const std::wstring& page) {
+        opened_.push_back(page);
+        return true;
+      });
+      form.SetOwnPageFolder(own_.wstring());
     });
-    form_->SetOwnPageFolder(own_.wstring());
-    form_->Settings().SetBaseKey(kTestRegKey);
-    ASSERT_TRUE(form_->Create());
   }
-  void TearDown() override {
-    form_.reset();
-    PumpPending();
-    std::filesystem::remove_all(dir_);
-    RegDeleteTreeA(HKEY_CURRENT_USER, kTestBase);
-  }
-  HWND C(int id) { return form_->Control(id); }
   void ClickReport() { SendMessageA(C(kReportButton), BM_CLICK, 0, 0); }
   // A ride of 2000 samples that breaks the default limits, saved as `path` and loaded (as
   // `opened_as`, the same file named otherwise, where one is given).
@@ -80,10 +69,7 @@ class MainWindowReportTest : public ::testing::Test {
     ASSERT_TRUE(notices_.empty()) << notices_.front();
   }
 
-  std::filesystem::path dir_;
   std::filesystem::path own_;
-  std::unique_ptr<MainWindow> form_;
-  std::vector<std::string> notices_;
   std::vector<std::wstring> opened_;
 };
 
