@@ -68,25 +68,29 @@ class PushButton final : public SystemControl {
   void OnNotification(UINT message, WORD code) override;
 };
 
-// A check box: a click (the box ticked or cleared) is its event.
-class CheckBox final : public SystemControl {
+// A button with a tick: a check box or a radio button.
+class TickButton : public SystemControl {
  public:
-  CheckBox(ControlKey key, HWND hwnd) : SystemControl(key, hwnd) {}
   bool Checked() const { return Send(BM_GETCHECK, 0, 0) == BST_CHECKED; }
   void SetChecked(bool checked) const {
     Send(BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   }
+
+ protected:
+  TickButton(ControlKey key, HWND hwnd) : SystemControl(key, hwnd) {}
+};
+
+// A check box: a click (the box ticked or cleared) is its event.
+class CheckBox final : public TickButton {
+ public:
+  CheckBox(ControlKey key, HWND hwnd) : TickButton(key, hwnd) {}
   void OnNotification(UINT message, WORD code) override;
 };
 
 // A radio button: a click ticks it and clears the others of its group, then raises its event.
-class RadioButton final : public SystemControl {
+class RadioButton final : public TickButton {
  public:
-  RadioButton(ControlKey key, HWND hwnd) : SystemControl(key, hwnd) {}
-  bool Checked() const { return Send(BM_GETCHECK, 0, 0) == BST_CHECKED; }
-  void SetChecked(bool checked) const {
-    Send(BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-  }
+  RadioButton(ControlKey key, HWND hwnd) : TickButton(key, hwnd) {}
   void SetGroup(std::vector<RadioButton*> group) { group_ = std::move(group); }
   void OnNotification(UINT message, WORD code) override;
 
