@@ -16,6 +16,7 @@ int WriteOutput(std::string_view command, const std::string& path,
                 const std::function<int(AtomicFile&)>& produce) {
   std::string error;
   std::vector<std::filesystem::path> input_paths;
+  input_paths.reserve(inputs.size());
   for (const std::string& input : inputs) input_paths.push_back(PathFromUtf8(input));
   std::unique_ptr<AtomicFile> out =
       AtomicFile::Open(PathFromUtf8(path), error, PortableFileSystem(), input_paths);
