@@ -23,9 +23,9 @@ PROGRAMS = []
 A_NAME = re.compile(r"\b(?:[A-Z][A-Za-z0-9]*[a-z0-9]A|[A-Z][A-Z0-9]*(?:_CLASS|STRUCT|FONT|METRIC|"
                     r"EXA|COLOR)A|MAKEINTRESOURCEA|LOGFONTA|TEXTMETRICA|lstr[a-z]+A)\b")
 # What the runtimes linked into every program import themselves (winpthreads, libstdc++'s
-# system_error, the start-up code).
+# system_error, the start-up code; on i686 libgcc's unwinder looks for its DLL by LoadLibraryA).
 RUNTIME_A_IMPORTS = {"CreateEventA", "CreateSemaphoreA", "FormatMessageA", "GetModuleHandleA",
-                     "GetStartupInfoA", "OutputDebugStringA"}
+                     "GetStartupInfoA", "LoadLibraryA", "OutputDebugStringA"}
 
 
 def without_comments(text):
