@@ -82,7 +82,8 @@ bool ControlBuilder::Build(HWND window, std::span<const ControlRow> table,
     HWND created = OwnClass(row.kind) ? make_own(row, parent) : CreateSystemControl(row, parent);
     if (created == nullptr) return false;
     controls_[row.id] = created;
-    if (!OwnClass(row.kind)) MakeTyped(row, created);
+    // The rich-text view comes from the maker (its library is loaded first) but is the system's.
+    if (!OwnClass(row.kind) || row.kind == ControlKind::kRichText) MakeTyped(row, created);
     // The drawn button has a font of its own, the rich-text view's pages bring theirs.
     if (row.kind != ControlKind::kDrawButton && row.kind != ControlKind::kRichText) {
       win32::SetFont(created, font_.get());
@@ -128,6 +129,9 @@ void ControlBuilder::MakeTyped(const ControlRow& control, HWND created) {
       return;
     case ControlKind::kUpDown:
       typed = std::make_unique<win32::UpDown>(key, created);
+      return;
+    case ControlKind::kRichText:
+      typed = std::make_unique<win32::RichText>(key, created);
       return;
     default:
       typed_.erase(control.id);

@@ -1,10 +1,10 @@
 #pragma once
 // The system's controls as typed objects, each owning its window: a track bar, a push button, a
-// check box, a radio button, an up-down, an edit, a label and a list box that keeps only a count
-// of lines. Only the control builder makes them (a ControlKey is its alone), each on a window of
-// its own kind, so that no track bar's call can be made on a button. The object is attached to its
-// window; the notifications the parent receives about the window come back to the object, which
-// raises its own event. The window's code reads values, not message results.
+// check box, a radio button, an up-down, an edit, a label, a rich-text view and a list box that
+// keeps only a count of lines. Only the control builder makes them (a ControlKey is its alone),
+// each on a window of its own kind, so that no track bar's call can be made on a button. The object
+// is attached to its window; the notifications the parent receives about the window come back to
+// the object, which raises its own event. The window's code reads values, not message results.
 
 #include <functional>
 #include <optional>
@@ -129,6 +129,12 @@ class Edit final : public SystemControl {
 class Label final : public SystemControl {
  public:
   Label(ControlKey key, HWND hwnd) : SystemControl(key, hwnd) {}
+};
+
+// A read-only rich-text view; what it shows is streamed in (ui/help_view.h).
+class RichText final : public SystemControl {
+ public:
+  RichText(ControlKey key, HWND hwnd) : SystemControl(key, hwnd) {}
 };
 
 // A list box that keeps only a count of lines (LBS_NODATA) and draws them itself.

@@ -65,8 +65,8 @@ TEST_F(TypedControlsTest, EachSystemControlIsAnObjectOfItsRowsKindOnItsOwnWindow
         EXPECT_EQ(seen, nullptr) << "asked as another kind";
       }
     }
-    // Every window of the table but the help pages' view leads back to its object.
-    if (!Windowless(row.kind) && row.kind != ControlKind::kRichText) {
+    // Every window of the table leads back to its object.
+    if (!Windowless(row.kind)) {
       EXPECT_NE(win32::WindowObject::ObjectOf<win32::WindowObject>(C(row.id)), nullptr);
     }
   }
