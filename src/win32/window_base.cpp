@@ -35,9 +35,15 @@ bool WindowBase::RegisterClassOnce(const char* class_name, HCURSOR cursor, HBRUS
 bool WindowBase::CreateWindowFor(DWORD ex_style, const char* class_name, const char* caption,
                                  DWORD style, int x, int y, int w, int h, HWND parent,
                                  HMENU menu_or_id) {
-  return CreateWindowExW(ex_style, WideFromUtf8(class_name).c_str(), WideFromUtf8(caption).c_str(),
-                         style, x, y, w, h, parent, menu_or_id, GetModuleHandleW(nullptr),
-                         this) != nullptr;
+  HWND created =
+      CreateWindowExW(ex_style, WideFromUtf8(class_name).c_str(), WideFromUtf8(caption).c_str(),
+                      style, x, y, w, h, parent, menu_or_id, GetModuleHandleW(nullptr), this);
+  if (created == nullptr) return false;
+  // What the trampoline assumes, checked once: the window leads back to this object (a class
+  // registered with another procedure would not).
+  if (ObjectOf<WindowBase>(created) == this) return true;
+  DestroyWindow(created);
+  return false;
 }
 
 LRESULT WindowBase::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
