@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "cli_command.h"
+#include "text/utf8_path.h"
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -59,12 +60,12 @@ std::string WhyUnreadable(const std::string& path) {
   // a pipe with no writer is waited on for ever before it opens.
   if (NamesWindowsDevice(path)) return "is not a regular file";
   std::error_code code;
-  const std::filesystem::file_status status = std::filesystem::status(path, code);
+  const std::filesystem::file_status status = std::filesystem::status(PathFromUtf8(path), code);
   if (std::filesystem::is_directory(status)) return "is a directory, not a file";
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
     return "is not a regular file";
   }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenFile(PathFromUtf8(path), "rb");
   if (file == nullptr) return std::generic_category().message(errno);
   std::fclose(file);
   return "";
@@ -80,7 +81,7 @@ int LoadRecordingForCli(std::string_view command, const std::string& path, Sampl
   }
   AdviseHugePages(store.slots.get(), kStoreSlots * sizeof(Sample));
   AdviseHugePages(store.distance.get(), kStoreSlots * sizeof(float));
-  const LoadResult loaded = LoadRecordingFile(path, store);
+  const LoadResult loaded = LoadRecordingFile(PathFromUtf8(path), store);
   if (result != nullptr) *result = loaded;
   if (loaded.outcome == LoadOutcome::kShort) {
     std::fprintf(stderr, "kestrova-cli %.*s: warning: %s: %s\n", name_length, command.data(),
