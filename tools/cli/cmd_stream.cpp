@@ -106,8 +106,8 @@ int RunStream(const ParsedArgs& parsed, LoadedRecording& recording) {
       ++failed;
     }
   }
-  lines += FormatText("sent %lld datagrams to %s", {static_cast<long long>(sent), target_text});
-  if (failed > 0) lines += FormatText(", %lld refused by the system", {static_cast<long long>(failed)});
+  lines += FormatText("sent %d datagrams to %s", {static_cast<long long>(sent), target_text});
+  if (failed > 0) lines += FormatText(", %d refused by the system", {static_cast<long long>(failed)});
   lines += "\n";
   const int printed = PrintToStdout(lines);
   if (printed != kExitOk) return printed;
