@@ -1,29 +1,12 @@
 #include "live/live_datagram.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
 
 #include "report/recording_summary.h"
+#include "report/ride_report_text.h"
 
 namespace kestrova {
 namespace {
-
-// Milliseconds as seconds with three decimals, exactly: "-0.005", "12.340".
-void AppendSeconds(std::string& out, std::int32_t ms) {
-  const std::int64_t wide = ms;
-  const std::int64_t magnitude = wide < 0 ? -wide : wide;
-  if (wide < 0) out += '-';
-  char digits[24];
-  char* end = std::to_chars(digits, digits + sizeof digits, magnitude / 1000).ptr;
-  out.append(digits, end);
-  out += '.';
-  const int thousandths = static_cast<int>(magnitude % 1000);
-  out += static_cast<char>('0' + thousandths / 100);
-  out += static_cast<char>('0' + thousandths / 10 % 10);
-  out += static_cast<char>('0' + thousandths % 10);
-}
 
 void AppendValue(std::string& out, float value) {
   if (!std::isfinite(value)) {
@@ -44,7 +27,7 @@ std::string LiveDatagram(const Sample& sample) {
 void WriteLiveDatagram(const Sample& sample, std::string& out) {
   out.clear();
   out += "{\"timestamp\":";
-  AppendSeconds(out, sample.time);
+  out += SecondsText(sample.time);  // exact: the report's seconds
   out += ",\"speed\":";
   AppendValue(out, sample.speed);
   out += ",\"vertical_g\":";
