@@ -5,6 +5,9 @@
 #include "storage/kept_ride_files_win32.h"
 #include "ui/check_mark_glyph.h"
 #include "ui/help_view.h"
+#include "ui/live_panel.h"
+#include "live/live_stream.h"
+#include "live/udp_sender_win32.h"
 #include "ui/resource_ids.h"
 #include "ui/rider_remote.h"
 #include "win32/controls.h"
@@ -25,6 +28,7 @@ MainWindow::~MainWindow() {
   // owner does not end the program.
   destroying_ = true;
   remote_.reset();  // its timers call into this window
+  live_panel_.reset();  // it reads the store while its window lives
   if (hwnd() != nullptr) DestroyWindow(hwnd());
   loop_.reset();
   platform_.reset();

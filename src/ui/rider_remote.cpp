@@ -24,6 +24,14 @@ void RiderRemote::PollHotKeys() {
   kestrova::PollHotKeys(keys_, commands_);
 }
 
+void RiderRemote::ToggleLivePanel() {
+  constexpr std::uint64_t kSamePressMs = 150;  // polls of one held key come 10 ms apart
+  const std::uint64_t now = GetTickCount64();
+  const bool new_press = now - last_live_panel_poll_ > kSamePressMs;
+  last_live_panel_poll_ = now;
+  if (new_press && window_.toggle_live_panel) window_.toggle_live_panel();
+}
+
 void RiderRemote::SaveSnapshot() {
   const auto error = snapshots_.Save(window_.capture_strip());
   if (!error || reporting_) return;
