@@ -16,7 +16,7 @@ LiveLoopState ReadLoopState(const RunFlags& flags) {
 std::string_view LoopStateText(LiveLoopState state) {
   switch (state) {
     case LiveLoopState::kRecording:
-      return "Recording";
+      return "Recording: the figures below since Start";
     case LiveLoopState::kHolding:
       return "Holding after a limit: Ctrl+Alt+C goes on";
     default:
@@ -45,10 +45,10 @@ std::string PeakValue(const RidePeak& peak) {
 
 std::string SinceStartText(const RideReport& report, bool mph) {
   const std::string speed_unit(ChannelUnit(kSpeed, mph));
-  return "Top " + PeakValue(report.highest[kSpeed]) + " " + speed_unit + "   Vert " +
-         PeakValue(report.highest[kVertical]) + " / " + PeakValue(report.lowest[kVertical]) +
-         " G   Lat " + PeakValue(report.highest[kLateral]) + " G   Air " +
-         FormatText("%.1f", {report.airtime.total_ms / 1000.0}) + " s   Riding " +
+  return "Top " + PeakValue(report.highest[kSpeed]) + " " + speed_unit + "  Vert " +
+         PeakValue(report.highest[kVertical]) + "/" + PeakValue(report.lowest[kVertical]) +
+         " G  Lat " + PeakValue(report.highest[kLateral]) + " G  Air " +
+         FormatText("%.1f", {report.airtime.total_ms / 1000.0}) + " s  Riding " +
          FormatText("%.1f", {report.duration_ms / 1000.0}) + " s";
 }
 

@@ -124,12 +124,19 @@ bool LivePanel::IsOpen() const {
 
 void LivePanel::Toggle() {
   if (IsOpen()) {
+    // Closed, it goes with its controls and opens anew where it was kept: under Wine a hidden
+    // window that was never activated has been seen to stay on the screen.
     SavePlace();
     KillTimer(hwnd(), kFrameTimer);
-    ShowWindow(hwnd(), SW_HIDE);
+    DestroyWindow(hwnd());
+    view_.reset();
+    state_line_ = on_top_box_ = stream_box_ = target_edit_ = stream_state_ = nullptr;
+    shown_state_.clear();
+    shown_stream_state_.clear();
     return;
   }
-  if (hwnd() == nullptr && !CreatePanel()) return;
+  if (hwnd() != nullptr) DestroyWindow(hwnd());  // created, never shown
+  if (!CreatePanel()) return;
   ShowWindow(hwnd(), SW_SHOWNOACTIVATE);
   ApplyOnTop();
   UpdateFrame();
@@ -313,8 +320,7 @@ void LivePanel::UpdateFrame() {
   if (figures_text_.empty() || frame.count != figures_count_ || recording != figures_recording_ ||
       frame.mph != figures_mph_) {
     if (!recording || now - figures_tick_ >= kFiguresEveryMs || figures_text_.empty()) {
-      figures_text_ = "Since Start: " + SinceStartText(LiveRideReport(store, frame.inputs.limits),
-                                                       frame.mph);
+      figures_text_ = SinceStartText(LiveRideReport(store, frame.inputs.limits), frame.mph);
       figures_count_ = frame.count;
       figures_recording_ = recording;
       figures_mph_ = frame.mph;
@@ -363,7 +369,7 @@ LRESULT LivePanel::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     case WM_CLOSE:
-      Toggle();  // closed is hidden: it opens again where it was, and the stream goes on
+      Toggle();  // it opens again where it was, and the stream goes on
       return 0;
     default:
       return win32::WindowBase::HandleMessage(message, wparam, lparam);

@@ -48,8 +48,8 @@ class RiderRemote final : public RiderControls {
   // A snapshot that cannot be written is reported, unless a report is already showing: a held
   // Ctrl+Alt+P retries at every poll, and the boxes would pile up.
   void SaveSnapshot() override;
-  // Once per press of Ctrl+Alt+L: the key is polled every 10 ms while it is held, so a call that
-  // follows one of the same press closely is that press still.
+  // Once per press of Ctrl+Alt+L: the key is polled every 10 ms while it is held, and acts again
+  // only once a poll has seen it up (or long after the last poll).
   void ToggleLivePanel() override;
 
   const StripSnapshots& snapshots() const { return snapshots_; }
@@ -64,6 +64,8 @@ class RiderRemote final : public RiderControls {
   std::unique_ptr<SerialMouseWin32> serial_;
   bool reporting_ = false;
   std::uint64_t last_live_panel_poll_ = 0;  // GetTickCount64 of the last poll that saw the key
+  std::uint64_t last_live_panel_toggle_ = 0;
+  bool live_panel_key_held_ = false;          // since it acted, no poll has seen it up
 };
 
 }  // namespace kestrova::ui

@@ -8,6 +8,7 @@ import json
 import shutil
 import socket
 import struct
+import subprocess
 import threading
 import unittest
 
@@ -87,13 +88,42 @@ class Live(unittest.TestCase):
     def close_kestrova(self, process):
         self.session.probe("close", MAIN_TITLE)
         wait_for(lambda: process.poll() is not None, 30, "Kestrova to end")
-        self.processes.remove(process)
+        self.processes = [p for p in self.processes if p is not process]
 
     def record(self, seconds=RIDE_SECONDS, during=None):
         sim, main = harness.record_demo_ride(self.session, seconds, name=self.id().rsplit(".")[-1],
                                              during=during)
         self.processes += [sim, main]
         return sim, main
+
+    def hot_key_until(self, condition, what):
+        """Holds Ctrl+Alt+L until `condition` holds: the keys are polled every 10 ms, so a chord
+        let go at once may fall between two polls; held, it acts once."""
+        keys = ("ctrl", "alt", "l")
+        subprocess.run(["xdotool", *[a for k in keys for a in ("keydown", k)]],
+                       env=self.session.env, check=True)
+        try:
+            wait_for(condition, 10, what)
+        finally:
+            subprocess.run(["xdotool", *[a for k in reversed(keys) for a in ("keyup", k)]],
+                           env=self.session.env, check=True)
+
+    def hot_key_until(self, condition, what):
+        """Holds Ctrl+Alt+L until `condition` holds: the keys are polled every 10 ms, so a chord
+        let go at once may fall between two polls; held, it acts once."""
+        keys = ("ctrl", "alt", "l")
+        subprocess.run(["xdotool", *[a for k in keys for a in ("keydown", k)]],
+                       env=self.session.env, check=True)
+        try:
+            wait_for(condition, 10, what)
+        finally:
+            subprocess.run(["xdotool", *[a for k in reversed(keys) for a in ("keyup", k)]],
+                           env=self.session.env, check=True)
+
+    def panel_open(self):
+        """The panel's own show state. (Under Wine on Xvfb without a window manager, the X window
+        of a panel that was never activated has been seen to stay mapped after it went.)"""
+        return self.session.probe("visible", LIVE_TITLE) == (0, "visible\n")
 
     def foreground(self):
         return self.session.probe("foreground")[1].strip()
@@ -107,9 +137,10 @@ class Live(unittest.TestCase):
         return out.strip() if status == 0 else ""
 
     def test_the_panel_opens_by_button_and_hot_key_in_the_background_and_where_it_was(self):
-        main = self.start_kestrova()
+        sim, main = harness.open_both(self.session, name="panel")
+        self.processes += [sim, main]
         self.session.click_in(MAIN_TITLE, LIVE_BUTTON)
-        self.session.wait_window(LIVE_TITLE)
+        wait_for(self.panel_open, 20, "the panel")
         self.assertEqual(self.foreground(), MAIN_TITLE, "opened by its button, not in front")
         x, y, width, height = self.session.window_rect(LIVE_TITLE)
         ox, oy = self.session.client_origin(MAIN_TITLE)
@@ -117,16 +148,20 @@ class Live(unittest.TestCase):
         self.assertFalse(x < 640 and y < 10, "clear of where the simulator's strip lies")
         self.assertTrue(y >= by + bh + 80 or x >= ox + 850 or x + width <= ox,
                         "clear of Kestrova's buttons")
-        # A click on the panel brings it to the front no more than opening did.
+        # The rider's game in front: a click on the panel leaves it there.
+        self.session.click(*harness.SIM_VISIBLE_POINT)
+        wait_for(lambda: self.foreground() == SIM_TITLE, 10, "the simulator in front")
         self.session.click(x + width // 2, y + height // 2)
-        self.assertEqual(self.foreground(), MAIN_TITLE)
+        self.assertEqual(self.foreground(), SIM_TITLE, "a click on the panel keeps the game in front")
+        # Without a window manager the X server gives the keys to the window under the pointer:
+        # the pointer goes back to the game, where the rider's keys go.
+        subprocess.run(["xdotool", "mousemove", *map(str, harness.SIM_VISIBLE_POINT)],
+                       env=self.session.env, check=True)
 
-        self.session.keys("ctrl", "alt", "l")
-        wait_for(lambda: not self.session.window_shown(LIVE_TITLE), 10, "Ctrl+Alt+L to hide it")
-        self.session.probe("front", MAIN_TITLE)
-        self.session.keys("ctrl", "alt", "l")
-        self.session.wait_window(LIVE_TITLE)
-        self.assertEqual(self.foreground(), MAIN_TITLE, "opened by its hot key, not in front")
+        self.hot_key_until(lambda: not self.panel_open(),
+                           "Ctrl+Alt+L to hide it")
+        self.hot_key_until(lambda: self.panel_open(), "Ctrl+Alt+L to open it")
+        self.assertEqual(self.foreground(), SIM_TITLE, "opened by its hot key, not in front")
 
         # Moved, closed with Kestrova, and opened again where it was left.
         self.session.probe("move", LIVE_TITLE, "30", "420")
@@ -137,7 +172,7 @@ class Live(unittest.TestCase):
         self.assertEqual((values["LiveWidth"][1], values["LiveHeight"][1]), (str(width), str(height)))
         self.start_kestrova(name="kestrova_again")
         self.session.click_in(MAIN_TITLE, LIVE_BUTTON)
-        self.session.wait_window(LIVE_TITLE)
+        wait_for(self.panel_open, 20, "the panel")
         self.assertEqual(self.session.window_rect(LIVE_TITLE), (30, 420, width, height))
 
     def test_the_stream_carries_every_stored_sample_once_and_the_panel_the_last(self):
@@ -146,8 +181,7 @@ class Live(unittest.TestCase):
         self.set_stream(True, f"127.0.0.1:{receiver.port}")
 
         def open_panel(session):
-            session.keys("ctrl", "alt", "l")
-            session.wait_window(LIVE_TITLE)
+            self.hot_key_until(lambda: self.panel_open(), "Ctrl+Alt+L to open it")
             wait_for(lambda: "sent" in self.stream_state(), 10, "the stream's count in the panel")
             self.assertEqual(self.foreground(), SIM_TITLE, "the simulator stays in front")
             session.screenshot("live_panel_recording.png", "1024x768+0+0")
@@ -181,7 +215,7 @@ class Live(unittest.TestCase):
                 self.set_stream(True, target)
                 main = self.start_kestrova(name="kestrova_bad_target")
                 self.session.click_in(MAIN_TITLE, LIVE_BUTTON)
-                self.session.wait_window(LIVE_TITLE)
+                wait_for(self.panel_open, 20, "the panel")
                 wait_for(lambda: "Nothing sent" in self.stream_state(), 10, "the refusal")
                 self.assertIn(says, self.stream_state())
                 self.close_kestrova(main)

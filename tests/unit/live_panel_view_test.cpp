@@ -52,9 +52,9 @@ TEST(LivePanelView, FiguresSinceStartAreTheReportsOwn) {
   EXPECT_EQ(live.airtime.total_ms, report.airtime.total_ms);
   EXPECT_EQ(live.highest[kSpeed].value, report.highest[kSpeed].value);
   EXPECT_EQ(SinceStartText(live, true),
-            "Top 52.0 mph   Vert 3.5 / -0.5 G   Lat -1.2 G   Air 0.0 s   Riding 0.1 s");
+            "Top 52.0 mph  Vert 3.5/-0.5 G  Lat -1.2 G  Air 0.0 s  Riding 0.1 s");
   EXPECT_EQ(SinceStartText(RideReport{}, false),
-            "Top - km/h   Vert - / - G   Lat - G   Air 0.0 s   Riding 0.0 s");
+            "Top - km/h  Vert -/- G  Lat - G  Air 0.0 s  Riding 0.0 s");
 }
 
 TEST(LivePanelView, OpensClearOfTheStripAndTheButtons) {
