@@ -83,11 +83,11 @@ ScreenRect FirstPanelPlace(std::span<const ScreenRect> work_areas, const ScreenR
   if (work_areas.empty()) return At(main_window.right + kGap, main_window.top, width, height);
   const ScreenRect& area = work_areas.front();
   const std::array<ScreenRect, 5> candidates = {
-      At(main_window.right + kGap, main_window.top, width, height),    // beside it, right
-      At(main_window.left, main_window.bottom + kGap, width, height),  // below it
+      At(main_window.right + kGap, main_window.top, width, height),         // beside it, right
+      At(main_window.left, main_window.bottom + kGap, width, height),       // below it
       At(main_window.left - kGap - width, main_window.top, width, height),  // beside it, left
-      At(area.right - width, area.bottom - height, width, height),     // the screen's corner
-      At(area.left, area.bottom - height, width, height),              // the other corner
+      At(area.right - width, area.bottom - height, width, height),          // the screen's corner
+      At(area.left, area.bottom - height, width, height),                   // the other corner
   };
   for (const ScreenRect& place : candidates) {
     if (place.Inside(area) && Clear(place, keep_clear)) return place;

@@ -40,8 +40,7 @@ struct ScreenRect {
     return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
   }
   bool Inside(const ScreenRect& outer) const {
-    return left >= outer.left && top >= outer.top && right <= outer.right &&
-           bottom <= outer.bottom;
+    return left >= outer.left && top >= outer.top && right <= outer.right && bottom <= outer.bottom;
   }
   bool operator==(const ScreenRect&) const = default;
 };

@@ -167,8 +167,8 @@ StreamTargetResult ParseStreamTarget(std::string_view text) {
     target.address = {127, 0, 0, 1};
   } else if (const auto v4 = IPv4(host)) {
     std::copy(v4->begin(), v4->end(), target.address.begin());
-  } else if (!host.empty() && std::all_of(host.begin(), host.end(),
-                                          [](char c) { return IsDigit(c) || c == '.'; })) {
+  } else if (!host.empty() &&
+             std::all_of(host.begin(), host.end(), [](char c) { return IsDigit(c) || c == '.'; })) {
     return Refused(quoted + ": no IPv4 address; each of its four numbers goes from 0 to 255.");
   } else {
     return Refused(quoted + ": only numeric addresses and localhost are taken, no names.");

@@ -20,7 +20,7 @@ class UdpSenderWin32 : public DatagramSender {
   bool Send(std::string_view datagram) override;
 
  private:
-  bool started_ = false;          // WSAStartup succeeded
+  bool started_ = false;                        // WSAStartup succeeded
   std::uintptr_t socket_ = ~std::uintptr_t{0};  // a SOCKET; INVALID_SOCKET while closed
 };
 

@@ -88,8 +88,8 @@ HWND MakeChild(HWND parent, const wchar_t* window_class, const wchar_t* text, DW
 
 std::wstring TextOf(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(),
-                                                      static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -197,8 +197,8 @@ void LivePanel::CreateChildren() {
   view_->Create(hwnd(), kView, 0, 0, 10, 10);
   on_top_box_ = MakeChild(hwnd(), L"BUTTON", L"Always on top", BS_AUTOCHECKBOX, kOnTopBox, font);
   stream_box_ = MakeChild(hwnd(), L"BUTTON", L"Stream to", BS_AUTOCHECKBOX, kStreamBox, font);
-  target_edit_ = MakeChild(hwnd(), L"EDIT", L"", WS_BORDER | ES_AUTOHSCROLL, kStreamTargetEdit,
-                           font);
+  target_edit_ =
+      MakeChild(hwnd(), L"EDIT", L"", WS_BORDER | ES_AUTOHSCROLL, kStreamTargetEdit, font);
   stream_state_ = MakeChild(hwnd(), L"STATIC", L"", SS_LEFTNOWORDWRAP, kStreamStateLine, font);
   for (HWND box : {on_top_box_, stream_box_}) SetWindowSubclass(box, &NoFocusClick, 0, 0);
 
@@ -270,8 +270,7 @@ void LivePanel::ApplyOnTop() {
 void LivePanel::SavePlace() {
   if (hwnd() == nullptr || IsIconic(hwnd())) return;
   const ScreenRect place = WindowRect();
-  const std::array<std::int32_t, 4> values = {place.left, place.top, place.Width(),
-                                              place.Height()};
+  const std::array<std::int32_t, 4> values = {place.left, place.top, place.Width(), place.Height()};
   try {
     for (std::size_t k = 0; k < values.size(); ++k) {
       settings_.WriteInteger(kSettingsKey, kLivePanelPlaceValueNames[k], values[k]);
@@ -312,8 +311,8 @@ void LivePanel::UpdateFrame() {
   frame.has_sample = frame.count > 0;
   if (frame.has_sample) frame.last = store.slots[frame.count - 1];
   for (Channel c : kAllChannels) {
-    frame.beyond[c] = frame.has_sample &&
-                      BeyondLimit(c, ChannelValue(frame.last, c), frame.inputs.limits);
+    frame.beyond[c] =
+        frame.has_sample && BeyondLimit(c, ChannelValue(frame.last, c), frame.inputs.limits);
   }
   const bool recording = sources_.flags->recording_active;
   const DWORD now = GetTickCount();

@@ -184,7 +184,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   void RestoreSettingsIntoControls();  // OnCreated
   void SaveSettingsFromControls();     // OnClosing
   void ReportError(const std::string& message);
-  void StartLive();  // OnCreated: the stream as the settings keep it, the panel closed
+  void StartLive();            // OnCreated: the stream as the settings keep it, the panel closed
   void StartKeepingRides();    // OnCreated
   void KeepUnsavedRide();      // before the store's ride is replaced or the window closes
   void ReportKeptRideFault();  // one message when a ride was not kept

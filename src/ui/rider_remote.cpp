@@ -43,8 +43,9 @@ void RiderRemote::ToggleLivePanel() {
   constexpr std::uint64_t kNewPressAfterMs = 500;
   constexpr std::uint64_t kTogglesApartMs = 400;
   const std::uint64_t now = GetTickCount64();
-  const bool new_press = (!live_panel_key_held_ || now - last_live_panel_poll_ > kNewPressAfterMs) &&
-                         now - last_live_panel_toggle_ >= kTogglesApartMs;
+  const bool new_press =
+      (!live_panel_key_held_ || now - last_live_panel_poll_ > kNewPressAfterMs) &&
+      now - last_live_panel_toggle_ >= kTogglesApartMs;
   live_panel_key_held_ = true;
   last_live_panel_poll_ = now;
   if (!new_press || !window_.toggle_live_panel) return;

@@ -65,7 +65,7 @@ class RiderRemote final : public RiderControls {
   bool reporting_ = false;
   std::uint64_t last_live_panel_poll_ = 0;  // GetTickCount64 of the last poll that saw the key
   std::uint64_t last_live_panel_toggle_ = 0;
-  bool live_panel_key_held_ = false;          // since it acted, no poll has seen it up
+  bool live_panel_key_held_ = false;  // since it acted, no poll has seen it up
 };
 
 }  // namespace kestrova::ui

@@ -70,7 +70,10 @@ TEST(LivePanelView, OpensClearOfTheStripAndTheButtons) {
     ScreenRect place;
   };
   const Case cases[] = {
-      {"a second screen of its own", {screen, {1280, 0, 2560, 1024}}, 480, 400,
+      {"a second screen of its own",
+       {screen, {1280, 0, 2560, 1024}},
+       480,
+       400,
        {1288, 8, 1768, 408}},
       {"beside the window", {screen}, 290, 300, {983, 33, 1273, 333}},
       {"below it", {screen}, 400, 300, {119, 721, 519, 1021}},

@@ -1,3 +1,5 @@
+#include "live/live_stream.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <string>
 
 #include "live/live_datagram.h"
-#include "live/live_stream.h"
 #include "live/stream_target.h"
 #include "support/recorded_datagrams.h"
 
@@ -14,7 +15,10 @@ namespace {
 
 Sample MakeSample(std::int32_t time, float speed, float vertical, float lateral,
                   float acceleration) {
-  return {.time = time, .vertical = vertical, .lateral = lateral, .acceleration = acceleration,
+  return {.time = time,
+          .vertical = vertical,
+          .lateral = lateral,
+          .acceleration = acceleration,
           .speed = speed};
 }
 
@@ -35,7 +39,8 @@ TEST(LiveStreamDatagram, GoldenBytes) {
        R"({"timestamp":123.456,"speed":1,"vertical_g":2,"lateral_g":3,"acceleration_g":4})"},
       {"whole seconds keep their decimals", MakeSample(2000, 1, 2, 3, 4),
        R"({"timestamp":2.000,"speed":1,"vertical_g":2,"lateral_g":3,"acceleration_g":4})"},
-      {"the shortest text of a float that is no tenth", MakeSample(1, 0.1234567f, 1e-7f, 3e30f, -0.0f),
+      {"the shortest text of a float that is no tenth",
+       MakeSample(1, 0.1234567f, 1e-7f, 3e30f, -0.0f),
        R"({"timestamp":0.001,"speed":0.1234567,"vertical_g":1e-07,"lateral_g":3e+30,"acceleration_g":-0})"},
       {"values JSON cannot hold", MakeSample(64, kNan, -kNan, kInf, -kInf),
        R"({"timestamp":0.064,"speed":null,"vertical_g":null,"lateral_g":null,"acceleration_g":null})"},
@@ -78,14 +83,18 @@ TEST(LiveStreamTarget, TakesNumericAddressesAndLocalhost) {
       {"LocalHost:9870", Family::kIPv4, {127, 0, 0, 1}, 9870},
       {"[::1]:9870", Family::kIPv6, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 9870},
       {"[::]:9870", Family::kIPv6, {}, 9870},
-      {"[fe80::1:2]:9000", Family::kIPv6, {0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2},
+      {"[fe80::1:2]:9000",
+       Family::kIPv6,
+       {0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2},
        9000},
       {"[2001:DB8:0:0:1:2:3:4]:5",
        Family::kIPv6,
        {0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4},
        5},
       {"[1::]:7", Family::kIPv6, {0, 1}, 7},
-      {"[::ffff:10.0.0.2]:7", Family::kIPv6, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 10, 0, 0, 2},
+      {"[::ffff:10.0.0.2]:7",
+       Family::kIPv6,
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 10, 0, 0, 2},
        7},
   };
   for (const Case& c : cases) {

@@ -86,8 +86,7 @@ int RunStream(const ParsedArgs& parsed, LoadedRecording& recording) {
     const Sample& sample = store.slots[i];
     if (real_pace) {
       if (i > 0) {
-        const std::int64_t gap =
-            static_cast<std::int64_t>(sample.time) - store.slots[i - 1].time;
+        const std::int64_t gap = static_cast<std::int64_t>(sample.time) - store.slots[i - 1].time;
         if (gap > kLongestGapMs) {
           skipped_ms += gap - kLongestGapMs;
           lines += FormatText("gap of %.3f s before %.3f s shortened to %d s\n",
@@ -107,7 +106,8 @@ int RunStream(const ParsedArgs& parsed, LoadedRecording& recording) {
     }
   }
   lines += FormatText("sent %d datagrams to %s", {static_cast<long long>(sent), target_text});
-  if (failed > 0) lines += FormatText(", %d refused by the system", {static_cast<long long>(failed)});
+  if (failed > 0)
+    lines += FormatText(", %d refused by the system", {static_cast<long long>(failed)});
   lines += "\n";
   const int printed = PrintToStdout(lines);
   if (printed != kExitOk) return printed;
