@@ -108,18 +108,6 @@ class Live(unittest.TestCase):
             subprocess.run(["xdotool", *[a for k in reversed(keys) for a in ("keyup", k)]],
                            env=self.session.env, check=True)
 
-    def hot_key_until(self, condition, what):
-        """Holds Ctrl+Alt+L until `condition` holds: the keys are polled every 10 ms, so a chord
-        let go at once may fall between two polls; held, it acts once."""
-        keys = ("ctrl", "alt", "l")
-        subprocess.run(["xdotool", *[a for k in keys for a in ("keydown", k)]],
-                       env=self.session.env, check=True)
-        try:
-            wait_for(condition, 10, what)
-        finally:
-            subprocess.run(["xdotool", *[a for k in reversed(keys) for a in ("keyup", k)]],
-                           env=self.session.env, check=True)
-
     def panel_open(self):
         """The panel's own show state. (Under Wine on Xvfb without a window manager, the X window
         of a panel that was never activated has been seen to stay mapped after it went.)"""
