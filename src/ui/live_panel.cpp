@@ -170,8 +170,15 @@ bool LivePanel::CreatePanel() {
     kept = false;
   }
   if (!kept) {
-    const std::array<ScreenRect, 2> keep_clear = {
-        StripOf(screens.monitors.empty() ? ScreenRect{} : screens.monitors.front()),
+    // The strip of the game in front, and where a full-screen game's strip lies.
+    ScreenRect game = screens.monitors.empty() ? ScreenRect{} : screens.monitors.front();
+    RECT front{};
+    if (GetForegroundWindow() != nullptr && GetWindowRect(GetForegroundWindow(), &front) &&
+        FromRect(front) != main_window) {
+      game = FromRect(front);
+    }
+    const std::array<ScreenRect, 3> keep_clear = {
+        StripOf(game), StripOf(screens.monitors.empty() ? ScreenRect{} : screens.monitors.front()),
         sources_.buttons()};
     place = FirstPanelPlace(screens.work_areas, main_window, keep_clear, width, height);
   }

@@ -133,17 +133,19 @@ class Live(unittest.TestCase):
         x, y, width, height = self.session.window_rect(LIVE_TITLE)
         ox, oy = self.session.client_origin(MAIN_TITLE)
         bx, by, bw, bh = self.session.control_rect(MAIN_TITLE, harness.Control.START)
-        self.assertFalse(x < 640 and y < 10, "clear of where the simulator's strip lies")
+        sx, sy = self.session.sim_origin()
+        self.assertFalse(x < sx + 640 and x + width > sx and y < sy + 10 and y + height > sy,
+                         "clear of the simulator's strip")
         self.assertTrue(y >= by + bh + 80 or x >= ox + 850 or x + width <= ox,
                         "clear of Kestrova's buttons")
         # The rider's game in front: a click on the panel leaves it there.
-        self.session.click(*harness.SIM_VISIBLE_POINT)
-        wait_for(lambda: self.foreground() == SIM_TITLE, 10, "the simulator in front")
+        harness.bring_simulator_to_front(self.session)
         self.session.click(x + width // 2, y + height // 2)
         self.assertEqual(self.foreground(), SIM_TITLE, "a click on the panel keeps the game in front")
         # Without a window manager the X server gives the keys to the window under the pointer:
         # the pointer goes back to the game, where the rider's keys go.
-        subprocess.run(["xdotool", "mousemove", *map(str, harness.SIM_VISIBLE_POINT)],
+        subprocess.run(["xdotool", "mousemove",
+                        *map(str, self.session.on_sim(*harness.SIM_VISIBLE_POINT))],
                        env=self.session.env, check=True)
 
         self.hot_key_until(lambda: not self.panel_open(),
