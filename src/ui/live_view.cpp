@@ -1,7 +1,7 @@
 #include "ui/live_view.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 #include <vector>
 
 #include "text/format.h"
@@ -36,6 +36,14 @@ bool SameLimits(const PerChannel<ChannelLimits>& a, const PerChannel<ChannelLimi
   return std::equal(a.begin(), a.end(), b.begin(), [](ChannelLimits x, ChannelLimits y) {
     return x.max == y.max && x.min == y.min;
   });
+}
+
+// Bit for bit, so that a NaN shown is no change.
+bool SameSample(const Sample& a, const Sample& b) {
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  return a.time == b.time && bits(a.vertical) == bits(b.vertical) &&
+         bits(a.lateral) == bits(b.lateral) && bits(a.acceleration) == bits(b.acceleration) &&
+         bits(a.speed) == bits(b.speed);
 }
 
 int Scale(float value, float low, float high, int from, int to) {
@@ -105,7 +113,7 @@ void LiveView::Show(const LiveFrame& frame, const SampleStore& store) {
     Fill(whole, GetSysColor(COLOR_BTNFACE));
   }
   const bool new_sample = frame.has_sample != shown_.has_sample || frame.count != shown_.count ||
-                          std::memcmp(&frame.last, &shown_.last, sizeof(Sample)) != 0;
+                          !SameSample(frame.last, shown_.last);
   for (Channel c : kAllChannels) {
     if (all || new_sample || frame.beyond[c] != shown_.beyond[c]) {
       DrawNumber(c, frame);
