@@ -48,7 +48,9 @@ class LivePanel final : public win32::WindowBase {
   };
   static constexpr int kDefaultWidth = 560;  // client area
   static constexpr int kDefaultHeight = 470;
-  static constexpr UINT kFrameMs = 50;  // 20 frames a second
+  // 16 frames a second: four of Windows' 15.6 ms ticks, so that a timer rounded up to them stays
+  // above 15.
+  static constexpr UINT kFrameMs = 62;
   static constexpr UINT_PTR kFrameTimer = 1;
 
   LivePanel(Sources sources, SettingsStore& settings, LiveStream& stream);

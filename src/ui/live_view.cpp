@@ -115,7 +115,11 @@ void LiveView::Show(const LiveFrame& frame, const SampleStore& store) {
   const bool new_sample = frame.has_sample != shown_.has_sample || frame.count != shown_.count ||
                           !SameSample(frame.last, shown_.last);
   for (Channel c : kAllChannels) {
-    if (all || new_sample || frame.beyond[c] != shown_.beyond[c]) {
+    // A number is drawn again only when its text changes: most samples repeat the tenths shown.
+    const bool text_changed = frame.has_sample != shown_.has_sample ||
+                              (frame.has_sample && ValueText(ChannelValue(frame.last, c)) !=
+                                                       ValueText(ChannelValue(shown_.last, c)));
+    if (all || text_changed || frame.beyond[c] != shown_.beyond[c]) {
       DrawNumber(c, frame);
       InvalidateRect(hwnd(), &areas_.numbers[c], FALSE);
     }
