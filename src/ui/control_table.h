@@ -99,6 +99,7 @@ enum ControlId : int {
   kUserEmailEdit = 177,
   kReportButton = 178,
   kLiveButton = 179,
+  kCompareButton = 180,
 };
 
 enum class ControlKind {
