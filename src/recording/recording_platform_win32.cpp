@@ -2,6 +2,8 @@
 
 #include <timeapi.h>
 
+#include <cstring>
+
 #include "win32/dialog_keys.h"
 
 namespace kestrova {
@@ -25,6 +27,24 @@ RECT BoundsOf(HWND window) {
   RECT bounds{};
   if (!GetWindowRect(window, &bounds)) return RECT{};
   return bounds;
+}
+
+// A 64-bit digest of a picture's rows, eight bytes at a time: any pixel that changes changes it
+// (but for a collision of 1 in 2^64).
+std::uint64_t DigestRows(const PixelRows& rows, int row_bytes, int height) {
+  constexpr std::uint64_t kPrime = 0x100000001B3ull;
+  std::uint64_t digest = 0xCBF29CE484222325ull;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = rows.top_row + static_cast<std::ptrdiff_t>(y) * rows.stride;
+    int x = 0;
+    for (; x + 8 <= row_bytes; x += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, row + x, sizeof word);
+      digest = (digest ^ word) * kPrime;
+    }
+    for (; x < row_bytes; ++x) digest = (digest ^ row[x]) * kPrime;
+  }
+  return digest;
 }
 
 bool operator==(const RECT& a, const RECT& b) {
@@ -111,6 +131,25 @@ void RecordingPlatformWin32::CopyStrip() {
 CaptureStrip RecordingPlatformWin32::Strip() {
   // Without a fresh copy the strip reads as outside everywhere, so nothing stale is decoded.
   return strip_valid_ ? surfaces_.strip : CaptureStrip{};
+}
+
+PictureLook RecordingPlatformWin32::LookAtPicture() {
+  if (!target_) return std::nullopt;
+  const int width = target_bounds_.right - target_bounds_.left;
+  const int height = target_bounds_.bottom - target_bounds_.top - kPaintedRows;
+  if (width <= 0 || height <= 0) return std::nullopt;
+  if (!look_ || look_->width() != width || look_->height() != height) {
+    look_ = std::make_unique<win32::OffscreenBitmap>(width, height);
+    if (!look_->ok()) {
+      look_.reset();
+      return std::nullopt;
+    }
+  }
+  if (!BitBlt(look_->dc(), 0, 0, width, height, target_.get(), 0, kPaintedRows, SRCCOPY)) {
+    return std::nullopt;
+  }
+  GdiFlush();
+  return DigestRows(look_->TopDownView(), width * 3, height);
 }
 
 void RecordingPlatformWin32::PaintIndicator(Indicator which, int x, int y, int w, int h) {

@@ -3,9 +3,11 @@
 // indicator pictures, WM_CHAR to the simulator, the tick count, the message pump and the waits.
 
 #include <array>
+#include <memory>
 
 #include "recording/recording_ports.h"
 #include "recording/tick_clock_win32.h"
+#include "win32/offscreen_bitmap.h"
 #include "win32/win32_handles.h"
 
 namespace kestrova {
@@ -38,6 +40,7 @@ class RecordingPlatformWin32 final : public RecordingPlatform {
   void ReleaseSurface() override;
   void CopyStrip() override;
   CaptureStrip Strip() override;
+  PictureLook LookAtPicture() override;
   void PaintIndicator(Indicator which, int x, int y, int w, int h) override;
   void PaintText(int x, int y, std::string_view text) override;
   void SendChar(WindowHandle window, char code) override;
@@ -54,6 +57,8 @@ class RecordingPlatformWin32 final : public RecordingPlatform {
   RECT target_bounds_{};      // that window's rectangle when its surface was taken
   int passes_on_target_ = 0;  // passes since then
   bool strip_valid_ = false;  // the last CopyStrip copied a window
+  // The copy of the window's picture below the painted rows that the last look took.
+  std::unique_ptr<win32::OffscreenBitmap> look_;
   bool quit_seen_ = false;
   bool resolution_raised_ = false;
   TickClockWin32 clock_;

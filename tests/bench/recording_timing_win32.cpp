@@ -40,10 +40,11 @@ double Milliseconds() {
 // start of the wait after it (a pass that paints text is a calibrating one), and each kind of call.
 class TimedPlatform final : public RecordingPlatform {
  public:
-  enum Call { kPump, kWait, kTake, kCopy, kPaint, kText, kRelease, kTick, kCalls };
+  enum Call { kPump, kWait, kTake, kCopy, kPaint, kText, kRelease, kTick, kLook, kCalls };
   static constexpr const char* kCallNames[kCalls] = {
-      "pump messages",   "wait for messages", "foreground + take surface", "copy strip",
-      "paint indicator", "paint text",        "release surface",           "tick count"};
+      "pump messages",   "wait for messages", "foreground + take surface",
+      "copy strip",      "paint indicator",   "paint text",
+      "release surface", "tick count",        "look at picture"};
 
   explicit TimedPlatform(RecordingPlatform& inner) : inner_(inner) {}
 
@@ -79,6 +80,11 @@ class TimedPlatform final : public RecordingPlatform {
     Timed(kCopy, [&] { inner_.CopyStrip(); });
   }
   CaptureStrip Strip() override { return inner_.Strip(); }
+  PictureLook LookAtPicture() override {
+    PictureLook look;
+    Timed(kLook, [&] { look = inner_.LookAtPicture(); });
+    return look;
+  }
   void PaintIndicator(Indicator which, int x, int y, int w, int h) override {
     Timed(kPaint, [&] { inner_.PaintIndicator(which, x, y, w, h); });
   }

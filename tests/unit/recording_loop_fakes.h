@@ -97,6 +97,13 @@ class FakeRecordingPlatform : public RecordingPlatform {
   // A copy before the pass has asked for the window in front belongs to the pass that is starting.
   int PassOfCopy() const { return asked_in_pass_ ? passes : passes + 1; }
   CaptureStrip Strip() override { return {pixels_.data(), kStripWidth * 3}; }
+  // What each look at the picture sees (`now` is the clock then); nothing by default.
+  std::function<PictureLook(std::uint32_t now)> picture;
+  std::vector<std::uint32_t> look_times;  // the clock at every look
+  PictureLook LookAtPicture() override {
+    look_times.push_back(now);
+    return picture ? picture(now) : std::nullopt;
+  }
   void PaintIndicator(Indicator which, int x, int y, int w, int h) override {
     static constexpr const char* kNames[] = {"REC", "PAUSE", "CARS"};
     Log(std::string(kNames[static_cast<int>(which)]) + " " + std::to_string(x) + "," +
