@@ -17,6 +17,7 @@ std::string RecordingPageHtml(const SampleStore& store, const PerChannel<Channel
                               bool mph, std::string_view file_name) {
   RideReportOptions options;
   options.limits = limits;
+  options.mph = mph;
   RideColumn column{std::string(file_name.empty() ? kUnsavedRecordingName : file_name),
                     ComputeRideReport(store, options), mph};
   column.acceptance = CheckRideAcceptance(store, AcceptanceLimits{});
