@@ -2,7 +2,7 @@
 
 #include <timeapi.h>
 
-#include <cstring>
+#include <algorithm>
 
 #include "win32/dialog_keys.h"
 
@@ -27,24 +27,6 @@ RECT BoundsOf(HWND window) {
   RECT bounds{};
   if (!GetWindowRect(window, &bounds)) return RECT{};
   return bounds;
-}
-
-// A 64-bit digest of a picture's rows, eight bytes at a time: any pixel that changes changes it
-// (but for a collision of 1 in 2^64).
-std::uint64_t DigestRows(const PixelRows& rows, int row_bytes, int height) {
-  constexpr std::uint64_t kPrime = 0x100000001B3ull;
-  std::uint64_t digest = 0xCBF29CE484222325ull;
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = rows.top_row + static_cast<std::ptrdiff_t>(y) * rows.stride;
-    int x = 0;
-    for (; x + 8 <= row_bytes; x += 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, row + x, sizeof word);
-      digest = (digest ^ word) * kPrime;
-    }
-    for (; x < row_bytes; ++x) digest = (digest ^ row[x]) * kPrime;
-  }
-  return digest;
 }
 
 bool operator==(const RECT& a, const RECT& b) {
@@ -133,23 +115,51 @@ CaptureStrip RecordingPlatformWin32::Strip() {
   return strip_valid_ ? surfaces_.strip : CaptureStrip{};
 }
 
-PictureLook RecordingPlatformWin32::LookAtPicture() {
-  if (!target_) return std::nullopt;
-  const int width = target_bounds_.right - target_bounds_.left;
-  const int height = target_bounds_.bottom - target_bounds_.top - kPaintedRows;
-  if (width <= 0 || height <= 0) return std::nullopt;
-  if (!look_ || look_->width() != width || look_->height() != height) {
-    look_ = std::make_unique<win32::OffscreenBitmap>(width, height);
-    if (!look_->ok()) {
-      look_.reset();
-      return std::nullopt;
+namespace {
+
+// The largest part of `area` that `cover` leaves free: whole `area` when they do not meet.
+RECT LargestUncovered(const RECT& area, const RECT& cover) {
+  RECT overlap{};
+  if (!IntersectRect(&overlap, &area, &cover)) return area;
+  const RECT parts[] = {
+      {area.left, area.top, overlap.left, area.bottom},
+      {overlap.right, area.top, area.right, area.bottom},
+      {area.left, area.top, area.right, overlap.top},
+      {area.left, overlap.bottom, area.right, area.bottom},
+  };
+  RECT largest{};
+  long largest_area = 0;
+  for (const RECT& part : parts) {
+    const long part_area =
+        std::max(0L, part.right - part.left) * std::max(0L, part.bottom - part.top);
+    if (part_area > largest_area) {
+      largest = part;
+      largest_area = part_area;
     }
   }
-  if (!BitBlt(look_->dc(), 0, 0, width, height, target_.get(), 0, kPaintedRows, SRCCOPY)) {
-    return std::nullopt;
+  return largest;
+}
+
+}  // namespace
+
+// The part of the window in front that a look copies, in screen coordinates: below the painted
+// rows, and beside Kestrova's own window where that lies over it (what shows there is Kestrova's,
+// not the game's).
+RECT RecordingPlatformWin32::LookedAtArea() const {
+  RECT area = target_bounds_;
+  area.top += kPaintedRows;
+  if (surfaces_.own_window != nullptr && IsWindowVisible(surfaces_.own_window) &&
+      !IsIconic(surfaces_.own_window)) {
+    area = LargestUncovered(area, BoundsOf(surfaces_.own_window));
   }
-  GdiFlush();
-  return DigestRows(look_->TopDownView(), width * 3, height);
+  return area;
+}
+
+PictureLook RecordingPlatformWin32::LookAtPicture() {
+  if (!target_) return std::nullopt;
+  RECT area = LookedAtArea();
+  OffsetRect(&area, -target_bounds_.left, -target_bounds_.top);
+  return look_.Look(target_.get(), area);
 }
 
 void RecordingPlatformWin32::PaintIndicator(Indicator which, int x, int y, int w, int h) {

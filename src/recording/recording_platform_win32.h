@@ -3,11 +3,10 @@
 // indicator pictures, WM_CHAR to the simulator, the tick count, the message pump and the waits.
 
 #include <array>
-#include <memory>
 
+#include "recording/picture_look_win32.h"
 #include "recording/recording_ports.h"
 #include "recording/tick_clock_win32.h"
-#include "win32/offscreen_bitmap.h"
 #include "win32/win32_handles.h"
 
 namespace kestrova {
@@ -51,14 +50,15 @@ class RecordingPlatformWin32 final : public RecordingPlatform {
   bool quit_seen() const { return quit_seen_; }
 
  private:
+  RECT LookedAtArea() const;
+
   Surfaces surfaces_;
   RunFlags& flags_;
   win32::WindowDc target_;    // the surface of the window read last, kept while it stays in front
   RECT target_bounds_{};      // that window's rectangle when its surface was taken
   int passes_on_target_ = 0;  // passes since then
   bool strip_valid_ = false;  // the last CopyStrip copied a window
-  // The copy of the window's picture below the painted rows that the last look took.
-  std::unique_ptr<win32::OffscreenBitmap> look_;
+  PictureLookWin32 look_;     // the looks at the picture of the window in front
   bool quit_seen_ = false;
   bool resolution_raised_ = false;
   TickClockWin32 clock_;

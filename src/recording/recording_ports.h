@@ -57,9 +57,9 @@ class RecordingPlatform {
   // The strip's pixels as the decoder reads them; valid until the next CopyStrip.
   virtual CaptureStrip Strip() = 0;
   // Looks at the picture of the surface CopyStrip read last, below its top kPaintedRows rows (the
-  // strip, and where the loop paints its indicators and the field search's texts), and sums its
-  // pixels up in a digest; nothing without a surface or below those rows. Costs a copy of that
-  // part of the window, so the loop looks only a few times a second, between passes.
+  // strip, and where the loop paints its indicators and the field search's texts), and sums what
+  // it saw up in a digest; nothing without a surface or below those rows. Costs a copy of part of
+  // the window, so the loop looks only a few times a second, between passes.
   virtual PictureLook LookAtPicture() = 0;
   // Copies the indicator picture's top-left block of w x h to (x, y) of the surface.
   virtual void PaintIndicator(Indicator which, int x, int y, int w, int h) = 0;
