@@ -86,7 +86,8 @@ struct RideReport {
 };
 
 // A hold or a gap: two consecutive samples more than kHoldGapMs apart that compaction cannot have
-// left. Nothing was recorded then: an automatic pause held the recording until it went on, or no
+// left. Nothing was recorded then: an automatic pause held the recording until it went on, the
+// game was paused (the recording stores nothing while its picture stands still), or no
 // reading could be read. "Optimize Data" drops only samples whose G readings equal both
 // neighbours' (SameG), so it never leaves three samples in a row with the same G readings: a
 // recording that holds such three was not compacted, and each long interval in it is a hold or a
