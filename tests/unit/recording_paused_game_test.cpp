@@ -256,5 +256,32 @@ TEST(PausedGame, KestrovasOwnHoldIsNoPauseOfTheRiders) {
   EXPECT_GT(rig.store->slots[rig.store->count - 1].time, 5900);
 }
 
+TEST(RecordingStatusOfTheLoop, SaysWhatTheLoopIsDoing) {
+  LoopRig rig;
+  rig.window.auto_brakes = true;
+  // Passes 1-3 read Kestrova's own window (nothing to read), 4 searches the fields and reads,
+  // 5-6 record, 7 breaks the vertical limit and holds the simulator until pass 7's tenth pump.
+  rig.platform.readable = [&] { return rig.platform.passes > 3; };
+  rig.reader.script = [](int pass) { return Valid(pass == 7 ? 6.0f : 1.0f, 0, 0, 40); };
+  std::vector<std::pair<int, RecordingStatus>> seen;
+  int hold_pumps = 0;
+  rig.on_pump = [&](LoopRig& r) {
+    const RecordingStatus now = r.loop.Status();
+    if (seen.empty() || seen.back().second != now) seen.emplace_back(r.platform.passes, now);
+    if (r.flags.pause_hold && ++hold_pumps == 10) r.flags.pause_hold = false;
+    if (r.platform.passes == 8) r.loop.RequestStop();
+  };
+  rig.loop.Record();
+  const RecordingStatus after_stop = rig.loop.Status();
+  const std::vector<std::pair<int, RecordingStatus>> expected = {
+      {0, RecordingStatus::kFieldSearch},  // before the first pass
+      {1, RecordingStatus::kSimulatorNotInFront}, {4, RecordingStatus::kFieldSearch},
+      {5, RecordingStatus::kRecording},           {7, RecordingStatus::kHoldingAfterLimit},
+      {7, RecordingStatus::kRecording},
+  };
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(after_stop, RecordingStatus::kStopped);
+}
+
 }  // namespace
 }  // namespace kestrova
