@@ -280,9 +280,20 @@ def start_recording(session):
     # The first passes calibrate on Kestrova's own window and list their failed search.
     wait_for(lambda: (lambda r: r[0] == 0 and int(r[1] or 0) > 0)(session.probe("list-count", MAIN_TITLE)),
              20, "the recording to start")
+    bring_simulator_to_front(session)
+
+
+def bring_simulator_to_front(session, timeout=20):
+    """Clicks the simulator until it is the foreground window. A program that is still starting
+    (Kestrova showing its window) can take the foreground back after the first click, so the
+    click is repeated while the simulator is not in front."""
+    def in_front():
+        if session.probe("foreground")[1].strip() == SIM_TITLE:
+            return True
+        session.click(*SIM_VISIBLE_POINT)
+        return False
     session.click(*SIM_VISIBLE_POINT)
-    wait_for(lambda: session.probe("foreground")[1].strip() == SIM_TITLE, 10,
-             "the simulator in the foreground")
+    wait_for(in_front, timeout, "the simulator in the foreground", interval=1.0)
 
 
 def stop_recording(session):

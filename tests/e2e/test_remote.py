@@ -49,9 +49,7 @@ class RemoteControls(unittest.TestCase):
         self.session.wait_window(SIM_TITLE)
         self.main = self.session.start_window_program(harness.KESTROVA_EXE, title=MAIN_TITLE,
                                                       name="kestrova")
-        self.session.click(*SIM_VISIBLE_POINT)
-        wait_for(lambda: self.session.probe("foreground")[1].strip() == SIM_TITLE, 10,
-                 "the simulator in the foreground")
+        harness.bring_simulator_to_front(self.session)
 
     def hot_key(self, *keys, seconds=0.2):
         """Holds Ctrl+Alt and the keys for a while: the keys are polled every 10 ms, so a chord
