@@ -1,5 +1,7 @@
 #include "recording/paused_game.h"
 
+#include <algorithm>
+
 namespace kestrova {
 namespace {
 
@@ -13,6 +15,23 @@ std::uint32_t Later(std::uint32_t a, std::uint32_t b) {
 bool SameReading(const Sample& a, const Sample& b) {
   return a.vertical == b.vertical && a.lateral == b.lateral && a.acceleration == b.acceleration &&
          a.speed == b.speed;
+}
+
+ScreenArea LargestUncovered(const ScreenArea& area, const ScreenArea& cover) {
+  const ScreenArea overlap{std::max(area.left, cover.left), std::max(area.top, cover.top),
+                           std::min(area.right, cover.right), std::min(area.bottom, cover.bottom)};
+  if (overlap.Area() == 0) return area;
+  const ScreenArea parts[] = {
+      {area.left, area.top, overlap.left, area.bottom},
+      {overlap.right, area.top, area.right, area.bottom},
+      {area.left, area.top, area.right, overlap.top},
+      {area.left, overlap.bottom, area.right, area.bottom},
+  };
+  ScreenArea largest{};
+  for (const ScreenArea& part : parts) {
+    if (part.Area() > largest.Area()) largest = part;
+  }
+  return largest;
 }
 
 void PausedGameWatch::Reset() {

@@ -58,6 +58,20 @@ class PausedGameWatch {
   std::uint32_t keep_up_to_ = 0;
 };
 
+// A rectangle of the screen, right and bottom outside it, as Windows gives window rectangles.
+struct ScreenArea {
+  long left = 0;
+  long top = 0;
+  long right = 0;
+  long bottom = 0;
+  long Area() const { return right > left && bottom > top ? (right - left) * (bottom - top) : 0; }
+};
+
+// The largest rectangle of `area` that `cover` leaves free (the one beside it, above or below it
+// that holds the most pixels): `area` itself when they do not meet, empty when it is covered.
+// A look leaves out what Kestrova's own window shows over the game's.
+ScreenArea LargestUncovered(const ScreenArea& area, const ScreenArea& cover);
+
 // Whether two readings show the same values on every channel.
 bool SameReading(const Sample& a, const Sample& b);
 

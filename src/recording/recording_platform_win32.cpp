@@ -2,8 +2,6 @@
 
 #include <timeapi.h>
 
-#include <algorithm>
-
 #include "win32/dialog_keys.h"
 
 namespace kestrova {
@@ -115,33 +113,6 @@ CaptureStrip RecordingPlatformWin32::Strip() {
   return strip_valid_ ? surfaces_.strip : CaptureStrip{};
 }
 
-namespace {
-
-// The largest part of `area` that `cover` leaves free: whole `area` when they do not meet.
-RECT LargestUncovered(const RECT& area, const RECT& cover) {
-  RECT overlap{};
-  if (!IntersectRect(&overlap, &area, &cover)) return area;
-  const RECT parts[] = {
-      {area.left, area.top, overlap.left, area.bottom},
-      {overlap.right, area.top, area.right, area.bottom},
-      {area.left, area.top, area.right, overlap.top},
-      {area.left, overlap.bottom, area.right, area.bottom},
-  };
-  RECT largest{};
-  long largest_area = 0;
-  for (const RECT& part : parts) {
-    const long part_area =
-        std::max(0L, part.right - part.left) * std::max(0L, part.bottom - part.top);
-    if (part_area > largest_area) {
-      largest = part;
-      largest_area = part_area;
-    }
-  }
-  return largest;
-}
-
-}  // namespace
-
 // The part of the window in front that a look copies, in screen coordinates: below the painted
 // rows, and beside Kestrova's own window where that lies over it (what shows there is Kestrova's,
 // not the game's).
@@ -150,7 +121,10 @@ RECT RecordingPlatformWin32::LookedAtArea() const {
   area.top += kPaintedRows;
   if (surfaces_.own_window != nullptr && IsWindowVisible(surfaces_.own_window) &&
       !IsIconic(surfaces_.own_window)) {
-    area = LargestUncovered(area, BoundsOf(surfaces_.own_window));
+    const RECT own = BoundsOf(surfaces_.own_window);
+    const ScreenArea free = LargestUncovered({area.left, area.top, area.right, area.bottom},
+                                             {own.left, own.top, own.right, own.bottom});
+    area = RECT{free.left, free.top, free.right, free.bottom};
   }
   return area;
 }

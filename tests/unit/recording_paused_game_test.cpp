@@ -283,5 +283,30 @@ TEST(RecordingStatusOfTheLoop, SaysWhatTheLoopIsDoing) {
   EXPECT_EQ(after_stop, RecordingStatus::kStopped);
 }
 
+TEST(PausedGame, ALookLeavesOutWhatKestrovasWindowCovers) {
+  // The simulator's part below the painted rows, and Kestrova's window at 119, 33 over it.
+  const ScreenArea view{0, 100, 640, 480};
+  const struct {
+    const char* what;
+    ScreenArea cover;
+    ScreenArea free;
+  } cases[] = {
+      {"beside it", {640, 0, 1500, 700}, view},
+      {"over its right side and below", {119, 33, 979, 713}, {0, 100, 119, 480}},
+      {"over its top", {0, 0, 640, 300}, {0, 300, 640, 480}},
+      {"in its middle, the wider side left", {400, 200, 500, 300}, {0, 100, 400, 480}},
+      {"over all of it", {0, 0, 800, 600}, {}},
+  };
+  for (const auto& c : cases) {
+    const ScreenArea free = LargestUncovered(view, c.cover);
+    EXPECT_EQ(free.Area(), c.free.Area()) << c.what;
+    if (c.free.Area() == 0) continue;
+    EXPECT_EQ(free.left, c.free.left) << c.what;
+    EXPECT_EQ(free.top, c.free.top) << c.what;
+    EXPECT_EQ(free.right, c.free.right) << c.what;
+    EXPECT_EQ(free.bottom, c.free.bottom) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace kestrova
