@@ -10,7 +10,7 @@ import time
 import unittest
 
 import harness
-from harness import MAIN_TITLE, SIM_TITLE, SIM_VISIBLE_POINT, decode_strip, read_log, wait_for
+from harness import MAIN_TITLE, SIM_TITLE, decode_strip, read_log, wait_for
 from harness import write_profile
 from serial_line import SerialLine, stop_programs_and_line, unmap_com
 
@@ -73,7 +73,7 @@ class RemoteControls(unittest.TestCase):
                 with open(self.session.dir / "hot_key_retries.txt", "a") as note:
                     note.write(f"{self.name}: {what}, attempt {attempt + 1}: X focus "
                                f"{focus.stdout.strip() or focus.stderr.strip()}\n")
-                self.session.click(*SIM_VISIBLE_POINT)
+                self.session.click_sim()
                 time.sleep(0.5)
         self.wait_recording(what)
 
@@ -102,7 +102,7 @@ class RemoteControls(unittest.TestCase):
         return [c for _, c in read_log(self.log)]
 
     def red(self, rect, name="shot.png"):
-        return self.session.pixels(self.session.screenshot(name, "640x480+0+0"), *rect).count(
+        return self.session.pixels(self.session.sim_shot(name), *rect).count(
             INDICATOR_RED)
 
     def wait_recording(self, what):

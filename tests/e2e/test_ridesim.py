@@ -44,7 +44,8 @@ class RideSimulator(unittest.TestCase):
         self.start_sim("--profile", profile)
         status, rect = self.session.probe("rect", SIM_TITLE)
         self.assertEqual(status, 0)
-        self.assertEqual(rect.split(), ["0", "0", "640", "480", "640", "480"])
+        # On the run's 1920-wide screen: just right of where Kestrova's window opens (x 119 to 975).
+        self.assertEqual(rect.split(), ["976", "0", "640", "480", "640", "480"])
         bmp, readouts = wait_strip_read(self.session, "steady_strip", SHUNTS)
         self.assertEqual(readouts,
                          {"vertical": 1.5, "lateral": -0.3, "acceleration": 2.8, "speed": 42})
@@ -76,7 +77,7 @@ class RideSimulator(unittest.TestCase):
         self.assertEqual(self.session.probe("send-char", SIM_TITLE, "P")[0], 0)
         wait_for(lambda: [c for _, c in read_log(log)] == ["P"], 10, 'the logged "P"')
         def paused_shown():
-            shot = self.session.screenshot("paused_view.png", "640x480+0+0")
+            shot = self.session.sim_shot("paused_view.png")
             amber = [p for p in self.session.pixels(shot, 270, 105, 120, 30) if p == (255, 200, 0)]
             return shot if len(amber) > 20 else None
         shot = wait_for(paused_shown, 10, "PAUSED shown")
@@ -84,7 +85,7 @@ class RideSimulator(unittest.TestCase):
         time.sleep(1.5)
         self.assertEqual(decode_strip(self.session.strip_bmp("paused_b"), SHUNTS)["speed"], paused,
                          "a paused ride stands still")
-        later = self.session.screenshot("paused_later.png", "640x480+0+0")
+        later = self.session.sim_shot("paused_later.png")
         self.assertEqual(self.session.pixels(later, *WHOLE_WINDOW),
                          self.session.pixels(shot, *WHOLE_WINDOW),
                          "the whole picture stands still, as a paused game's")
@@ -94,9 +95,9 @@ class RideSimulator(unittest.TestCase):
                                  "the resumed ride to climb")
         # Riding, the scenery passes the car all over the view, its left edge too.
         edge = (0, 100, 118, 380)
-        before = self.session.pixels(self.session.screenshot("riding.png", "640x480+0+0"), *edge)
+        before = self.session.pixels(self.session.sim_shot("riding.png"), *edge)
         wait_for(lambda: self.session.pixels(
-            self.session.screenshot("riding_later.png", "640x480+0+0"), *edge) != before, 10,
+            self.session.sim_shot("riding_later.png"), *edge) != before, 10,
             "the view's left edge to move")
         self.session.probe("send-char", SIM_TITLE, "C")
         wait_for(lambda: len(read_log(log)) == 3, 10, 'the logged "C"')
