@@ -17,26 +17,29 @@ from harness import MAIN_TITLE, SIM_TITLE, read_log, wait_for, write_profile
 
 OPTIMIZE_DATA = 118  # the "Optimize Data" box's control id
 PAUSE_MS = 20_000
-# The ride, in ride milliseconds: off at once, airtime from 2 to 3.5 s, beyond the lateral limit
-# (1.9 G) from 4 to 8 s, back in the station at 11.5 s, where it ends standing (the last point).
-# Departure and arrival change the G readings, so that "Optimize Data" keeps both.
-# Beyond the limit the acceleration swings by a tenth about every frame, as a game's readings
-# jitter: the strip changes with every frame, so that the frame the game froze on and the first
-# one after the pause show on the strip.
+# The ride, in ride milliseconds: off at once, airtime from about 1.9 to 6.1 s, beyond the
+# lateral limit (1.9 G) from about 6.4 to 12.5 s, back in the station at 16 s, where it ends
+# standing (the last point). Departure and arrival change the G readings, so that "Optimize Data"
+# keeps both. Beyond the limit the acceleration swings by a tenth about every frame, as a game's
+# readings jitter: the strip changes with every frame, so that the frame the game froze on and the
+# first one after the pause show on the strip. The stretches are seconds long: each of their ends
+# may fall a frame earlier or later from one recording to the next, which must stay within 1 %.
 SWING_MS = 160
+BEYOND_FROM, BEYOND_UNTIL = 6500, 12500
 RIDE = [
     (0, 1.0, 0.0, 0.4, 5),
     (1500, 1.2, 0.0, 0.4, 40),
     (2000, -0.3, 0.0, 0.0, 45),
-    (3500, -0.3, 0.3, 0.0, 45),
-    *[(t, 1.5, 2.2, 0.4 if (t - 4000) // SWING_MS % 2 else -0.4, 50 - (t - 4000) / 400)
-      for t in range(4000, 8000 + 1, SWING_MS)],
-    (8500, 1.0, 0.5, -0.4, 30),
-    (11000, 1.0, 0.0, -0.4, 5),
-    (11499, 1.0, 0.0, -0.4, 0),
-    (11500, 1.0, 0.0, 0.0, 0),
+    (6000, -0.3, 0.3, 0.0, 45),
+    *[(t, 1.5, 2.2, 0.4 if (t - BEYOND_FROM) // SWING_MS % 2 else -0.4,
+       50 - (t - BEYOND_FROM) / 600)
+      for t in range(BEYOND_FROM, BEYOND_UNTIL + 1, SWING_MS)],
+    (13000, 1.0, 0.5, -0.4, 30),
+    (15500, 1.0, 0.0, -0.4, 5),
+    (15999, 1.0, 0.0, -0.4, 0),
+    (16000, 1.0, 0.0, 0.0, 0),
 ]
-PAUSE_AT_RIDE_MS = 6000
+PAUSE_AT_RIDE_MS = 9500
 STANDING_AFTER_MS = 2500  # how long the train is recorded standing in the station
 RECORD = struct.Struct("<iffff")
 FULL_FILE_BYTES = 20_000_024
