@@ -40,6 +40,7 @@ class RideKeeper;
 namespace kestrova::ui {
 
 class RiderRemote;
+struct WrittenPage;
 
 // The recording's module-level state, allocated once at start-up.
 struct RecorderState {
@@ -69,6 +70,8 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // Opens a written ride page; false when no program took it. ShellExecuteW's "open" unless
   // replaced (tests note the page instead).
   using PageOpener = std::function<bool(const std::wstring& page)>;
+  // The recordings Compare takes, whole paths; none when the user cancelled.
+  using RidesChooser = std::function<std::vector<std::wstring>()>;
 
   MainWindow();
   ~MainWindow() override;
@@ -103,6 +106,10 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // Report: writes the ride page of the store's ride with the window's limits and unit and opens
   // it in the default browser (main_window_report.cpp).
   void OpenRidePage();
+  // Compare: asks for recordings (several allowed) and writes, into the folder of pages of
+  // Kestrova's own, the page of the store's ride (if any) and those, lined up as
+  // `kestrova-cli report` lines them up, and opens it as Report does (main_window_report.cpp).
+  void CompareRides();
   void ShowHelp();
   void HideHelp();
   template <int page>
@@ -144,6 +151,8 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // The whole path of the ride page Report wrote last; empty before the first.
   const std::wstring& LastRidePage() const { return last_page_; }
   void SetPageOpener(PageOpener opener) { open_page_ = std::move(opener); }
+  // What Compare asks for its recordings instead of the Load dialog (tests); none: the dialog.
+  void SetRidesChooser(RidesChooser chooser) { choose_rides_ = std::move(chooser); }
   // The folder of pages of Kestrova's own; empty (the default) for the one in the user's local
   // application data.
   void SetOwnPageFolder(std::wstring folder) { own_page_folder_ = std::move(folder); }
@@ -182,6 +191,9 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   bool AskUser(const std::string& question);
   // A notice in a box with `icon` (MB_ICONERROR, ...), or to the error reporter in UTF-8.
   void ShowNotice(const std::wstring& text, UINT icon);
+  // Remembers a page written by Report or Compare and opens it in the browser; a message says
+  // where it is when no program opened it, and why when it was not written.
+  void OpenWrittenPage(const WrittenPage& page);
   void OnDropFiles(HDROP drop);
   // Runs the handler of the control's row: the control's event, raised by the user or by the
   // program where Windows reports none.
@@ -203,6 +215,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   std::wstring last_page_;
   std::wstring own_page_folder_;
   PageOpener open_page_;
+  RidesChooser choose_rides_;
   ErrorReporter report_error_;
   UserQuestion ask_user_;
   std::unique_ptr<RecorderState> state_;

@@ -68,9 +68,13 @@ void MainWindow::StartRecording() {
   ride_file_.clear();  // the ride recorded comes from no file
   // While it records, the window takes no file (the shell shows that) and writes no page.
   DragAcceptFiles(hwnd(), FALSE);
-  EnableWindow(Control(kReportButton), FALSE);
+  for (const ControlId page_button : {kReportButton, kCompareButton}) {
+    EnableWindow(Control(page_button), FALSE);
+  }
   loop_->Record();
-  EnableWindow(Control(kReportButton), TRUE);
+  for (const ControlId page_button : {kReportButton, kCompareButton}) {
+    EnableWindow(Control(page_button), TRUE);
+  }
   DragAcceptFiles(hwnd(), TRUE);
   loop_running_ = false;
   ReportKeptRideFault();

@@ -1,8 +1,12 @@
-// The main window's Report: the ride page of the ride in the store, written where the ride's file
-// is (or in Kestrova's own folder) and opened in the default browser.
+// The main window's Report and Compare: the ride page of the ride in the store, written where the
+// ride's file is (or in Kestrova's own folder), and the page of rides compared, in Kestrova's own
+// folder; each opened in the default browser.
+#include <memory>
+
 #include "recording/store_ops.h"
 #include "report/recording_page.h"
 #include "ui/main_window.h"
+#include "ui/recording_file_dialogs.h"
 #include "ui/ride_page_file.h"
 #include "win32/system_reason.h"
 #include "win32/wide_paths.h"
@@ -26,8 +30,50 @@ void MainWindow::OpenRidePage() {
   ComputeDistance(store, mph);  // in the unit chosen now, as Stop and Load compute it
   const std::string html =
       RecordingPageHtml(store, limits, mph, win32::Utf8FromWide(win32::FileNameOf(ride_file_)));
-  const WrittenPage page = WriteRidePageFile(
-      html, ride_file_, win32::WideFromUtf8(kUnsavedRecordingName), own_page_folder_);
+  OpenWrittenPage(WriteRidePageFile(html, ride_file_, win32::WideFromUtf8(kUnsavedRecordingName),
+                                    own_page_folder_));
+}
+
+void MainWindow::CompareRides() {
+  // Disabled while a recording runs, as Report is.
+  if (loop_running_) return;
+  const std::vector<std::wstring> files =
+      choose_rides_ ? choose_rides_() : AskForRecordingsToCompare(hwnd());
+  if (files.empty()) return;
+  PerChannel<ChannelLimits> limits{};
+  for (const Channel channel : kAllChannels) limits[channel] = LimitsOf(channel);
+  const bool mph = SpeedInMph();
+  std::vector<ComparedRide> rides;
+  rides.reserve(files.size() + 1);
+  SampleStore& shown = state_->store;
+  if (shown.count > 0) {
+    ComputeDistance(shown, mph);
+    rides.push_back({&shown, win32::Utf8FromWide(win32::FileNameOf(ride_file_)), ""});
+  }
+  // The stores' memory comes only as their samples fill it.
+  std::vector<std::unique_ptr<SampleStore>> chosen;
+  chosen.reserve(files.size());
+  for (const std::wstring& file : files) {
+    chosen.push_back(std::make_unique<SampleStore>());
+    LoadNotice notice;
+    if (!LoadRecordingFromPath(file, *chosen.back(), notice)) {
+      ShowNotice(notice.text + L"\nNo page was written.", MB_ICONERROR);
+      return;
+    }
+    ComputeDistance(*chosen.back(), mph);
+    rides.push_back(
+        {chosen.back().get(), win32::Utf8FromWide(win32::FileNameOf(file)), notice.page_note});
+  }
+  std::vector<std::string> names;
+  names.reserve(rides.size());
+  for (const ComparedRide& ride : rides) names.push_back(ride.file_name);
+  const std::string html = ComparedRidesPageHtml(rides, limits, mph);
+  // Never beside a ride's file, where a single ride's page goes.
+  OpenWrittenPage(
+      WriteRidePageFile(html, L"", win32::WideFromUtf8(ComparedPageName(names)), own_page_folder_));
+}
+
+void MainWindow::OpenWrittenPage(const WrittenPage& page) {
   if (page.path.empty()) {
     ShowNotice(page.error, MB_ICONERROR);
     return;

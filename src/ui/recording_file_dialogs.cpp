@@ -27,7 +27,11 @@ std::wstring ExecutableFolder() {
 
 // Shows the open or save dialog set up for recording files; the chosen path, or empty when the
 // user cancelled.
-std::wstring AskForFile(HWND owner, bool save, const std::wstring& first_folder = {}) {
+// What the Load dialog may take: one file, or several (the buffer then holds the folder and each
+// file's name, every one ended by a 0, and one 0 more).
+enum class Choice { kSave, kLoadOne, kLoadSeveral };
+
+std::vector<wchar_t> AskForFiles(HWND owner, Choice choice, const std::wstring& first_folder) {
   const std::wstring initial_folder = first_folder.empty() ? ExecutableFolder() : first_folder;
   std::vector<wchar_t> file(32'768, L'\0');  // empty initial name; room for long paths
   OPENFILENAMEW dialog = {};
@@ -40,8 +44,9 @@ std::wstring AskForFile(HWND owner, bool save, const std::wstring& first_folder 
   dialog.lpstrInitialDir = initial_folder.empty() ? nullptr : initial_folder.c_str();
   dialog.lpstrDefExt = kRecordingFileExtension;
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+  if (choice == Choice::kLoadSeveral) dialog.Flags |= OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST;
   BOOL chosen;
-  if (save) {
+  if (choice == Choice::kSave) {
     dialog.lpstrTitle = kSaveDialogTitle;
     dialog.Flags |= OFN_OVERWRITEPROMPT;
     chosen = GetSaveFileNameW(&dialog);
@@ -49,7 +54,13 @@ std::wstring AskForFile(HWND owner, bool save, const std::wstring& first_folder 
     dialog.lpstrTitle = kLoadDialogTitle;  // the named file need not exist
     chosen = GetOpenFileNameW(&dialog);
   }
-  return chosen ? std::wstring(file.data()) : std::wstring();
+  if (!chosen) file.assign(2, L'\0');
+  return file;
+}
+
+std::wstring AskForFile(HWND owner, bool save, const std::wstring& first_folder = {}) {
+  return std::wstring(
+      AskForFiles(owner, save ? Choice::kSave : Choice::kLoadOne, first_folder).data());
 }
 
 }  // namespace
@@ -72,6 +83,21 @@ std::wstring AskForRecordingToLoad(HWND owner, const std::wstring& first_folder)
   return AskForFile(owner, /*save=*/false, first_folder);
 }
 
+std::vector<std::wstring> AskForRecordingsToCompare(HWND owner) {
+  const std::vector<wchar_t> chosen = AskForFiles(owner, Choice::kLoadSeveral, {});
+  std::vector<std::wstring> parts;
+  for (const wchar_t* part = chosen.data(); *part != L'\0'; part += parts.back().size() + 1) {
+    parts.emplace_back(part);
+  }
+  // One file comes as its whole path; several as their folder, then each file's name.
+  if (parts.size() <= 1) return parts;
+  std::vector<std::wstring> paths;
+  const std::wstring folder =
+      parts.front().ends_with(L'\\') ? parts.front() : parts.front() + L'\\';
+  for (std::size_t k = 1; k < parts.size(); ++k) paths.push_back(folder + parts[k]);
+  return paths;
+}
+
 bool LoadRecordingFromPath(const std::wstring& path, SampleStore& store, LoadNotice& notice) {
   notice = LoadNotice{};
   // A folder opens on no system as a file; its own words say more than "Access is denied".
@@ -91,6 +117,7 @@ bool LoadRecordingFromPath(const std::wstring& path, SampleStore& store, LoadNot
   if (CountTaken(result.outcome)) {
     // The user sees at once that the ride is not complete, not a blend with the last one.
     notice.warning = true;
+    notice.page_note = described;
     notice.text = L"The recording file\n" + path + L"\nis shorter than it says:\n\n" + what + L".";
     return true;
   }
