@@ -25,6 +25,7 @@
 #include "ui/control_table.h"
 #include "ui/flat_button.h"
 #include "ui/side_list.h"
+#include "win32/notice.h"
 #include "win32/offscreen_bitmap.h"
 #include "win32/win32_api.h"
 #include "win32/win32_handles.h"
@@ -62,8 +63,8 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // Posted at start-up: the rides that were being recorded when Kestrova last ended are offered.
   static constexpr UINT kLeftRidesMessage = WM_APP + 2;
 
-  // Shows an error message to the user; MessageBoxA with an error icon unless replaced (tests
-  // capture the messages instead).
+  // Shows a message (UTF-8) to the user; a box (win32::Notice) unless replaced (tests capture the
+  // messages instead).
   using ErrorReporter = std::function<void(const std::string& message)>;
   // Asks the user a yes-or-no question (UTF-8); a message box unless replaced.
   using UserQuestion = std::function<bool(const std::string& question)>;
@@ -81,12 +82,16 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   bool Create();
 
   HWND Control(int id) const;
+  // The typed control of `id` when it is of kind T, else one of no window (ControlBuilder).
+  template <typename T>
+  T& ControlOf(int id) const {
+    return builder_.Typed<T>(id);
+  }
   ColorButtonControl* ColorButton(int id) const;
   RecorderState& state() { return *state_; }
   SideList& side_list() { return side_list_; }
   win32::OffscreenBitmap& GraphCanvas() { return *graph_canvas_; }
   win32::OffscreenBitmap& CaptureStripBitmap() { return *capture_strip_; }
-  bool recording_running() const { return loop_running_; }
   RiderRemote* remote() { return remote_.get(); }
   // The view state the last redraw left for the cursor readout and the navigation.
   const GraphView& graph_view() const { return graph_view_; }
@@ -162,7 +167,6 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // Kept rides (main_window_kept_rides.cpp). The folder may be changed before Create (tests);
   // by default it is the user's KeptRidesFolder().
   void SetKeptRidesFolder(std::filesystem::path folder);
-  const std::filesystem::path& kept_rides_folder() const { return kept_rides_folder_; }
   void SetUserQuestion(UserQuestion ask) { ask_user_ = std::move(ask); }
   RideKeeper* ride_keeper() { return ride_keeper_.get(); }
   // The rides left by a Kestrova that ended while it recorded become kept rides, each offered
@@ -189,8 +193,8 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   void KeepUnsavedRide();      // before the store's ride is replaced or the window closes
   void ReportKeptRideFault();  // one message when a ride was not kept
   bool AskUser(const std::string& question);
-  // A notice in a box with `icon` (MB_ICONERROR, ...), or to the error reporter in UTF-8.
-  void ShowNotice(const std::wstring& text, UINT icon);
+  // A notice of `kind` in a box, or to the error reporter.
+  void ShowNotice(const std::string& text, win32::NoticeKind kind);
   // Remembers a page written by Report or Compare and opens it in the browser; a message says
   // where it is when no program opened it, and why when it was not written.
   void OpenWrittenPage(const WrittenPage& page);
@@ -239,7 +243,6 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   std::unique_ptr<RideKeeper> ride_keeper_;      // the loop's journal
   std::unique_ptr<RiderRemote> remote_;          // hot keys, serial remote, snapshots
   std::unique_ptr<HotKeyWatch> hot_key_watch_;   // asks for the hot-key polls
-  std::map<int, int> track_positions_;           // by id: last seen, to raise changes only
   std::map<int, std::int16_t> limit_positions_;  // by id: last readable up-down positions
   COLORREF custom_colours_[16] = {};             // the colour dialog's custom colours
   HWND last_focus_ = nullptr;  // the control that had the focus when the window was left

@@ -8,8 +8,9 @@
 #include "ui/main_window.h"
 #include "ui/recording_file_dialogs.h"
 #include "ui/ride_page_file.h"
-#include "win32/system_reason.h"
+#include "win32/notice.h"
 #include "win32/wide_paths.h"
+#include "win32/wide_text.h"
 
 namespace kestrova::ui {
 
@@ -19,9 +20,9 @@ void MainWindow::OpenRidePage() {
   SampleStore& store = state_->store;
   if (store.count <= 0) {
     ShowNotice(
-        L"There is no ride to report yet.\n\nRecord one with Start and Stop, or open a "
-        L"recording with Load.",
-        MB_ICONINFORMATION);
+        "There is no ride to report yet.\n\nRecord one with Start and Stop, or open a "
+        "recording with Load.",
+        win32::NoticeKind::kInformation);
     return;
   }
   PerChannel<ChannelLimits> limits{};
@@ -57,7 +58,8 @@ void MainWindow::CompareRides() {
     chosen.push_back(std::make_unique<SampleStore>());
     LoadNotice notice;
     if (!LoadRecordingFromPath(file, *chosen.back(), notice)) {
-      ShowNotice(notice.text + L"\nNo page was written.", MB_ICONERROR);
+      ShowNotice(win32::Utf8FromWide(notice.text) + "\nNo page was written.",
+                 win32::NoticeKind::kError);
       return;
     }
     ComputeDistance(*chosen.back(), mph);
@@ -75,22 +77,24 @@ void MainWindow::CompareRides() {
 
 void MainWindow::OpenWrittenPage(const WrittenPage& page) {
   if (page.path.empty()) {
-    ShowNotice(page.error, MB_ICONERROR);
+    ShowNotice(win32::Utf8FromWide(page.error), win32::NoticeKind::kError);
     return;
   }
   last_page_ = page.path;
+  // A page deeper than MAX_PATH goes to the browser by its short name, or not at all.
+  const std::wstring handed_over = win32::ShellPathForm(page.path);
   bool opened = false;
-  if (open_page_) {
-    opened = open_page_(page.path);
-  } else {
+  if (!handed_over.empty() && open_page_) {
+    opened = open_page_(handed_over);
+  } else if (!handed_over.empty()) {
     // The window's thread is in a COM apartment (WinMain), as the shell's handlers may need.
-    opened = reinterpret_cast<INT_PTR>(ShellExecuteW(hwnd(), L"open", page.path.c_str(), nullptr,
+    opened = reinterpret_cast<INT_PTR>(ShellExecuteW(hwnd(), L"open", handed_over.c_str(), nullptr,
                                                      nullptr, SW_SHOWNORMAL)) > 32;
   }
   if (!opened) {
-    ShowNotice(L"The ride's page is written:\n" + page.path +
-                   L"\n\nbut no program opened it; open it in your web browser.",
-               MB_ICONWARNING);
+    ShowNotice("The ride's page is written:\n" + win32::Utf8FromWide(page.path) +
+                   "\n\nbut no program opened it; open it in your web browser.",
+               win32::NoticeKind::kWarning);
   }
 }
 

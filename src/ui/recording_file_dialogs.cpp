@@ -5,6 +5,7 @@
 #include "storage/atomic_file_system_win32.h"
 #include "storage/recording_file_win32.h"
 #include "text/kept_names.h"
+#include "win32/notice.h"
 #include "win32/system_reason.h"
 #include "win32/wide_paths.h"
 
@@ -72,10 +73,10 @@ std::wstring SaveRecordingCommand(HWND owner, const SampleStore& store) {
   const SaveResult saved =
       SaveRecordingFile(win32::LongPathForm(win32::FullPath(path)), store, Win32FileSystem());
   if (saved.ok) return path;
-  const std::wstring text = L"The recording could not be saved to\n" + path + L"\n\n" +
-                            win32::WideFromUtf8(saved.error) +
-                            L"\n\nAny earlier file of that name is unchanged.";
-  MessageBoxW(owner, text.c_str(), L"Kestrova", MB_OK | MB_ICONERROR);
+  win32::Notice(owner,
+                "The recording could not be saved to\n" + win32::Utf8FromWide(path) + "\n\n" +
+                    saved.error + "\n\nAny earlier file of that name is unchanged.",
+                win32::NoticeKind::kError);
   return {};
 }
 

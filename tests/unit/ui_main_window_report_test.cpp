@@ -19,13 +19,15 @@
 #include "storage/recording_file.h"
 #include "test_folder.h"
 #include "ui/main_window.h"
+#include "ui_main_window_fixture.h"
 #include "ui_test_support.h"
 #include "win32/dialog_keys.h"
+#include "win32/wide_paths.h"
+#include "win32/wide_text.h"
 
 namespace kestrova::ui {
 namespace {
 
-constexpr const char* kTestBase = "Software\\KestrovaUnitTests";
 constexpr const char* kTestRegKey = "Software\\KestrovaUnitTests\\Report";
 
 std::string Contents(const std::filesystem::path& path) {
@@ -37,31 +39,20 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-class MainWindowReportTest : public ::testing::Test {
+class MainWindowReportTest : public MainWindowFixture {
  protected:
-  static void SetUpTestSuite() { InitWindowControls(); }
   void SetUp() override {
-    RegDeleteTreeA(HKEY_CURRENT_USER, kTestBase);
-    dir_ = MakeTestFolder("kestrova_report_");
+    MainWindowFixture::SetUp();
     own_ = dir_ / L"own pages";
     std::filesystem::create_directories(own_);
-    form_ = std::make_unique<MainWindow>();
-    form_->SetErrorReporter([this](const std::string& message) { notices_.push_back(message); });
-    form_->SetPageOpener([this](const std::wstring& page) {
-      opened_.push_back(page);
-      return true;
+    CreateForm(kTestRegKey, [this](MainWindow& form) {
+      form.SetPageOpener([this](const std::wstring& page) {
+        opened_.push_back(page);
+        return true;
+      });
+      form.SetOwnPageFolder(own_.wstring());
     });
-    form_->SetOwnPageFolder(own_.wstring());
-    form_->Settings().SetBaseKey(kTestRegKey);
-    ASSERT_TRUE(form_->Create());
   }
-  void TearDown() override {
-    form_.reset();
-    PumpPending();
-    std::filesystem::remove_all(dir_);
-    RegDeleteTreeA(HKEY_CURRENT_USER, kTestBase);
-  }
-  HWND C(int id) { return form_->Control(id); }
   void ClickReport() { SendMessageA(C(kReportButton), BM_CLICK, 0, 0); }
   // Compare, with `files` as the recordings chosen.
   void ClickCompare(const std::vector<std::filesystem::path>& files) {
@@ -84,17 +75,15 @@ class MainWindowReportTest : public ::testing::Test {
     }
     ASSERT_TRUE(SaveRecordingFile(path, *store, Win32FileSystem()).ok);
   }
-  // The same ride, saved as `path` and loaded.
-  void LoadRide(const std::filesystem::path& path) {
+  // The same ride, saved as `path` and loaded (as `opened_as`, the same file named otherwise,
+  // where one is given).
+  void LoadRide(const std::filesystem::path& path, const std::wstring& opened_as = {}) {
     WriteRide(path);
-    form_->OpenRecordingFiles({path.wstring()});
+    form_->OpenRecordingFiles({opened_as.empty() ? path.wstring() : opened_as});
     ASSERT_TRUE(notices_.empty()) << notices_.front();
   }
 
-  std::filesystem::path dir_;
   std::filesystem::path own_;
-  std::unique_ptr<MainWindow> form_;
-  std::vector<std::string> notices_;
   std::vector<std::wstring> opened_;
 };
 
@@ -290,6 +279,43 @@ TEST_F(MainWindowReportTest, APageThatCannotBeWrittenAnywhereIsReportedAndNothin
   EXPECT_NE(notices_[0].find("no such folder"), std::string::npos) << notices_[0];
   EXPECT_NE(notices_[0].find("No file was changed."), std::string::npos) << notices_[0];
   EXPECT_FALSE(std::filesystem::exists(dir_ / L"no such folder"));
+}
+
+// A ride deep in folders named in letters of no single code page, its whole path over MAX_PATH:
+// its page goes beside it and reaches the browser by its short name, and a message names the
+// folder as it is.
+TEST_F(MainWindowReportTest, APageDeeperThanMaxPathReachesTheBrowserByItsShortName) {
+  std::wstring deep = dir_.wstring();
+  std::vector<std::wstring> made;  // outermost first
+  while (deep.size() < 300) {
+    deep +=
+        L"\\\u00dcn\u00efc\u00f6d\u00e9 \u6f22\u5b57 \u0420\u0443\u0441 \u03b5\u03bb ride folder";
+    ASSERT_TRUE(CreateDirectoryW(win32::LongPathForm(deep).c_str(), nullptr));
+    made.push_back(deep);
+  }
+  const std::wstring ride = deep + L"\\\u00e9t\u00e9 ride.ksv";
+  const std::wstring page = deep + L"\\\u00e9t\u00e9 ride.html";
+  const std::wstring not_a_ride = deep + L"\\\u00e9t\u00e9 notes.ksv";
+  made.insert(made.end(), {ride, page, not_a_ride});
+  LoadRide(win32::LongPathForm(ride), ride);
+  ClickReport();
+  ASSERT_TRUE(notices_.empty()) << notices_.front();
+  EXPECT_EQ(form_->LastRidePage(), page);
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_LT(opened_[0].size(), std::size_t{MAX_PATH});
+  const std::string written = Contents(win32::LongPathForm(page));
+  EXPECT_GT(written.size(), 1000u);
+  EXPECT_EQ(Contents(opened_[0]), written) << "the short name names the page";
+
+  WriteText(win32::LongPathForm(not_a_ride), "no recording");
+  form_->OpenRecordingFiles({not_a_ride});
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_NE(notices_[0].find(win32::Utf8FromWide(not_a_ride)), std::string::npos) << notices_[0];
+
+  for (auto it = made.rbegin(); it != made.rend(); ++it) {
+    const std::wstring path = win32::LongPathForm(*it);
+    if (!DeleteFileW(path.c_str())) RemoveDirectoryW(path.c_str());
+  }
 }
 
 }  // namespace
