@@ -8,20 +8,22 @@
 
 namespace kestrova {
 
-LiveLoopState ReadLoopState(const RunFlags& flags) {
-  if (!flags.recording_active) return LiveLoopState::kStopped;
-  return flags.pause_hold ? LiveLoopState::kHolding : LiveLoopState::kRecording;
-}
-
-std::string_view LoopStateText(LiveLoopState state) {
-  switch (state) {
-    case LiveLoopState::kRecording:
+std::string_view LoopStateText(RecordingStatus status) {
+  switch (status) {
+    case RecordingStatus::kRecording:
       return "Recording: the figures below since Start";
-    case LiveLoopState::kHolding:
+    case RecordingStatus::kHoldingAfterLimit:
       return "Holding after a limit: Ctrl+Alt+C goes on";
-    default:
-      return "Not recording: the ride in the store";
+    case RecordingStatus::kPausedGame:
+      return "The game is paused: nothing is stored until it moves";
+    case RecordingStatus::kFieldSearch:
+      return "Searching the strip for its readouts";
+    case RecordingStatus::kSimulatorNotInFront:
+      return "The simulator is not in front: click it";
+    case RecordingStatus::kStopped:
+      break;
   }
+  return "Not recording: the ride in the store";
 }
 
 bool BeyondLimit(Channel channel, float value, const PerChannel<ChannelLimits>& limits) {

@@ -10,15 +10,14 @@
 
 #include "channels/channels.h"
 #include "recording/recording_ports.h"
+#include "recording/recording_status.h"
 #include "recording/sample_store.h"
 #include "report/ride_report.h"
 
 namespace kestrova {
 
-enum class LiveLoopState { kRecording, kHolding, kStopped };
-// The loop's state as the panel reads it: from its run flags alone, the one place to read more.
-LiveLoopState ReadLoopState(const RunFlags& flags);
-std::string_view LoopStateText(LiveLoopState state);
+// The panel's state line for what the loop is doing.
+std::string_view LoopStateText(RecordingStatus status);
 
 // Whether `value` of `channel` lies beyond the limits (tenths, as the up-downs hold them) that
 // pause a recording with "Auto Brakes": strictly above the maximum or below the minimum, as the

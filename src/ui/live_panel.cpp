@@ -293,8 +293,7 @@ ScreenRect LivePanel::WindowRect() const {
 }
 
 std::string LivePanel::StateText() const {
-  const LiveLoopState state = ReadLoopState(*sources_.flags);
-  std::string text(LoopStateText(state));
+  std::string text(LoopStateText(sources_.status()));
   // The strip that is read: the window in front's, or where a full-screen game would put it
   // while Kestrova itself is in front.
   ScreenRect strip = StripOf({0, 0, 640, 10});

@@ -41,6 +41,7 @@ class LivePanel final : public win32::WindowBase {
   struct Sources {
     const SampleStore* store = nullptr;
     const RunFlags* flags = nullptr;
+    std::function<RecordingStatus()> status;    // what the recording loop is doing
     std::function<GraphInputs()> graph_inputs;  // colours, the Show boxes, the limits
     std::function<bool()> mph;
     std::function<ScreenRect()> main_window;  // on the screen

@@ -15,6 +15,7 @@ void MainWindow::StartLive() {
   LivePanel::Sources sources;
   sources.store = &state_->store;
   sources.flags = &state_->flags;
+  sources.status = [this] { return loop_->Status(); };
   sources.graph_inputs = [this] { return ReadGraphInputs(); };
   sources.mph = [this] { return SpeedInMph(); };
   sources.main_window = [this] {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "live/live_view.h"
@@ -8,22 +10,18 @@
 namespace kestrova {
 namespace {
 
-TEST(LivePanelView, TheLoopsStateFromItsFlags) {
-  struct Case {
-    bool active, hold;
-    LiveLoopState state;
-  };
-  const Case cases[] = {{false, false, LiveLoopState::kStopped},
-                        {false, true, LiveLoopState::kStopped},
-                        {true, false, LiveLoopState::kRecording},
-                        {true, true, LiveLoopState::kHolding}};
-  for (const Case& c : cases) {
-    RunFlags flags;
-    flags.recording_active = c.active;
-    flags.pause_hold = c.hold;
-    EXPECT_EQ(ReadLoopState(flags), c.state) << c.active << c.hold;
+TEST(LivePanelView, EachOfTheLoopsStatesHasALineOfItsOwn) {
+  const RecordingStatus statuses[] = {
+      RecordingStatus::kStopped,           RecordingStatus::kRecording,
+      RecordingStatus::kHoldingAfterLimit, RecordingStatus::kPausedGame,
+      RecordingStatus::kFieldSearch,       RecordingStatus::kSimulatorNotInFront};
+  std::vector<std::string_view> lines;
+  for (const RecordingStatus status : statuses) {
+    const std::string_view line = LoopStateText(status);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 0) << line;
+    lines.push_back(line);
   }
-  EXPECT_EQ(LoopStateText(LiveLoopState::kStopped), "Not recording: the ride in the store");
+  EXPECT_EQ(LoopStateText(RecordingStatus::kStopped), "Not recording: the ride in the store");
 }
 
 TEST(LivePanelView, BeyondTheLimitsAsTheLoopComparesThem) {
