@@ -55,6 +55,10 @@ run_windows() {
   echo "== recording_cpu"
   KESTROVA_WINDOWS_BUILD="$repo/build/win64" KESTROVA_E2E_DIR="$repo/build/bench" \
     /usr/bin/python3 "$repo/tests/bench/recording_cpu.py"
+  # What the looks at the game's picture cost, the display server's part counted.
+  echo "== picture_look_cpu"
+  KESTROVA_WINDOWS_BUILD="$repo/build/win64" KESTROVA_E2E_DIR="$repo/build/bench" \
+    /usr/bin/python3 "$repo/tests/bench/picture_look_cpu.py"
 }
 
 for half in "${halves[@]}"; do

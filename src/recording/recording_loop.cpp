@@ -14,6 +14,9 @@ constexpr char kNextCarKey = 'C';
 // Calibration runs while more passes than this have gone by without a valid one.
 constexpr std::int32_t kPassesBeforeCalibration = 100;
 constexpr std::uint32_t kStandstillMs = 10000;
+// A look at the picture is taken only while the next pass is at least this far off, so that it
+// never delays one (a look at a 640 x 480 window takes well under a millisecond).
+constexpr std::uint32_t kLookRoomMs = 8;
 
 // Calibration draws onto the simulator's window and lists into the main window.
 class LoopCalibrationOutput final : public CalibrationOutput {
@@ -82,6 +85,10 @@ void RecordingLoop::Record() {
   passes_since_valid_ = kPassesBeforeCalibration + 1;
   last_moving_tick_ = 0;
   next_car_armed_ = true;
+  in_front_ = true;
+  calibrating_ = true;
+  paused_game_.Reset();
+  gaps_.clear();
   if (journal_ != nullptr) journal_->Begin();
 
   // Every pass ends by pumping what came while it ran and waiting for the next boundary, pumping
@@ -109,13 +116,16 @@ void RecordingLoop::RunPass() {
   std::uint32_t pass_tick = platform_.TickCount();
   platform_.CopyStrip();
   const WindowHandle target = platform_.ForegroundWindow();
-  if (platform_.TakeSurface(target) != SurfaceTaken::kKept) {
+  const SurfaceTaken taken = platform_.TakeSurface(target);
+  if (taken != SurfaceTaken::kKept) {
     pass_tick = platform_.TickCount();
     platform_.CopyStrip();  // without a surface it yields nothing readable
   }
+  in_front_ = taken != SurfaceTaken::kNone;
   pace_.Note(pass_tick);
   const CaptureStrip strip = platform_.Strip();
-  if (passes_since_valid_ > kPassesBeforeCalibration) {
+  calibrating_ = passes_since_valid_ > kPassesBeforeCalibration;
+  if (calibrating_) {
     LoopCalibrationOutput output(platform_, window_);
     reader_.Calibrate(strip, positions_, readouts_, output);
   }
@@ -130,7 +140,12 @@ void RecordingLoop::RunPass() {
   pending.speed = readouts_[kSpeed];
   if (readouts_.AllValid()) {
     const Sample sample = pending;  // handlers run in the hold may rewrite the store
-    ++store_.count;
+    // A paused game's frozen strip is no ride: its readings are not stored, the rest of the pass
+    // goes on as for any valid one.
+    if (paused_game_.NoteSample(sample)) {
+      ++store_.count;
+      if (sample_sink_ != nullptr) sample_sink_->Stored(sample);  // before a hold can begin
+    }
     RecordValidPass(target, pass_tick, sample);
   }
   if (journal_ != nullptr) journal_->Update(store_, pass_tick);
@@ -160,6 +175,7 @@ void RecordingLoop::RecordValidPass(WindowHandle target, std::uint32_t pass_tick
 // Pauses the simulator until the user continues (or stops), then resumes it. Only a message can
 // end the hold (Stop, a hot key, the remote, a close), so it sleeps until one comes.
 void RecordingLoop::HoldSimulator(WindowHandle target) {
+  gaps_.push_back(store_.count);
   platform_.SendChar(target, kPauseKey);
   flags_.pause_hold = true;
   for (;;) {
@@ -168,27 +184,76 @@ void RecordingLoop::HoldSimulator(WindowHandle target) {
     platform_.WaitForMessages(kWaitForever);
   }
   platform_.SendChar(target, kPauseKey);
+  // Kestrova's own pause stood the picture still: that is no pause of the rider's.
+  paused_game_.RestartAt(platform_.TickCount() - start_tick_);
 }
 
 // Sleeps until the next pass is due, waking for every message to pump it; what came during the
 // pass is pumped first. A stopped recording takes no further pass, so it need not wait for one.
+// A look at the picture, when one is due, takes some of the wait, if enough of it is left.
 void RecordingLoop::WaitForNextTick(std::uint32_t pass_tick) {
   bool messages = true;
+  bool looked = false;
   for (;;) {
     if (messages) {
       platform_.PumpMessages();
       if (!flags_.recording_active) return;
     }
-    const std::uint32_t now = platform_.TickCount();
+    std::uint32_t now = platform_.TickCount();
     pace_.Note(now);
     const std::uint32_t due = pace_.NextDue(pass_tick);
     if (TickReached(now, due)) return;
+    if (!looked && due - now >= kLookRoomMs && paused_game_.LookDue(now - start_tick_)) {
+      looked = true;
+      LookAtPicture(now);
+      now = platform_.TickCount();
+      pace_.Note(now);
+      if (TickReached(now, due)) return;
+    }
     messages = platform_.WaitForMessages(due - now);
   }
 }
 
+void RecordingLoop::LookAtPicture(std::uint32_t now) {
+  if (paused_game_.NoteLook(now - start_tick_, platform_.LookAtPicture())) RemoveFrozenSamples();
+}
+
+// The samples stored since the game's picture froze show its last frame again and again: they
+// go, all but the first of that frame, and the pause becomes a gap.
+void RecordingLoop::RemoveFrozenSamples() {
+  const std::uint32_t keep_up_to = paused_game_.KeepUpTo();
+  while (store_.count > 0 && store_.count <= kMaxSamples &&
+         static_cast<std::int32_t>(static_cast<std::uint32_t>(store_.slots[store_.count - 1].time) -
+                                   keep_up_to) > 0) {
+    --store_.count;
+  }
+  gaps_.push_back(store_.count);
+}
+
+// Compaction keeps a gap where the readings on its two sides differ; between equal ones it would
+// leave a long interval that reads as riding at them. Such a recording stays as it is.
+bool RecordingLoop::GapsSurviveCompaction() const {
+  const std::int32_t count = store_.CountInStore();
+  for (const std::int32_t first_after : gaps_) {
+    if (first_after > 0 && first_after < count &&
+        SameG(store_.slots[first_after - 1], store_.slots[first_after])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+RecordingStatus RecordingLoop::Status() const {
+  if (!flags_.recording_active) return RecordingStatus::kStopped;
+  if (flags_.pause_hold) return RecordingStatus::kHoldingAfterLimit;
+  if (!in_front_) return RecordingStatus::kSimulatorNotInFront;
+  if (calibrating_) return RecordingStatus::kFieldSearch;
+  if (paused_game_.Paused()) return RecordingStatus::kPausedGame;
+  return RecordingStatus::kRecording;
+}
+
 void RecordingLoop::FinishRecording() {
-  if (window_.OptimizeDataChecked()) CompactSamples(store_);
+  if (window_.OptimizeDataChecked() && GapsSurviveCompaction()) CompactSamples(store_);
   ComputeDistance(store_, window_.SpeedInMph());
   platform_.RepaintAll();
   window_.RedrawGraph();

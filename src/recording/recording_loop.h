@@ -5,11 +5,15 @@
 // messages run steers the loop through RunFlags (RequestStop among them) and the store's count.
 
 #include <cstdint>
+#include <vector>
 
 #include "recognition/readouts.h"
 #include "recording/pass_reader.h"
+#include "recording/paused_game.h"
 #include "recording/recording_ports.h"
+#include "recording/recording_status.h"
 #include "recording/sample_store.h"
+#include "recording/stored_sample_sink.h"
 #include "recording/tick_pace.h"
 
 namespace kestrova {
@@ -32,6 +36,10 @@ class RecordingLoop {
   void RequestStop();
   // Where the recordings are written down as they are made; none unless set.
   void SetJournal(RecordingJournal* journal) { journal_ = journal; }
+  // What gets each sample as it is stored (the live stream); none unless set.
+  void SetSampleSink(StoredSampleSink* sink) { sample_sink_ = sink; }
+  // What the loop is doing, as of its last pass.
+  RecordingStatus Status() const;
 
  private:
   // Limits of the automatic pause, read when a recording starts, for the channels with limits.
@@ -46,6 +54,9 @@ class RecordingLoop {
   void RecordValidPass(WindowHandle target, std::uint32_t pass_tick, const Sample& sample);
   void HoldSimulator(WindowHandle target);
   void WaitForNextTick(std::uint32_t pass_tick);
+  void LookAtPicture(std::uint32_t now);
+  void RemoveFrozenSamples();
+  bool GapsSurviveCompaction() const;
   void FinishRecording();
 
   SampleStore& store_;
@@ -56,6 +67,7 @@ class RecordingLoop {
   RecordingWindow& window_;
   PassReader& reader_;
   RecordingJournal* journal_ = nullptr;
+  StoredSampleSink* sample_sink_ = nullptr;
 
   // State of the running recording.
   Limits limits_{};
@@ -64,6 +76,11 @@ class RecordingLoop {
   std::int32_t passes_since_valid_ = 0;
   std::uint32_t last_moving_tick_ = 0;
   bool next_car_armed_ = true;
+  bool in_front_ = false;     // the last pass had a window to read
+  bool calibrating_ = false;  // the last pass searched for the fields
+  PausedGameWatch paused_game_;
+  // The slots of the first samples after the holds and the paused games, where nothing was stored.
+  std::vector<std::int32_t> gaps_;
 };
 
 }  // namespace kestrova

@@ -114,6 +114,29 @@ CaptureStrip RecordingPlatformWin32::Strip() {
   return strip_valid_ ? surfaces_.strip : CaptureStrip{};
 }
 
+// The part of the window in front that a look copies, in screen coordinates: below the painted
+// rows, and beside Kestrova's own window where that lies over it (what shows there is Kestrova's,
+// not the game's).
+RECT RecordingPlatformWin32::LookedAtArea() const {
+  RECT area = target_bounds_;
+  area.top += kPaintedRows;
+  if (surfaces_.own_window != nullptr && IsWindowVisible(surfaces_.own_window) &&
+      !IsIconic(surfaces_.own_window)) {
+    const RECT own = BoundsOf(surfaces_.own_window);
+    const ScreenArea free = LargestUncovered({area.left, area.top, area.right, area.bottom},
+                                             {own.left, own.top, own.right, own.bottom});
+    area = RECT{free.left, free.top, free.right, free.bottom};
+  }
+  return area;
+}
+
+PictureLook RecordingPlatformWin32::LookAtPicture() {
+  if (!target_) return std::nullopt;
+  RECT area = LookedAtArea();
+  OffsetRect(&area, -target_bounds_.left, -target_bounds_.top);
+  return look_.Look(target_.get(), area);
+}
+
 void RecordingPlatformWin32::PaintIndicator(Indicator which, int x, int y, int w, int h) {
   HDC source = surfaces_.indicator_dcs[static_cast<std::size_t>(which)];
   // A window closed since the capture leaves a surface that GDI no longer draws on: harmless.

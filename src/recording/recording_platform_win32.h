@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "recording/picture_look_win32.h"
 #include "recording/recording_ports.h"
 #include "recording/tick_clock_win32.h"
 #include "win32/win32_handles.h"
@@ -38,6 +39,7 @@ class RecordingPlatformWin32 final : public RecordingPlatform {
   void ReleaseSurface() override;
   void CopyStrip() override;
   CaptureStrip Strip() override;
+  PictureLook LookAtPicture() override;
   void PaintIndicator(Indicator which, int x, int y, int w, int h) override;
   void PaintText(int x, int y, std::string_view text) override;
   void SendChar(WindowHandle window, char code) override;
@@ -48,12 +50,15 @@ class RecordingPlatformWin32 final : public RecordingPlatform {
   bool quit_seen() const { return quit_seen_; }
 
  private:
+  RECT LookedAtArea() const;
+
   Surfaces surfaces_;
   RunFlags& flags_;
   win32::WindowDc target_;    // the surface of the window read last, kept while it stays in front
   RECT target_bounds_{};      // that window's rectangle when its surface was taken
   int passes_on_target_ = 0;  // passes since then
   bool strip_valid_ = false;  // the last CopyStrip copied a window
+  PictureLookWin32 look_;     // the looks at the picture of the window in front
   bool quit_seen_ = false;
   bool resolution_raised_ = false;
   TickClockWin32 clock_;

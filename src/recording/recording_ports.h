@@ -7,6 +7,7 @@
 
 #include "channels/channels.h"
 #include "pixels/capture_strip.h"
+#include "recording/paused_game.h"
 #include "recording/sample_store.h"
 
 namespace kestrova {
@@ -55,6 +56,11 @@ class RecordingPlatform {
   virtual void CopyStrip() = 0;
   // The strip's pixels as the decoder reads them; valid until the next CopyStrip.
   virtual CaptureStrip Strip() = 0;
+  // Looks at the picture of the surface CopyStrip read last, below its top kPaintedRows rows (the
+  // strip, and where the loop paints its indicators and the field search's texts), and sums what
+  // it saw up in a digest; nothing without a surface or below those rows. Costs a copy of part of
+  // the window, so the loop looks only a few times a second, between passes.
+  virtual PictureLook LookAtPicture() = 0;
   // Copies the indicator picture's top-left block of w x h to (x, y) of the surface.
   virtual void PaintIndicator(Indicator which, int x, int y, int w, int h) = 0;
   // Paints text at (x, y) of the surface with whatever font and colours it has (TextOutA).

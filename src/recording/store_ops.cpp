@@ -64,16 +64,20 @@ void CompactSamples(SampleStore& store) {
   store.count = kept;
 }
 
+float DistanceStep(const Sample& from, const Sample& to, bool mph) {
+  const double factor = mph ? kFeetPerMsPerMph : kMetresPerMsPerKph;
+  const std::int32_t dt = WrappedInterval(from.time, to.time);
+  return RoundToFloat(static_cast<double>(from.speed) * factor * dt);
+}
+
 void ComputeDistance(SampleStore& store, bool mph) {
   const std::int32_t count = store.CountInStore();
-  const double factor = mph ? kFeetPerMsPerMph : kMetresPerMsPerKph;
   const Sample* slots = store.slots.get();
   float* distance = store.distance.get();
   float total = 0;
   distance[0] = total;
   for (std::int32_t k = 1; k <= count; ++k) {
-    const std::int32_t dt = WrappedInterval(slots[k - 1].time, slots[k].time);
-    total += RoundToFloat(static_cast<double>(slots[k - 1].speed) * factor * dt);
+    total += DistanceStep(slots[k - 1], slots[k], mph);
     distance[k] = total;
   }
 }

@@ -16,6 +16,10 @@ bool SameG(const Sample& a, const Sample& b);
 // slots 1, 2, ... and sets the count to the number kept. Slot 0 stays where it is.
 void CompactSamples(SampleStore& store);
 
+// The distance travelled from `from` to `to` at `from`'s speed (the step of the series below):
+// feet when speeds are in mph, metres for kph.
+float DistanceStep(const Sample& from, const Sample& to, bool mph);
+
 // Fills distance[0 .. count] with the distance travelled since sample 0 (left-rectangle integral
 // of the speed over time, 32-bit float steps): feet when speeds are in mph, metres for kph.
 void ComputeDistance(SampleStore& store, bool mph);

@@ -5,14 +5,15 @@ namespace kestrova {
 AnalysedRide AnalyseRide(const SampleStore& store, std::string name,
                          const RideAnalysisOptions& options, std::string load_note) {
   const bool may_be_compacted = MayBeCompacted(store);
+  RideReportOptions figures = options.figures;
+  figures.mph = options.mph;  // the report's distance in the unit of the store's series
   AnalysedRide ride{
       .store = &store,
       .may_be_compacted = may_be_compacted,
       .stretches = RidingStretches(store, may_be_compacted),
       .airtime_moments = AirtimeMoments(store, options.figures.airtime_below, may_be_compacted),
-      .column =
-          RideColumn(std::move(name), ComputeRideReport(store, options.figures, may_be_compacted),
-                     options.mph),
+      .column = RideColumn(std::move(name), ComputeRideReport(store, figures, may_be_compacted),
+                           options.mph),
       .load_note = std::move(load_note),
   };
   ride.column.acceptance = CheckRideAcceptance(store, ride.stretches, options.acceptance);

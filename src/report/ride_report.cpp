@@ -90,10 +90,6 @@ RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& 
   const Sample* slots = store.slots.get();
   report.first_time_ms = slots[0].time;
   report.last_time_ms = slots[count - 1].time;
-  if (std::isfinite(store.distance[count - 1])) {
-    report.distance_found = true;
-    report.distance = store.distance[count - 1];
-  }
 
   StretchTracker airtime;
   StretchTracker beyond[kRideLimits];
@@ -114,6 +110,7 @@ RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& 
       interval = 0;
     }
     report.duration_ms += interval;
+    if (interval > 0) report.distance += DistanceStep(s, slots[i + 1], options.mph);
 
     PerChannel<float> values{};
     PerChannel<bool> readable{};
@@ -143,6 +140,7 @@ RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& 
       for (StretchTracker& tracker : beyond) tracker.Close();
     }
   }
+  report.distance_found = std::isfinite(report.distance);
   airtime.Close();
   report.airtime = airtime.Result();
   for (int k = 0; k < kRideLimits; ++k) {

@@ -52,6 +52,7 @@ inline constexpr int kRideLimits = LimitValueCount();
 
 struct RideReportOptions {
   float airtime_below = 0.0f;  // vertical G strictly below this is airtime
+  bool mph = true;             // the speeds' unit: the distance in feet, else in metres
   // In tenths of a G, for the channels with limits: the window's.
   PerChannel<ChannelLimits> limits = DefaultLimits();
 };
@@ -66,7 +67,10 @@ struct RideReport {
   std::int64_t held_ms = 0;               // their intervals, summed
   PerChannel<std::int32_t> unreadable{};  // non-finite values
   bool distance_found = false;            // false without samples or when not finite
-  float distance = 0;                     // the distance series up to the last sample
+  // Travelled in the intervals that count for the duration (holds, gaps and intervals whose
+  // time goes backwards left out), in the unit of RideReportOptions::mph; the store's distance
+  // series keeps every step.
+  float distance = 0;
   // Each channel's peaks as kChannels[c].peaks asks for them: the highest reading (the largest
   // absolute value for kMagnitude), and for kExtremes the lowest; `lowest` of the others stays
   // not found.
@@ -82,7 +86,8 @@ struct RideReport {
 };
 
 // A hold or a gap: two consecutive samples more than kHoldGapMs apart that compaction cannot have
-// left. Nothing was recorded then: an automatic pause held the recording until it went on, or no
+// left. Nothing was recorded then: an automatic pause held the recording until it went on, the
+// game was paused (the recording stores nothing while its picture stands still), or no
 // reading could be read. "Optimize Data" drops only samples whose G readings equal both
 // neighbours' (SameG), so it never leaves three samples in a row with the same G readings: a
 // recording that holds such three was not compacted, and each long interval in it is a hold or a
@@ -123,8 +128,7 @@ std::vector<std::pair<std::int32_t, std::int32_t>> AirtimeMoments(const SampleSt
                                                                   float below,
                                                                   bool may_be_compacted);
 
-// One pass over the samples. The store's distance series must have been computed
-// (ComputeDistance) in the unit wanted.
+// One pass over the samples.
 RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& options = {});
 RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& options,
                              bool may_be_compacted);

@@ -5,7 +5,9 @@
 //   wine recording_timing.exe [SECONDS] [--samples FILE.csv]
 // It records from the ridesim.exe that is showing, or starts the one of its build (its built-in
 // ride) and closes it at the end. --samples writes the samples of the first recording, to look
-// at what was read.
+// at what was read. --looks N only looks at the simulator's picture N times, back to back, as a
+// recording does a few times a second, between "looks begin" and "looks end" lines (for a caller
+// that counts what the display server spends meanwhile), and prints what one look took.
 #include <windows.h>
 
 #include <algorithm>
@@ -29,6 +31,7 @@ namespace {
 constexpr const char* kSimTitle = kDemoRideTitle;
 constexpr const char* kBlankTitle = "Kestrova Timing Target";
 constexpr const char* kBlankOption = "--blank-target";
+constexpr const char* kLooksOption = "--looks";
 
 double Milliseconds() {
   LARGE_INTEGER now, frequency;
@@ -41,10 +44,11 @@ double Milliseconds() {
 // start of the wait after it (a pass that paints text is a calibrating one), and each kind of call.
 class TimedPlatform final : public RecordingPlatform {
  public:
-  enum Call { kPump, kWait, kTake, kCopy, kPaint, kText, kRelease, kTick, kCalls };
+  enum Call { kPump, kWait, kTake, kCopy, kPaint, kText, kRelease, kTick, kLook, kCalls };
   static constexpr const char* kCallNames[kCalls] = {
-      "pump messages",   "wait for messages", "foreground + take surface", "copy strip",
-      "paint indicator", "paint text",        "release surface",           "tick count"};
+      "pump messages",   "wait for messages", "foreground + take surface",
+      "copy strip",      "paint indicator",   "paint text",
+      "release surface", "tick count",        "look at picture"};
 
   explicit TimedPlatform(RecordingPlatform& inner) : inner_(inner) {}
 
@@ -80,6 +84,11 @@ class TimedPlatform final : public RecordingPlatform {
     Timed(kCopy, [&] { inner_.CopyStrip(); });
   }
   CaptureStrip Strip() override { return inner_.Strip(); }
+  PictureLook LookAtPicture() override {
+    PictureLook look;
+    Timed(kLook, [&] { look = inner_.LookAtPicture(); });
+    return look;
+  }
   void PaintIndicator(Indicator which, int x, int y, int w, int h) override {
     Timed(kPaint, [&] { inner_.PaintIndicator(which, x, y, w, h); });
   }
@@ -372,12 +381,46 @@ int RunBlankTarget() {
   return 0;
 }
 
+// CPU milliseconds this process has used, user and kernel.
+double ProcessCpuMs() {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+  const auto ms = [](const FILETIME& t) {
+    return static_cast<double>((std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime) / 1e4;
+  };
+  return ms(kernel) + ms(user);
+}
+
+// `looks` looks at the picture of `sim` through the recording's own platform.
+void TimeLooks(HWND sim, RecordingPlatformWin32& win32, int looks) {
+  if (win32.TakeSurface(reinterpret_cast<WindowHandle>(sim)) == SurfaceTaken::kNone) {
+    std::fprintf(stderr, "recording_timing: the simulator's window cannot be read\n");
+    return;
+  }
+  int seen = 0;
+  std::printf("looks begin\n");
+  std::fflush(stdout);
+  const double cpu_start = ProcessCpuMs();
+  const double start = Milliseconds();
+  for (int i = 0; i < looks; ++i) seen += win32.LookAtPicture().has_value() ? 1 : 0;
+  const double wall_ms = Milliseconds() - start;
+  const double cpu_ms = ProcessCpuMs() - cpu_start;
+  std::printf("looks end\n");
+  std::printf("%d looks (%d saw a picture): %.4f ms a look, %.4f ms of this process's CPU a look\n",
+              looks, seen, wall_ms / looks, cpu_ms / looks);
+  std::fflush(stdout);
+  win32.ReleaseSurface();
+}
+
 int Run(int argc, char** argv) {
   double seconds = 10;
   const char* samples_path = nullptr;
+  int looks = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], kBlankOption) == 0) return RunBlankTarget();
-    if (std::strcmp(argv[i], "--samples") == 0 && i + 1 < argc) {
+    if (std::strcmp(argv[i], kLooksOption) == 0 && i + 1 < argc) {
+      looks = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--samples") == 0 && i + 1 < argc) {
       samples_path = argv[++i];
     } else {
       seconds = std::max(1.0, std::atof(argv[i]));
@@ -443,6 +486,11 @@ int Run(int argc, char** argv) {
   RecordingPlatformWin32 win32(surfaces, recorder->flags);
 
   SetForegroundWindow(sim);
+  if (looks > 0) {
+    TimeLooks(sim, win32, looks);
+    DestroyWindow(g_list_parent);
+    return 0;
+  }
   TimeCalls(sim, strip.dc());
   RecordFrom(sim, seconds, "recording the demo ride", *recorder, win32, side_list);
   if (samples_path != nullptr) WriteSamples(samples_path, recorder->store);

@@ -9,6 +9,7 @@ from harness import (SIM_TITLE, E2EError, decode_strip, read_log, wait_for, wait
                      write_profile)
 
 SHUNTS = (171, 300, 400, 500)
+WHOLE_WINDOW = (0, 0, 640, 480)
 
 
 class RideSimulator(unittest.TestCase):
@@ -75,17 +76,29 @@ class RideSimulator(unittest.TestCase):
         self.wait_speed("climbing", lambda speed: speed >= 15, "the ride to climb")
         self.assertEqual(self.session.probe("send-char", SIM_TITLE, "P")[0], 0)
         wait_for(lambda: [c for _, c in read_log(log)] == ["P"], 10, 'the logged "P"')
+        def paused_shown():
+            shot = self.session.sim_shot("paused_view.png")
+            amber = [p for p in self.session.pixels(shot, 270, 105, 120, 30) if p == (255, 200, 0)]
+            return shot if len(amber) > 20 else None
+        shot = wait_for(paused_shown, 10, "PAUSED shown")
         paused = decode_strip(self.session.strip_bmp("paused_a"), SHUNTS)["speed"]
         time.sleep(1.5)
         self.assertEqual(decode_strip(self.session.strip_bmp("paused_b"), SHUNTS)["speed"], paused,
                          "a paused ride stands still")
-        shot = self.session.sim_shot("paused_view.png")
-        amber = [p for p in self.session.pixels(shot, 270, 105, 120, 30) if p == (255, 200, 0)]
-        self.assertGreater(len(amber), 20, "PAUSED is shown")
+        later = self.session.sim_shot("paused_later.png")
+        self.assertEqual(self.session.pixels(later, *WHOLE_WINDOW),
+                         self.session.pixels(shot, *WHOLE_WINDOW),
+                         "the whole picture stands still, as a paused game's")
 
         self.session.probe("send-char", SIM_TITLE, "p")
         moving = self.wait_speed("resumed", lambda speed: speed >= paused + 10,
                                  "the resumed ride to climb")
+        # Riding, the scenery passes the car all over the view, its left edge too.
+        edge = (0, 100, 118, 380)
+        before = self.session.pixels(self.session.sim_shot("riding.png"), *edge)
+        wait_for(lambda: self.session.pixels(
+            self.session.sim_shot("riding_later.png"), *edge) != before, 10,
+            "the view's left edge to move")
         self.session.probe("send-char", SIM_TITLE, "C")
         wait_for(lambda: len(read_log(log)) == 3, 10, 'the logged "C"')
         self.wait_speed("next_car", lambda speed: speed < moving,

@@ -78,9 +78,14 @@ class FakeRecordingPlatform : public RecordingPlatform {
   }
   // The surface may be taken again while it is held (the same window stays in front); it must be
   // given back by the end of a recording.
+  std::function<bool()> readable;  // whether the window in front can be read; always by default
   SurfaceTaken TakeSurface(WindowHandle window) override {
     if (window != kSimulatorWindow) ++unbalanced_surface_calls;
     if (!resolution_raised) ++passes_at_coarse_resolution;
+    if (readable && !readable()) {
+      surface_taken = false;
+      return SurfaceTaken::kNone;
+    }
     const bool kept = surface_taken;
     surface_taken = true;
     return kept ? SurfaceTaken::kKept : SurfaceTaken::kNew;
@@ -96,7 +101,17 @@ class FakeRecordingPlatform : public RecordingPlatform {
   }
   // A copy before the pass has asked for the window in front belongs to the pass that is starting.
   int PassOfCopy() const { return asked_in_pass_ ? passes : passes + 1; }
-  CaptureStrip Strip() override { return {pixels_.data(), kStripWidth * 3}; }
+  // Without a surface the strip holds nothing, as on Windows.
+  CaptureStrip Strip() override {
+    return surface_taken ? CaptureStrip{pixels_.data(), kStripWidth * 3} : CaptureStrip{};
+  }
+  // What each look at the picture sees (`now` is the clock then); nothing by default.
+  std::function<PictureLook(std::uint32_t now)> picture;
+  std::vector<std::uint32_t> look_times;  // the clock at every look
+  PictureLook LookAtPicture() override {
+    look_times.push_back(now);
+    return picture ? picture(now) : std::nullopt;
+  }
   void PaintIndicator(Indicator which, int x, int y, int w, int h) override {
     static constexpr const char* kNames[] = {"REC", "PAUSE", "CARS"};
     Log(std::string(kNames[static_cast<int>(which)]) + " " + std::to_string(x) + "," +

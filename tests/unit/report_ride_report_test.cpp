@@ -418,5 +418,54 @@ TEST(RideReport, RunsAndStretchesEndAtAHold) {
   EXPECT_TRUE(RidingStretches(*MakeStore({})).empty());
 }
 
+// The report's distance is travelled in the intervals its duration counts: holds, gaps and
+// intervals whose time goes backwards add nothing (the store's series keeps every signed step).
+TEST(RideReport, DistanceLeavesHoldsGapsAndBackwardStepsOut) {
+  constexpr std::int32_t kDays24 = 24 * 24 * 3600 * 1000;
+  constexpr double kFeetPerMs = 0.0014666667 * 60;  // at 60 mph
+  std::vector<Row> compacted_with_gap;
+  for (std::int32_t t = 0; t < 4000; t += 16) {
+    // 1 s at one value (compacted to its ends), then a gap of 30 s between different readings.
+    const float vertical = t >= 1000 && t < 2000 ? 4.0f : 1.0f + 0.01f * static_cast<float>(t);
+    compacted_with_gap.push_back({t < 3000 ? t : t + 30'000, vertical, 0, 0, 60});
+  }
+  const struct {
+    const char* ride;
+    std::vector<Row> rows;
+    bool compact;
+    double ride_ms;  // the time the distance is travelled in, at 60 mph throughout
+  } cases[] = {
+      {"a 24-day gap",
+       {{0, 1, 0, 0, 60}, {kDays24, 1.5f, 0, 0, 60}, {kDays24 + 100, 1, 0, 0, 60}},
+       false,
+       100},
+      {"time going backwards",
+       {{0, 1, 0, 0, 60}, {500, 1.1f, 0, 0, 60}, {200, 1.2f, 0, 0, 60}, {300, 1.3f, 0, 0, 60}},
+       false,
+       600},
+      {"all backwards", {{900, 1, 0, 0, 60}, {600, 1.1f, 0, 0, 60}}, false, 0},
+      {"a stretch at one value compacted, and a gap", compacted_with_gap, true, 3984 - 16},
+  };
+  for (const auto& c : cases) {
+    auto* store = const_cast<SampleStore*>(MakeStore(c.rows));
+    if (c.compact) {
+      CompactSamples(*store);
+      ComputeDistance(*store, true);
+    }
+    const RideReport r = ComputeRideReport(*store);
+    EXPECT_TRUE(r.distance_found) << c.ride;
+    EXPECT_NEAR(r.distance, c.ride_ms * kFeetPerMs, 1e-4 * c.ride_ms * kFeetPerMs + 1e-3) << c.ride;
+    EXPECT_EQ(static_cast<double>(r.duration_ms), c.ride_ms) << c.ride;
+    EXPECT_GE(r.distance, 0.0f) << c.ride;
+  }
+  // Without holds and backward steps it is the series' last value, to the bit; in kph, metres.
+  SampleStore* plain = const_cast<SampleStore*>(MakeStore(LateralRide(0)));
+  EXPECT_EQ(ComputeRideReport(*plain).distance, plain->distance[plain->count - 1]);
+  ComputeDistance(*plain, /*mph=*/false);
+  RideReportOptions kph;
+  kph.mph = false;
+  EXPECT_EQ(ComputeRideReport(*plain, kph).distance, plain->distance[plain->count - 1]);
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -115,7 +115,9 @@ const std::string kDetails =
     FormatText(
         "A hold or gap is an interval of more than %d ms between two consecutive samples in "
         "which nothing was recorded: the recording was held (an automatic pause, until it went "
-        "on) or read nothing then. It counts for no duration, airtime or time beyond a limit, and "
+        "on), the game was paused (its picture and readings stood still at a speed other than "
+        "0) or nothing could be read then. It counts for no duration, distance, airtime or time "
+        "beyond a limit, and "
         "ends the run of samples before it; the report shows how many there were and how long "
         "they lasted in all. \"Optimize Data\" keeps only the first and last sample of a stretch "
         "with the same G readings, so in a recording that may be compacted (no three samples in a "

@@ -2,9 +2,10 @@
 // running full screen, that plays a ride and shows its statistics strip in the top rows. It opens
 // in the screen's top row, beside Kestrova's window where the screen is wide enough
 // (window_place.h). It waits in the station until it is clicked, and again after each car's ride
-// (unless told to start moving or standing). "P" toggles the pause, "C" moves to the next car. A
-// frame comes with every tick of a 16 ms window timer, or with --fps at a rate of its own, timed
-// on the performance counter.
+// (unless told to start moving or standing). "P" toggles the pause, which freezes the whole
+// picture (the strip, the car and the scenery that passes it) as a game's pause does; "C" moves to
+// the next car. A frame comes with every tick of a 16 ms window timer, or with --fps at a rate of
+// its own, timed on the performance counter.
 
 #include <cmath>
 #include <cstdio>
@@ -118,6 +119,7 @@ class RideWindow final : public win32::WindowBase, private FrameOutput {
   bool CreateBackBuffer();
   void PaintStripBase();
   void PaintView();
+  void PaintScenery(HDC dc);
   void OnFrame();
   void OnChar(WPARAM code);
   void OnClick();
@@ -202,6 +204,20 @@ void RideWindow::PaintStripBase() {
   frames_.PaintAll();
 }
 
+// Posts passing by across the whole view, as a game's picture moves everywhere while the car
+// rides: they move with the ride's time, so that they stand still while it is paused or standing
+// and any part of the view (the part another window leaves visible) shows the ride going on.
+void RideWindow::PaintScenery(HDC dc) {
+  constexpr int kPostSpacing = 48;
+  constexpr std::int64_t kRideMsPerPixel = 8;
+  win32::UniqueBrush post(CreateSolidBrush(RGB(34, 46, 80)));
+  const int offset = static_cast<int>(player_.RideTimeMs() / kRideMsPerPixel % kPostSpacing);
+  for (int x = kPostSpacing - 1 - offset; x < kWidth; x += kPostSpacing) {
+    const RECT r{x, kViewTop, x + 3, kHeight};
+    FillRect(dc, &r, post.get());
+  }
+}
+
 // The ride seen from the side: the track's height (from the energy the speed leaves), the car on
 // it, the car number and the pause.
 void RideWindow::PaintView() {
@@ -209,6 +225,7 @@ void RideWindow::PaintView() {
   RECT view{0, kViewTop, kWidth, kHeight};
   win32::UniqueBrush sky(CreateSolidBrush(RGB(12, 18, 40)));
   FillRect(dc, &view, sky.get());
+  PaintScenery(dc);
 
   const RideProfile& profile = player_.Profile();
   double top_speed = 1;
