@@ -1,8 +1,11 @@
 """A serial line for the end-to-end tests: a socat pseudo-terminal pair whose near end is COM2 of
 the session's Wine prefix, and whose far end the test writes the remote's bytes into."""
 
+import fcntl
 import os
+import struct
 import subprocess
+import termios
 from pathlib import Path
 
 from harness import MAIN_TITLE, SIM_TITLE, wait_for
@@ -37,6 +40,21 @@ class SerialLine:
     def send(self, data):
         with open(self.far, "wb", buffering=0) as f:
             f.write(bytes(data))
+
+    def wait_read(self, timeout=60):
+        """Waits until the bytes sent have crossed the pair and the program on COM2 has taken
+        them all: none left in the far end's output or in the near end's input."""
+        def queued(fd, request):
+            return struct.unpack("i", fcntl.ioctl(fd, request, struct.pack("i", 0)))[0]
+
+        far = os.open(self.far, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+        near = os.open(self.near, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            wait_for(lambda: queued(far, termios.TIOCOUTQ) == 0 and
+                     queued(near, termios.FIONREAD) == 0, timeout, "COM2's bytes to be read")
+        finally:
+            os.close(far)
+            os.close(near)
 
     def close(self):
         unmap_com(self.session, self.number)
