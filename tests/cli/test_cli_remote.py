@@ -2,16 +2,18 @@
 made by socat standing in for the remote's serial line, and ports that cannot be opened.
 KESTROVA_CLI names the program."""
 
-import fcntl
 import os
 import shutil
 import signal
-import struct
 import subprocess
+import sys
 import tempfile
-import termios
 import time
 import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+from pty_pair import unread_bytes  # noqa: E402
 
 CLI = os.environ.get("KESTROVA_CLI", "kestrova-cli")
 # How long a packet's bytes may take after its first (the decoder's kPacketWaitMs), in seconds.
@@ -127,19 +129,8 @@ class RemoteLive(unittest.TestCase):
             f.write(bytes(data))
 
     def wait_until_read(self):
-        """Waits until the bytes sent have crossed the pair and the program has taken them: none
-        left in the far end's output or in the near end's input, which the program reads from."""
-        def queued(fd, request):
-            return struct.unpack("i", fcntl.ioctl(fd, request, struct.pack("i", 0)))[0]
-
-        far = os.open(self.far, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
-        near = os.open(self.near, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
-        try:
-            wait_for(lambda: queued(far, termios.TIOCOUTQ) == 0 and
-                     queued(near, termios.FIONREAD) == 0, what="the program to read the bytes")
-        finally:
-            os.close(far)
-            os.close(near)
+        wait_for(lambda: unread_bytes(self.near, self.far) == 0,
+                 what="the program to read the bytes")
 
     def test_events_as_they_come(self):
         cli, out, err = self.listen()

@@ -1,14 +1,15 @@
 """A serial line for the end-to-end tests: a socat pseudo-terminal pair whose near end is COM2 of
 the session's Wine prefix, and whose far end the test writes the remote's bytes into."""
 
-import fcntl
 import os
-import struct
 import subprocess
-import termios
+import sys
 from pathlib import Path
 
 from harness import MAIN_TITLE, SIM_TITLE, wait_for
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+from pty_pair import unread_bytes  # noqa: E402
 
 
 def com_link(session, number):
@@ -42,19 +43,8 @@ class SerialLine:
             f.write(bytes(data))
 
     def wait_read(self, timeout=60):
-        """Waits until the bytes sent have crossed the pair and the program on COM2 has taken
-        them all: none left in the far end's output or in the near end's input."""
-        def queued(fd, request):
-            return struct.unpack("i", fcntl.ioctl(fd, request, struct.pack("i", 0)))[0]
-
-        far = os.open(self.far, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
-        near = os.open(self.near, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
-        try:
-            wait_for(lambda: queued(far, termios.TIOCOUTQ) == 0 and
-                     queued(near, termios.FIONREAD) == 0, timeout, "COM2's bytes to be read")
-        finally:
-            os.close(far)
-            os.close(near)
+        """Waits until the program on COM2 has taken every byte sent."""
+        wait_for(lambda: unread_bytes(self.near, self.far) == 0, timeout, "COM2's bytes to be read")
 
     def close(self):
         unmap_com(self.session, self.number)
