@@ -96,9 +96,11 @@ if [ "$quick" = 1 ]; then
     ctest_stage "format and layers" native quick-checks -R '^(format_check|layer_check)$'
     # clang-tidy as the clang_tidy test runs it, on the changed files that the native tree
     # compiles (the Windows third is the win64 tree's clang_tidy_windows).
-    mapfile -t changed < <("$repo/scripts/changed-sources.sh")
+    mapfile -t changed < <("$repo/scripts/changed-sources.sh" | while read -r file; do
+      if grep -qF "\"file\": \"$file\"" build/native/compile_commands.json; then echo "$file"; fi
+    done)
     if [ ${#changed[@]} -eq 0 ]; then
-      echo "test: clang-tidy: no source of src/ or tools/ changed"
+      echo "test: clang-tidy: no source of the native tree changed"
     else
       files="$(printf '%s\n' "${changed[@]}" | sed 's/[.]/\\./g' | paste -sd '|')"
       if run-clang-tidy -p build/native -j 2 -quiet "^($files)\$" 2>&1 | tee build/quick-tidy.log; then
