@@ -536,11 +536,35 @@ def wait_foreground(session, title, timeout=30):
              f'"{title}" in the foreground')
 
 
+def type_into_dialog(session, title, name):
+    """Types `name` into the dialog of that title once it has the focus, until the control with
+    the focus holds it: keys typed while a dialog is still taking the focus can go astray, and are
+    then typed again."""
+    wait_foreground(session, title)
+
+    def focused_text():
+        status, out = session.probe("dialog-focus", title)
+        return out.rstrip("\n") if status == 0 else None
+
+    for attempt in range(3):
+        wait_for(lambda: focused_text() is not None, 30, f'the focus in "{title}"')
+        held = focused_text() or ""
+        if held and held != name:
+            subprocess.run(["xdotool", "key", "End", *["BackSpace"] * len(held)], env=session.env,
+                           check=True)
+        subprocess.run(["xdotool", "type", "--delay", "20", name], env=session.env, check=True)
+        try:
+            wait_for(lambda: focused_text() == name, 10, f'"{name}" typed into "{title}"')
+            return
+        except E2EError:
+            if attempt == 2:
+                raise
+
+
 def answer_file_dialog(session, title, name):
     """Waits for the file dialog of that title, types `name` into it and presses Enter."""
     wait_for(lambda: dialog_texts(session, title) is not None, 30, f'the dialog "{title}"')
-    wait_foreground(session, title)
-    subprocess.run(["xdotool", "type", "--delay", "20", name], env=session.env, check=True)
+    type_into_dialog(session, title, name)
     subprocess.run(["xdotool", "key", "Return"], env=session.env, check=True)
     wait_for(lambda: dialog_texts(session, title) is None, 30, f'the dialog "{title}" to close')
 

@@ -11,7 +11,7 @@ import unittest
 
 import harness
 from harness import (LOAD_BUTTON, MAIN_TITLE, SAVE_BUTTON, answer_file_dialog, dialog_texts,
-                     wait_foreground, wait_for)
+                     type_into_dialog, wait_foreground, wait_for)
 
 FULL_FILE_BYTES = 20_000_024
 ERROR_TITLE = "Kestrova"
@@ -136,8 +136,7 @@ class Files(unittest.TestCase):
         self.session.click_in(MAIN_TITLE, SAVE_BUTTON)
         wait_for(lambda: dialog_texts(self.session, "Save ZIveva File") is not None, 30,
                  "the save dialog")
-        wait_foreground(self.session, "Save ZIveva File")
-        subprocess.run(["xdotool", "type", "--delay", "20", "kept"], env=self.session.env, check=True)
+        type_into_dialog(self.session, "Save ZIveva File", "kept")
         subprocess.run(["xdotool", "key", "Return"], env=self.session.env, check=True)
         wait_for(lambda: any("already exists" in text
                              for text in dialog_texts(self.session, "Save ZIveva File") or []),
