@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The run command: installs what is missing, builds the Windows programs, then starts the demo
-# ride simulator at 0,0 and Kestrova beside it under Wine (tests/e2e/demo_ride.py).
+# ride simulator and Kestrova under Wine (tests/e2e/demo_ride.py); the simulator opens beside
+# Kestrova's window where the screen is wide enough (1,616 pixels and more).
 #   With a display ($DISPLAY): both programs open there; the script waits until Kestrova closes.
 #   Without one: a private Xvfb display wide enough for both, where a short demo ride is recorded
 #   through the real program (Start, a click on the simulator, a wait, Stop) and screenshots are

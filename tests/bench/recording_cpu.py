@@ -36,7 +36,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
 import harness  # noqa: E402
 from harness import (AUTO_BRAKES_BOX, MAIN_TITLE, SAVE_BUTTON, SIM_TITLE,  # noqa: E402
-                     SIM_VISIBLE_POINT, START_BUTTON, STOP_BUTTON, answer_file_dialog, read_log,
+                     START_BUTTON, STOP_BUTTON, answer_file_dialog, read_log,
                      wait_for, write_profile)
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
@@ -442,7 +442,7 @@ class Bench:
         return {"Kestrova.exe": kestrova, **pids}
 
     def simulator_to_front(self):
-        self.session.click(*SIM_VISIBLE_POINT)
+        self.session.click_sim()
         wait_for(lambda: self.session.probe("foreground")[1].strip() == SIM_TITLE, 10,
                  "the simulator in the foreground")
 

@@ -393,18 +393,25 @@ int Run(int argc, char** argv) {
     return 1;
   }
 
-  // The list box of a visible window beside the simulator, as Kestrova's Ebox is.
+  // The list box of a visible window beside the simulator, as Kestrova's Ebox is: left of it
+  // where the screen has room, else right of it, never over its strip.
+  constexpr int kListWidth = 200;
+  constexpr int kListGap = 20;
+  RECT sim_rect{};
+  GetWindowRect(sim, &sim_rect);
+  const int list_x = sim_rect.left >= kListWidth + kListGap ? sim_rect.left - kListWidth - kListGap
+                                                            : sim_rect.right + kListGap;
   WNDCLASSA wc{};
   wc.lpfnWndProc = &ListParentProc;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "KestrovaTimingList";
   RegisterClassA(&wc);
   g_list_parent =
-      CreateWindowExA(0, wc.lpszClassName, "Kestrova timing list", WS_POPUP | WS_VISIBLE, 660, 0,
-                      200, 400, nullptr, nullptr, wc.hInstance, nullptr);
+      CreateWindowExA(0, wc.lpszClassName, "Kestrova timing list", WS_POPUP | WS_VISIBLE, list_x, 0,
+                      kListWidth, 400, nullptr, nullptr, wc.hInstance, nullptr);
   HWND list =
       CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "", WS_CHILD | WS_VISIBLE | ui::SideList::kStyle,
-                      0, 0, 200, 400, g_list_parent, nullptr, wc.hInstance, nullptr);
+                      0, 0, kListWidth, 400, g_list_parent, nullptr, wc.hInstance, nullptr);
   ui::SideList side_list;
   side_list.Attach(list, ui::UserNumberStyle());
   g_side_list = &side_list;

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The demo (scripts/run-demo.sh): the ride simulator at 0,0 and Kestrova beside it, under Wine.
+"""The demo (scripts/run-demo.sh): the ride simulator and Kestrova side by side, under Wine.
 
   demo_ride.py --dir DIR [--seconds N] [--prefix PREFIX] [--display DISPLAY]
 
@@ -18,15 +18,17 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import harness  # noqa: E402
 from harness import MAIN_TITLE, SIM_SIZE  # noqa: E402
 
-# Wide enough for the simulator (640 x 480) with Kestrova's window (about 860 x 680) beside it.
-DEMO_SCREEN = "1520x720"
+# Wide enough for Kestrova's window (about 860 x 680 at 119,33) with the simulator (640 x 480),
+# which opens beside it on a screen of 1,616 pixels and more.
+DEMO_SCREEN = "1640x720"
 
 
 def shot_of_both(session, name):
     """A screenshot of the area the simulator and Kestrova's window cover together."""
     x, y, width, height = session.window_rect(MAIN_TITLE)
-    right = max(SIM_SIZE[0], x + width)
-    bottom = max(SIM_SIZE[1], y + height)
+    sim_x, sim_y = session.sim_origin()
+    right = max(sim_x + SIM_SIZE[0], x + width)
+    bottom = max(sim_y + SIM_SIZE[1], y + height)
     return session.screenshot(name, f"{right}x{bottom}+0+0")
 
 
@@ -34,7 +36,7 @@ def record(session, seconds):
     def while_recording(s):
         shot_of_both(s, "ride.png")
 
-    harness.record_demo_ride(session, seconds, name="demo", beside=True, during=while_recording)
+    harness.record_demo_ride(session, seconds, name="demo", during=while_recording)
     harness.show_whole_recording(session, seconds)
     time.sleep(1)  # the window repaints after its last key
     x, y, width, height = session.window_rect(MAIN_TITLE)
@@ -54,7 +56,7 @@ def main():
         print(f"run-demo: preparing the Wine prefix {session.prefix}", flush=True)
         session.start()
         if args.display:
-            _, kestrova = harness.open_both(session, beside=True)
+            _, kestrova = harness.open_both(session)
             print(f"run-demo: the simulator and Kestrova are open on {session.display}. Press Start"
                   " in Kestrova,\nrun-demo: then click the simulator: Kestrova records it while it"
                   " is in front. To stop,\nrun-demo: click Kestrova's window and press Stop; the"

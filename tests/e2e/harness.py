@@ -54,9 +54,11 @@ SAVE_BUTTON = Control.SAVE
 LOAD_BUTTON = Control.LOAD
 AUTO_CHANGE_CAR_BOX = Control.AUTO_CHANGE_CAR
 AUTO_BRAKES_BOX = Control.AUTO_BRAKES
-# A point of the simulator that Kestrova's window (at 119,33) never covers.
-SIM_VISIBLE_POINT = (60, 300)
-# The simulator's window: 640 x 480 at 0,0.
+# A point of the simulator's window that Kestrova's (from row 33 of the screen down) never covers,
+# wherever the simulator opens: its top rows lie above Kestrova's window.
+SIM_VISIBLE_POINT = (320, 20)
+# The simulator's window: 640 x 480 in the screen's top rows, beside Kestrova's window on a screen
+# of 1,616 pixels and more, against the right edge on a narrower one (Session.sim_origin).
 SIM_SIZE = (640, 480)
 
 
@@ -96,9 +98,10 @@ def build_probe(out_dir):
 class Session:
     """The display, the prefix and the processes of one test run."""
 
-    def __init__(self, run_dir=None, screen="1024x768", display=None, prefix=None):
-        """`screen` sizes the private display; `display` (":0") uses that one instead of a private
-        one; `prefix` is the Wine prefix (default: wineprefix in the run's folder)."""
+    def __init__(self, run_dir=None, screen="1920x1080", display=None, prefix=None):
+        """`screen` sizes the private display (by default wide enough for the simulator beside
+        Kestrova's window, where neither covers the other); `display` (":0") uses that one instead
+        of a private one; `prefix` is the Wine prefix (default: wineprefix in the run's folder)."""
         self.dir = Path(run_dir) if run_dir else RUN_DIR / f"run-{os.getpid()}"
         self.dir.mkdir(parents=True, exist_ok=True)
         self.screen = screen
@@ -108,6 +111,7 @@ class Session:
         self.processes = []
         self.env = None
         self.probe_exe = None
+        self._sim_origin = None
 
     # --- start and stop -------------------------------------------------------------------------
     def start(self):
@@ -164,7 +168,7 @@ class Session:
                 if attempt == 2:
                     self.stop_program(process)
                     raise
-                shot = self.screenshot(f"{name}_not_shown.png", crop="1600x900+0+0")
+                shot = self.screenshot(f"{name}_not_shown.png", crop=f"{self.screen}+0+0")
                 hidden = subprocess.run(["xdotool", "search", "--name", f"^{re.escape(title)}$"],
                                         env=self.env, capture_output=True, text=True).stdout
                 with open(self.dir / "window_retries.txt", "a") as note:
@@ -204,6 +208,23 @@ class Session:
             raise E2EError(f'no window "{title}" (status {status})')
         x, y, width, height = map(int, out.split()[:4])
         return x, y, width, height
+
+    def sim_origin(self):
+        """The screen position of the simulator's window, where it placed itself for this screen
+        (the same at every start on the session's display); asked of the window once it shows."""
+        if self._sim_origin is None:
+            self.wait_window(SIM_TITLE)
+            self._sim_origin = self.window_rect(SIM_TITLE)[:2]
+        return self._sim_origin
+
+    def on_sim(self, x, y):
+        """The screen point of a point (x, y) of the simulator's window."""
+        ox, oy = self.sim_origin()
+        return ox + x, oy + y
+
+    def click_sim(self):
+        """Clicks the simulator where Kestrova's window never covers it."""
+        self.click(*self.on_sim(*SIM_VISIBLE_POINT))
 
     def client_origin(self, title):
         # A probe started while Wine is busy starting or ending another program has been seen to
@@ -258,9 +279,15 @@ class Session:
                         "+repage", str(path)], env=self.env, check=True)
         return path
 
+    def sim_shot(self, name, width=SIM_SIZE[0], height=SIM_SIZE[1]):
+        """A screenshot of the simulator's window (its top-left `width` x `height`), wherever it
+        stands: pixel (x, y) of the picture is pixel (x, y) of the window."""
+        x, y = self.sim_origin()
+        return self.screenshot(name, f"{width}x{height}+{x}+{y}")
+
     def strip_bmp(self, name):
         """The simulator's top 640 x 10 pixels as a 24-bit BMP, as Kestrova captures them."""
-        png = self.screenshot(name + ".png", "640x10+0+0")
+        png = self.sim_shot(name + ".png", 640, 10)
         bmp = self.dir / (name + ".bmp")
         subprocess.run(["convert", str(png), "-type", "TrueColor", f"BMP3:{bmp}"], check=True)
         return bmp
@@ -281,9 +308,20 @@ def start_recording(session):
     # The first passes calibrate on Kestrova's own window and list their failed search.
     wait_for(lambda: (lambda r: r[0] == 0 and int(r[1] or 0) > 0)(session.probe("list-count", MAIN_TITLE)),
              20, "the recording to start")
-    session.click(*SIM_VISIBLE_POINT)
-    wait_for(lambda: session.probe("foreground")[1].strip() == SIM_TITLE, 10,
-             "the simulator in the foreground")
+    bring_simulator_to_front(session)
+
+
+def bring_simulator_to_front(session, timeout=20):
+    """Clicks the simulator until it is the foreground window. A program that is still starting
+    (Kestrova showing its window) can take the foreground back after the first click, so the
+    click is repeated while the simulator is not in front."""
+    def in_front():
+        if session.probe("foreground")[1].strip() == SIM_TITLE:
+            return True
+        session.click_sim()
+        return False
+    session.click_sim()
+    wait_for(in_front, timeout, "the simulator in the foreground", interval=1.0)
 
 
 def stop_recording(session):
@@ -318,14 +356,6 @@ def trackbar(session, control_id):
     return position, minimum, maximum
 
 
-def place_beside_simulator(session):
-    """Moves Kestrova's window just right of the simulator's (640 x 480 at 0,0), so that neither
-    covers the other on a display wide enough for both."""
-    session.probe("move", MAIN_TITLE, str(SIM_SIZE[0]), "0")
-    wait_for(lambda: session.window_rect(MAIN_TITLE)[:2] == (SIM_SIZE[0], 0), 10,
-             "Kestrova's window beside the simulator")
-
-
 def moving_ride_args(ridesim_args):
     """The simulator's arguments for a ride that leaves the station by itself as soon as its
     window shows (the simulator waits for a click otherwise), unless they ask it to stand."""
@@ -333,10 +363,10 @@ def moving_ride_args(ridesim_args):
     return args if "--start-standing" in args else ["--start-moving", *args]
 
 
-def open_both(session, ridesim_args=(), name="demo", kestrova=None, beside=False, ridesim=None,
+def open_both(session, ridesim_args=(), name="demo", kestrova=None, ridesim=None,
               wait_for_click=False):
     """Starts the simulator (`ridesim`, default the built one), then Kestrova (`kestrova`, default
-    the built one) above it or, with `beside`, beside it; returns the two processes (simulator,
+    the built one), each where it opens by itself; returns the two processes (simulator,
     Kestrova). The ride leaves at once unless `wait_for_click`, when it waits in the station for
     a click as a rider's does."""
     args = list(ridesim_args) if wait_for_click else moving_ride_args(ridesim_args)
@@ -346,8 +376,6 @@ def open_both(session, ridesim_args=(), name="demo", kestrova=None, beside=False
         session.wait_window(SIM_TITLE)
         main = session.start_window_program(kestrova or KESTROVA_EXE, title=MAIN_TITLE,
                                             name=f"kestrova_{name}")
-        if beside:
-            place_beside_simulator(session)
     except BaseException:
         stop_programs(session, main, sim)
         raise
@@ -361,13 +389,13 @@ def stop_programs(session, *processes):
             session.stop_program(process)
 
 
-def record_demo_ride(session, seconds, ridesim_args=(), name="demo", kestrova=None, beside=False,
-                     during=None, ridesim=None):
+def record_demo_ride(session, seconds, ridesim_args=(), name="demo", kestrova=None, during=None,
+                     ridesim=None):
     """Opens the simulator and Kestrova (see open_both), records `seconds` of the ride (Start, the
     simulator to the front, Stop) and returns the two processes (simulator, Kestrova), both still
     running; on failure it stops them. `during(session)` runs just before Stop, while the ride is
     recorded."""
-    sim, main = open_both(session, ridesim_args, name, kestrova, beside, ridesim)
+    sim, main = open_both(session, ridesim_args, name, kestrova, ridesim)
     try:
         start_recording(session)
         time.sleep(seconds)
@@ -394,7 +422,7 @@ def wait_screen(session, name, condition, what, timeout=20):
     redraws can wipe the indicators for a moment, until the next pass paints them again, so a
     single shot may miss them."""
     def shot_if_met():
-        shot = session.screenshot(name, f"{SIM_SIZE[0]}x{SIM_SIZE[1]}+0+0")
+        shot = session.sim_shot(name)
         return shot if condition(shot) else None
     return wait_for(shot_if_met, timeout, what)
 

@@ -149,9 +149,7 @@ class KeptRides(unittest.TestCase):
     def test_the_remote_s_start_and_stop_bytes_keep_every_ride(self):
         self.line = SerialLine(self.session)
         self.start_programs()
-        self.session.click(*harness.SIM_VISIBLE_POINT)
-        wait_for(lambda: self.session.probe("foreground")[1].strip() == SIM_TITLE, 10,
-                 "the simulator in the foreground")
+        harness.bring_simulator_to_front(self.session)
         for ride in range(1, 4):
             self.line.send([17])  # each start replaces the store's ride, which stays kept
             harness.wait_rec_shown(self.session, f"{self.name}_{ride}.png")

@@ -79,7 +79,7 @@ class Recording(unittest.TestCase):
         return [c for _, c in read_log(self.log)]
 
     def screen(self, name):
-        return self.session.screenshot(name, "640x480+0+0")
+        return self.session.sim_shot(name)
 
     def area(self, shot, rect):
         return self.session.pixels(shot, *rect)

@@ -10,7 +10,7 @@ import time
 import unittest
 
 import harness
-from harness import MAIN_TITLE, SIM_TITLE, SIM_VISIBLE_POINT, decode_strip, read_log, wait_for
+from harness import MAIN_TITLE, SIM_TITLE, decode_strip, read_log, wait_for
 from harness import whole_bmp, write_profile
 from serial_line import SerialLine, stop_programs_and_line, unmap_com
 
@@ -49,9 +49,7 @@ class RemoteControls(unittest.TestCase):
         self.session.wait_window(SIM_TITLE)
         self.main = self.session.start_window_program(harness.KESTROVA_EXE, title=MAIN_TITLE,
                                                       name="kestrova")
-        self.session.click(*SIM_VISIBLE_POINT)
-        wait_for(lambda: self.session.probe("foreground")[1].strip() == SIM_TITLE, 10,
-                 "the simulator in the foreground")
+        harness.bring_simulator_to_front(self.session)
 
     def hot_key(self, *keys, seconds=0.2):
         """Holds Ctrl+Alt and the keys for a while: the keys are polled every 10 ms, so a chord
@@ -75,8 +73,7 @@ class RemoteControls(unittest.TestCase):
                 with open(self.session.dir / "hot_key_retries.txt", "a") as note:
                     note.write(f"{self.name}: {what}, attempt {attempt + 1}: X focus "
                                f"{focus.stdout.strip() or focus.stderr.strip()}\n")
-                self.session.click(*SIM_VISIBLE_POINT)
-                harness.wait_foreground(self.session, SIM_TITLE)
+                harness.bring_simulator_to_front(self.session)
         self.wait_recording(what)
 
     def stop_with_hot_key(self, what):
@@ -104,7 +101,7 @@ class RemoteControls(unittest.TestCase):
         return [c for _, c in read_log(self.log)]
 
     def red(self, rect, name="shot.png"):
-        return self.session.pixels(self.session.screenshot(name, "640x480+0+0"), *rect).count(
+        return self.session.pixels(self.session.sim_shot(name), *rect).count(
             INDICATOR_RED)
 
     def wait_recording(self, what):

@@ -43,7 +43,8 @@ class RideSimulator(unittest.TestCase):
         self.start_sim("--profile", profile)
         status, rect = self.session.probe("rect", SIM_TITLE)
         self.assertEqual(status, 0)
-        self.assertEqual(rect.split(), ["0", "0", "640", "480", "640", "480"])
+        # On the run's 1920-wide screen: just right of where Kestrova's window opens (x 119 to 975).
+        self.assertEqual(rect.split(), ["976", "0", "640", "480", "640", "480"])
         bmp, readouts = wait_strip_read(self.session, "steady_strip", SHUNTS)
         self.assertEqual(readouts,
                          {"vertical": 1.5, "lateral": -0.3, "acceleration": 2.8, "speed": 42})
@@ -78,7 +79,7 @@ class RideSimulator(unittest.TestCase):
         time.sleep(1.5)
         self.assertEqual(decode_strip(self.session.strip_bmp("paused_b"), SHUNTS)["speed"], paused,
                          "a paused ride stands still")
-        shot = self.session.screenshot("paused_view.png", "640x480+0+0")
+        shot = self.session.sim_shot("paused_view.png")
         amber = [p for p in self.session.pixels(shot, 270, 105, 120, 30) if p == (255, 200, 0)]
         self.assertGreater(len(amber), 20, "PAUSED is shown")
 

@@ -1,9 +1,10 @@
-// ridesim.exe: the demo ride simulator. A frameless 640 x 480 window at 0,0, like a coaster
-// simulator running full screen, that plays a ride and shows its statistics strip in the top
-// rows. It waits in the station until it is clicked, and again after each car's ride (unless told
-// to start moving or standing). "P" toggles the pause, "C" moves to the next car. A frame comes
-// with every tick of a 16 ms window timer, or with --fps at a rate of its own, timed on the
-// performance counter.
+// ridesim.exe: the demo ride simulator. A frameless 640 x 480 window, like a coaster simulator
+// running full screen, that plays a ride and shows its statistics strip in the top rows. It opens
+// in the screen's top row, beside Kestrova's window where the screen is wide enough
+// (window_place.h). It waits in the station until it is clicked, and again after each car's ride
+// (unless told to start moving or standing). "P" toggles the pause, "C" moves to the next car. A
+// frame comes with every tick of a 16 ms window timer, or with --fps at a rate of its own, timed
+// on the performance counter.
 
 #include <cmath>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "win32/win32_api.h"
 #include "win32/win32_handles.h"
 #include "win32/window_base.h"
+#include "window_place.h"
 
 namespace kestrova::ridesim {
 namespace {
@@ -138,8 +140,9 @@ bool RideWindow::Create() {
   constexpr const char* kClassName = kDemoRideClass;
   if (!RegisterClassOnce(kClassName, LoadCursor(nullptr, IDC_ARROW), nullptr)) return false;
   if (!CreateBackBuffer()) return false;
-  if (!CreateWindowFor(0, kClassName, kDemoRideTitle, WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
-                       nullptr, nullptr)) {
+  const WindowOrigin origin = DemoWindowOrigin(GetSystemMetrics(SM_CXSCREEN));
+  if (!CreateWindowFor(0, kClassName, kDemoRideTitle, WS_POPUP | WS_VISIBLE, origin.x, origin.y,
+                       kWidth, kHeight, nullptr, nullptr)) {
     return false;
   }
   // The ride starts when the window is there, however long the start-up took (the first start in
