@@ -85,6 +85,12 @@ start() {
     stop
     return 1
   }
+  # No window manager runs on the private display, and Wine waits up to 2 s for one to withdraw
+  # each top-level window it manages when the window is hidden or destroyed (winex11's
+  # wait_for_withdrawn_state): every window test paid that wait. Unmanaged windows are unmapped
+  # at once; nothing else changes where no manager would have drawn or moved them.
+  DISPLAY=":$number" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+    </dev/null >>"$dir/wineboot.log" 2>&1 || true
   # The prefix holds someone's saved settings, unlike every default, as a used machine does: the
   # window's tests keep settings of their own and must not see these.
   printf '%s\r\n' REGEDIT4 '' '[HKEY_CURRENT_USER\Software\Tarnwick\Kestrova]' '"Check1"="0"' \

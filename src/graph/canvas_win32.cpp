@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graph/pixel_coords.h"
+#include "win32/wide_text.h"
 
 namespace kestrova {
 
@@ -12,9 +13,9 @@ constexpr int kFontHeight = -11;
 }  // namespace
 
 GdiCanvas::GdiCanvas(HDC dc) : dc_(dc), saved_state_(SaveDC(dc)) {
-  font_.reset(CreateFontA(kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+  font_.reset(CreateFontW(kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                          DEFAULT_PITCH | FF_SWISS, "MS Sans Serif"));
+                          DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif"));
   if (font_) SelectObject(dc_, font_.get());
   SetBkMode(dc_, OPAQUE);
   SetTextColor(dc_, GetSysColor(COLOR_WINDOWTEXT));
@@ -83,7 +84,7 @@ void GdiCanvas::LineTo(int x, int y) {
 }
 
 void GdiCanvas::PutText(int x, int y, std::string_view text) {
-  TextOutA(dc_, ClampPixel(x), ClampPixel(y), text.data(), static_cast<int>(text.size()));
+  win32::TextOutUtf8(dc_, ClampPixel(x), ClampPixel(y), text);
 }
 
 }  // namespace kestrova

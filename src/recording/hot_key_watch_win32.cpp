@@ -24,7 +24,7 @@ void HotKeyWatch::Watch() {
   while (!stopping_.load()) {
     Sleep(interval_ms_);
     if (stopping_.load() || !HotKeyChordHeld(keys_) || posted_.exchange(true)) continue;
-    if (!PostMessageA(window_, message_, 0, 0)) posted_.store(false);
+    if (!PostMessageW(window_, message_, 0, 0)) posted_.store(false);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <timeapi.h>
 
 #include "win32/dialog_keys.h"
+#include "win32/wide_text.h"
 
 namespace kestrova {
 namespace {
@@ -42,7 +43,7 @@ RecordingPlatformWin32::~RecordingPlatformWin32() {
 
 void RecordingPlatformWin32::PumpMessages() {
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       // The outer message loop must still see it once the recording has ended.
       quit_seen_ = true;
@@ -53,7 +54,7 @@ void RecordingPlatformWin32::PumpMessages() {
     }
     if (win32::HandleDialogKeys(msg)) continue;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
 }
 
@@ -122,13 +123,13 @@ void RecordingPlatformWin32::PaintIndicator(Indicator which, int x, int y, int w
 
 void RecordingPlatformWin32::PaintText(int x, int y, std::string_view text) {
   if (!target_) return;
-  TextOutA(target_.get(), x, y, text.data(), static_cast<int>(text.size()));
+  win32::TextOutUtf8(target_.get(), x, y, text);
 }
 
 void RecordingPlatformWin32::SendChar(WindowHandle window, char code) {
   HWND hwnd = reinterpret_cast<HWND>(window);
   if (hwnd == nullptr || !IsWindow(hwnd)) return;
-  SendMessageA(hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(code)), kCharKeyData);
+  SendMessageW(hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(code)), kCharKeyData);
 }
 
 std::uint32_t RecordingPlatformWin32::TickCount() {

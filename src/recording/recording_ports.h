@@ -59,7 +59,7 @@ class RecordingPlatform {
   virtual void PaintIndicator(Indicator which, int x, int y, int w, int h) = 0;
   // Paints text at (x, y) of the surface with whatever font and colours it has (TextOutA).
   virtual void PaintText(int x, int y, std::string_view text) = 0;
-  // Sends the character to `window` as a key press, synchronously (WM_CHAR with SendMessageA).
+  // Sends the character to `window` as a key press, synchronously (WM_CHAR with SendMessageW).
   virtual void SendChar(WindowHandle window, char code) = 0;
   virtual std::uint32_t TickCount() = 0;  // GetTickCount, wrapping
   virtual void RepaintAll() = 0;          // InvalidateRect(NULL, NULL, FALSE)

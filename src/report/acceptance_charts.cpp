@@ -50,18 +50,18 @@ std::vector<double> CurveDurations(const LimitCurve& curve) {
   return {at.begin(), at.end()};
 }
 
-std::string AxisChart(Channel axis, const std::vector<PageRide>& rides, const GraphInputs& inputs,
-                      const AcceptanceLimits& limits) {
+std::string AxisChart(Channel axis, const std::vector<AnalysedRide>& rides,
+                      const GraphInputs& inputs, const AcceptanceLimits& limits) {
   const AxisSide sides[] = {{axis, Side::kPositive}, {axis, Side::kNegative}};
   double low = 0, high = axis == kVertical ? 1 : 0;
   for (const AxisSide side : sides) {
     for (const CurvePoint& p : limits.curves[static_cast<std::size_t>(SideIndex(side))].points) {
       low = std::min(low, p.g), high = std::max(high, p.g);
     }
-    for (const PageRide& ride : rides) {
-      if (!ride.column->acceptance) continue;
+    for (const AnalysedRide& ride : rides) {
+      if (!ride.column.acceptance) continue;
       for (const auto& event :
-           ride.column->acceptance->check.sides[static_cast<std::size_t>(SideIndex(side))]
+           ride.column.acceptance->check.sides[static_cast<std::size_t>(SideIndex(side))]
                .by_level) {
         if (event) low = std::min(low, event->level_g), high = std::max(high, event->level_g);
       }
@@ -106,7 +106,7 @@ std::string AxisChart(Channel axis, const std::vector<PageRide>& rides, const Gr
            "\"/>\n";
   }
   for (std::size_t k = 0; k < rides.size(); ++k) {
-    const RideColumn& ride = *rides[k].column;
+    const RideColumn& ride = rides[k].column;
     if (!ride.acceptance) continue;
     const std::string color = CssColor(RideShade(inputs.SeriesColor(axis), static_cast<int>(k)));
     for (const AxisSide side : sides) {
@@ -127,25 +127,19 @@ std::string AxisChart(Channel axis, const std::vector<PageRide>& rides, const Gr
 
 }  // namespace
 
-std::string AcceptanceSectionHtml(const std::vector<PageRide>& rides, const GraphInputs& inputs) {
-  const auto checked = std::find_if(rides.begin(), rides.end(), [](const PageRide& ride) {
-    return ride.column->acceptance.has_value();
+std::string AcceptanceSectionHtml(const std::vector<AnalysedRide>& rides,
+                                  const GraphInputs& inputs) {
+  const auto checked = std::find_if(rides.begin(), rides.end(), [](const AnalysedRide& ride) {
+    return ride.column.acceptance.has_value();
   });
   if (checked == rides.end()) return "";
-  const AcceptanceLimits& limits = checked->column->acceptance->limits;
+  const AcceptanceLimits& limits = checked->column.acceptance->limits;
   std::string html = "<section class=\"acceptance\">\n<h2>Acceptance</h2>\n";
-  html += "<p class=\"limits-source\">" + HtmlEscape(kLimitsSourceLine);
-  if (!limits.file.empty()) {
-    std::string sides;
-    for (int s = 0; s < kAcceptanceSides; ++s) {
-      if (limits.from_file[static_cast<std::size_t>(s)]) {
-        sides += (sides.empty() ? "" : ", ") + SideName(SideAt(s));
-      }
-    }
-    html +=
-        "; the curves of " + HtmlEscape(sides) + " are the user's, from " + HtmlEscape(limits.file);
-  }
-  html += ".</p>\n<div class=\"acceptance-charts\">\n";
+  html += "<p class=\"limits-source\">" + HtmlEscape(LimitsSourceText(limits)) + ".</p>\n";
+  // The sentence starts the paragraph here.
+  std::string meaning(kAcceptanceEventMeaning);
+  meaning[0] = 'A';
+  html += "<p class=\"note\">" + HtmlEscape(meaning) + ".</p>\n<div class=\"acceptance-charts\">\n";
   for (Channel axis : kAcceptanceAxes) {
     html += "<figure>\n" + AxisChart(axis, rides, inputs, limits) + "<figcaption>" +
             HtmlEscape(SideTitle({axis, Side::kPositive}) + " and " +

@@ -17,6 +17,7 @@ inline constexpr double kChartLongestS = 60;
 inline constexpr const char* kBeyondColor = "#d00000";
 
 // The page's acceptance section; "" when no ride was checked.
-std::string AcceptanceSectionHtml(const std::vector<PageRide>& rides, const GraphInputs& inputs);
+std::string AcceptanceSectionHtml(const std::vector<AnalysedRide>& rides,
+                                  const GraphInputs& inputs);
 
 }  // namespace kestrova

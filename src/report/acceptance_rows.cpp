@@ -17,26 +17,18 @@ std::string Seconds(double ms) {
 
 // Each side's words fit the table's label column (as wide as the airtime's label).
 std::string SideWords(AxisSide side) {
-  const bool plus = side.side == Side::kPositive;
-  switch (side.axis) {
-    case kVertical:
-      return plus ? "into the seat" : "out of the seat";
-    case kAcceleration:
-      return plus ? "speeding up" : "braking";
-    default:
-      return plus ? "lateral, positive" : "lateral, negative";
-  }
+  return side.axis == kLateral ? "lateral, " + SideDirection(side) : SideDirection(side);
 }
 
-std::string Events(std::int32_t count) {
-  return std::to_string(count) + (count == 1 ? " event" : " events");
-}
-
+// Whether the side stayed within its curve; how many events that took is a detail row's.
 std::string SideCell(const SideAssessment& s) {
-  const std::string counts =
-      Events(s.assessed) + " assessed, " + Events(s.too_short) + " under 0.2 s not assessed";
-  if (!s.worst) return "no event: " + counts;
-  return (s.Beyond() ? "BEYOND: " : "pass: ") + counts;
+  if (!s.worst) return "no event lasting 0.2 s";
+  return s.Beyond() ? "BEYOND the limit" : "within the limit";
+}
+
+std::string EventCounts(const SideAssessment& s) {
+  return std::to_string(s.assessed) + " assessed, " + std::to_string(s.too_short) +
+         " under 0.2 s not assessed";
 }
 
 // Where the onset stands against the guidance.
@@ -58,7 +50,10 @@ std::string BelowZeroCell(const AcceptanceReport& a) {
       "%s in all, longest %s from %s: %s",
       {Seconds(a.below_zero_ms), Seconds(a.longest_below_zero_ms),
        Seconds(a.longest_below_zero_start_ms),
-       a.NeedsHighestRestraint() ? "calls for the highest restraint class" : "none lasts 0.2 s"});
+       a.NeedsHighestRestraint()
+           ? "riders are lifted from their seats that long, so the ride needs the highest "
+             "restraint class"
+           : "none lasts 0.2 s"});
 }
 
 std::string LimitsCell(const AcceptanceLimits& limits) {
@@ -91,21 +86,29 @@ std::vector<RideRow> AcceptanceRows(const std::vector<RideColumn>& rides) {
                    [](const RideColumn& r) { return r.acceptance.has_value(); })) {
     return rows;
   }
-  const auto add = [&](std::string label,
-                       const std::function<std::string(const RideAcceptance&)>& cell) {
-    RideRow row{std::move(label), {}};
+  const auto add_row = [&](RideRow::Kind kind, std::string label,
+                           const std::function<std::string(const RideAcceptance&)>& cell) {
+    RideRow row{std::move(label), {}, kind};
     for (const RideColumn& ride : rides) {
       row.cells.push_back(ride.acceptance ? cell(*ride.acceptance) : kNotChecked);
     }
     rows.push_back(std::move(row));
   };
+  using Cell = std::function<std::string(const RideAcceptance&)>;
+  const auto add = [&](std::string label, const Cell& cell) {
+    add_row(RideRow::Kind::kFigure, std::move(label), cell);
+  };
+  const auto add_detail = [&](std::string label, const Cell& cell) {
+    add_row(RideRow::Kind::kDetail, std::move(label), cell);
+  };
   using A = const RideAcceptance&;
   add("acceptance limits", [](A a) { return LimitsCell(a.limits); });
-  add("  stretches checked", [](A a) { return std::to_string(a.check.stretches); });
+  add_detail("stretches checked", [](A a) { return std::to_string(a.check.stretches); });
   for (int s = 0; s < kAcceptanceSides; ++s) {
     const auto side = static_cast<std::size_t>(s);
     add(SideTitle(SideAt(s)), [side](A a) { return SideCell(a.check.sides[side]); });
-    add("  worst event", [side](A a) {
+    add_detail("events", [side](A a) { return EventCounts(a.check.sides[side]); });
+    add_detail("worst event", [side](A a) {
       const auto& worst = a.check.sides[side].worst;
       return worst ? EventText(*worst) : std::string(kNotChecked);
     });

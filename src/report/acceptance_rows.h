@@ -4,11 +4,17 @@
 // remark; how the rides line up.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/ride_report_text.h"
 
 namespace kestrova {
+
+// What an acceptance event is, and why its G is not the peak's: one sentence for a rider.
+inline constexpr std::string_view kAcceptanceEventMeaning =
+    "an event is a force held at or beyond a level of G, measured on the readings smoothed by a "
+    "5 Hz filter as the limits intend, so its G can be below the peak reading";
 
 // "+Gz (into the seat)", "-Gy (lateral, negative)".
 std::string SideTitle(AxisSide side);

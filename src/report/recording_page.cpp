@@ -1,27 +1,48 @@
 #include "report/recording_page.h"
 
-#include <vector>
-
+#include "report/analysed_ride.h"
 #include "report/ride_page.h"
-#include "report/ride_report.h"
 
 namespace kestrova {
 
-GraphInputs PageInputs(const PerChannel<ChannelLimits>& limits) {
-  GraphInputs inputs = kDefaultGraphInputs;
-  inputs.limits = limits;
-  return inputs;
+namespace {
+
+std::string RideName(std::string_view file_name) {
+  return std::string(file_name.empty() ? kUnsavedRecordingName : file_name);
+}
+
+}  // namespace
+
+std::string ComparedRidesPageHtml(const std::vector<ComparedRide>& rides,
+                                  const PerChannel<ChannelLimits>& limits, bool mph) {
+  RideAnalysisOptions options;
+  options.mph = mph;
+  options.figures.limits = limits;
+  std::vector<RideInput> inputs;
+  inputs.reserve(rides.size());
+  for (const ComparedRide& ride : rides) {
+    inputs.push_back({ride.store, RideName(ride.file_name), ride.load_note});
+  }
+  return RidePageHtml(MakeRideSet(inputs, options), PageWriter::kWindow);
 }
 
 std::string RecordingPageHtml(const SampleStore& store, const PerChannel<ChannelLimits>& limits,
                               bool mph, std::string_view file_name) {
-  RideReportOptions options;
-  options.limits = limits;
-  RideColumn column{std::string(file_name.empty() ? kUnsavedRecordingName : file_name),
-                    ComputeRideReport(store, options), mph};
-  column.acceptance = CheckRideAcceptance(store, AcceptanceLimits{});
-  const std::vector<PageRide> rides = {{&column, &store, column.report.first_time_ms, ""}};
-  return RidePageHtml(rides, PageInputs(limits));
+  return ComparedRidesPageHtml({{&store, std::string(file_name), ""}}, limits, mph);
+}
+
+std::string ComparedPageName(const std::vector<std::string>& file_names) {
+  std::string name;
+  for (std::size_t k = 0; k < file_names.size() && k < kMaxNamedRides; ++k) {
+    const std::string ride = RideName(file_names[k]);
+    const std::size_t dot = ride.find_last_of('.');
+    if (k > 0) name += " + ";
+    name += dot == std::string::npos || dot == 0 ? ride : ride.substr(0, dot);
+  }
+  if (file_names.size() > kMaxNamedRides) {
+    name += " + " + std::to_string(file_names.size() - kMaxNamedRides) + " more";
+  }
+  return name + " compared";
 }
 
 bool IsKestrovaRidePage(std::string_view text) {

@@ -10,8 +10,13 @@
 namespace kestrova {
 
 std::vector<std::span<const Sample>> CheckedStretches(const SampleStore& store) {
+  return CheckedStretches(store, RidingStretches(store));
+}
+
+std::vector<std::span<const Sample>> CheckedStretches(const SampleStore& store,
+                                                      std::span<const RidingStretch> between) {
   std::vector<std::span<const Sample>> stretches;
-  for (const RidingStretch& s : RidingStretches(store)) {
+  for (const RidingStretch& s : between) {
     const std::span<const Sample> riding(store.slots.get() + s.first,
                                          static_cast<std::size_t>(s.last - s.first + 1));
     for (std::span<const Sample> piece : SplitLongStretch(riding)) stretches.push_back(piece);
@@ -20,7 +25,24 @@ std::vector<std::span<const Sample>> CheckedStretches(const SampleStore& store) 
 }
 
 RideAcceptance CheckRideAcceptance(const SampleStore& store, const AcceptanceLimits& limits) {
-  return {CheckAcceptance(CheckedStretches(store), limits.curves), limits};
+  return CheckRideAcceptance(store, RidingStretches(store), limits);
+}
+
+RideAcceptance CheckRideAcceptance(const SampleStore& store, std::span<const RidingStretch> riding,
+                                   const AcceptanceLimits& limits) {
+  return {CheckAcceptance(CheckedStretches(store, riding), limits.curves), limits};
+}
+
+std::string LimitsSourceText(const AcceptanceLimits& limits) {
+  std::string text(kLimitsSourceLine);
+  if (limits.file.empty()) return text;
+  std::string sides;
+  for (int s = 0; s < kAcceptanceSides; ++s) {
+    if (limits.from_file[static_cast<std::size_t>(s)]) {
+      sides += (sides.empty() ? "" : ", ") + SideName(SideAt(s));
+    }
+  }
+  return text + "; the curves of " + sides + " are the user's, from " + limits.file;
 }
 
 std::vector<RideLineUp> LineUpRides(const std::vector<const SampleStore*>& stores,

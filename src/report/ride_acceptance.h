@@ -12,6 +12,7 @@
 #include "acceptance/limit_curves.h"
 #include "acceptance/ride_alignment.h"
 #include "recording/sample_store.h"
+#include "report/ride_report.h"
 
 namespace kestrova {
 
@@ -32,8 +33,17 @@ struct RideAcceptance {
 // between holds and gaps (RidingStretches), where no samples arrived and the strip showed
 // nothing the check could bridge, each in pieces of at most 12 hours (SplitLongStretch).
 std::vector<std::span<const Sample>> CheckedStretches(const SampleStore& store);
+// The same from the store's riding stretches, already found.
+std::vector<std::span<const Sample>> CheckedStretches(const SampleStore& store,
+                                                      std::span<const RidingStretch> between);
 
 RideAcceptance CheckRideAcceptance(const SampleStore& store, const AcceptanceLimits& limits);
+RideAcceptance CheckRideAcceptance(const SampleStore& store, std::span<const RidingStretch> riding,
+                                   const AcceptanceLimits& limits);
+
+// Where the limits come from: kLimitsSourceLine, and the sides whose curves came from the user's
+// file ("...; the curves of +Gy are the user's, from prone.csv").
+std::string LimitsSourceText(const AcceptanceLimits& limits);
 
 // How a ride of a report lines up with the first one.
 struct RideLineUp {

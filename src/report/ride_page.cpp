@@ -42,20 +42,19 @@ std::size_t Utf8Length(std::string_view text, std::size_t at) {
   return 0;
 }
 
-std::string Table(const std::vector<PageRide>& rides) {
-  std::vector<RideColumn> columns;
-  columns.reserve(rides.size());
-  for (const PageRide& ride : rides) columns.push_back(*ride.column);
+std::string Table(const RideSet& set) {
+  const std::vector<RideColumn> columns = set.Columns();
   std::string html = "<table class=\"figures\">\n<thead><tr><th></th>";
   for (const RideColumn& ride : columns) {
     html += "<th>" + HtmlEscape(BaseName(ride.file)) + "</th>";
   }
   html += "</tr></thead>\n<tbody>\n";
   for (const RideRow& row : RideReportRows(columns)) {
-    if (row.label == "recording") continue;  // the file names head the columns
-    const bool sub = row.label.starts_with("  ");
+    // The file names head the columns; the verdicts stand under the title.
+    if (row.kind == RideRow::Kind::kRecording || row.kind == RideRow::Kind::kVerdict) continue;
+    const bool sub = row.kind == RideRow::Kind::kDetail;
     html += sub ? "<tr><td class=\"sub\">" : "<tr><th>";
-    html += HtmlEscape(sub ? row.label.substr(2) : row.label);
+    html += HtmlEscape(row.label);
     html += sub ? "</td>" : "</th>";
     for (const std::string& cell : row.cells) html += "<td>" + HtmlEscape(cell) + "</td>";
     html += "</tr>\n";
@@ -65,10 +64,10 @@ std::string Table(const std::vector<PageRide>& rides) {
 
 // What the reader should know about a ride's lines: a file read only in part, no samples, a
 // reduction, readings that are not numbers.
-std::vector<std::string> RideNotes(const PageRide& ride) {
+std::vector<std::string> RideNotes(const AnalysedRide& ride) {
   std::vector<std::string> notes;
-  const std::string name = BaseName(ride.column->file);
-  const RideReport& report = ride.column->report;
+  const std::string name = BaseName(ride.column.file);
+  const RideReport& report = ride.column.report;
   if (!ride.load_note.empty()) notes.push_back(name + ": " + ride.load_note + ".");
   if (report.samples == 0) notes.push_back(name + " holds no samples: it has no lines.");
   if (report.samples > kPageFullSamples) {
@@ -84,8 +83,28 @@ std::vector<std::string> RideNotes(const PageRide& ride) {
   return notes;
 }
 
-std::string Figure(const std::vector<PageRide>& rides) {
-  const RideColumn& lead = *rides.front().column;
+// Each ride's verdict, green within the limits, red beyond them, grey when not judged, each
+// named when there are several; the line that says where the limits come from beside them.
+std::string Verdicts(const std::vector<AnalysedRide>& rides) {
+  std::string html = "<div class=\"verdicts\">\n";
+  std::string source;
+  for (const AnalysedRide& ride : rides) {
+    const RideColumn& column = ride.column;
+    if (!column.verdict) continue;
+    const std::optional<bool>& within = column.verdict->within;
+    html += "<p class=\"verdict ";
+    html += !within ? "not-judged" : *within ? "within" : "beyond";
+    html += "\">";
+    if (rides.size() > 1) html += HtmlEscape(BaseName(column.file)) + ": ";
+    html += HtmlEscape(column.verdict->text) + "</p>\n";
+    if (source.empty()) source = LimitsSourceText(column.acceptance->limits);
+  }
+  if (source.empty()) return "";
+  return html + "<p class=\"verdict-source\">" + HtmlEscape(source) + "</p>\n</div>\n";
+}
+
+std::string Figure(const std::vector<AnalysedRide>& rides) {
+  const RideColumn& lead = rides.front().column;
   std::string html =
       "<figure>\n<div id=\"chart\" role=\"img\" aria-label=\"The G forces and the speed of the "
       "rides over time\"></div>\n<figcaption>\n"
@@ -102,14 +121,14 @@ std::string Figure(const std::vector<PageRide>& rides) {
   if (rides.size() > 1) {
     html += "; the other rides lined up with it";
     std::string how;
-    for (const PageRide& ride : rides) {
-      if (!ride.column->line_up || ride.column->line_up->how == RideLineUp::How::kLead) continue;
-      how += (how.empty() ? ": " : "; ") + HtmlEscape(BaseName(ride.column->file)) + " " +
-             HtmlEscape(LineUpText(*ride.column->line_up));
+    for (const AnalysedRide& ride : rides) {
+      if (!ride.column.line_up || ride.column.line_up->how == RideLineUp::How::kLead) continue;
+      how += (how.empty() ? ": " : "; ") + HtmlEscape(BaseName(ride.column.file)) + " " +
+             HtmlEscape(LineUpText(*ride.column.line_up));
     }
     if (how.empty()) {
       bool at_starts = true;
-      for (const PageRide& ride : rides) {
+      for (const AnalysedRide& ride : rides) {
         at_starts =
             at_starts &&
             ride.align_ms == (ride.store->CountInStore() > 0 ? ride.store->slots[0].time : 0);
@@ -120,7 +139,7 @@ std::string Figure(const std::vector<PageRide>& rides) {
   }
   html += ".\n";
   std::string notes;
-  for (const PageRide& ride : rides) {
+  for (const AnalysedRide& ride : rides) {
     for (const std::string& note : RideNotes(ride)) notes += "<br>" + HtmlEscape(note) + "\n";
   }
   if (!notes.empty()) html += "<span class=\"notes\">" + notes + "</span>";
@@ -163,11 +182,19 @@ std::string HtmlEscape(std::string_view text) {
   return out;
 }
 
-std::string RidePageHtml(const std::vector<PageRide>& rides, const GraphInputs& inputs) {
+GraphInputs PageInputs(const PerChannel<ChannelLimits>& limits) {
+  GraphInputs inputs = kDefaultGraphInputs;
+  inputs.limits = limits;
+  return inputs;
+}
+
+std::string RidePageHtml(const RideSet& set, PageWriter writer) {
+  const std::vector<AnalysedRide>& rides = set.rides;
+  const GraphInputs inputs = PageInputs(set.options.figures.limits);
   std::string names;
-  for (const PageRide& ride : rides) {
+  for (const AnalysedRide& ride : rides) {
     if (!names.empty()) names += ", ";
-    names += BaseName(ride.column->file);
+    names += BaseName(ride.column.file);
   }
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -184,15 +211,18 @@ std::string RidePageHtml(const std::vector<PageRide>& rides, const GraphInputs& 
   html += "\n</style>\n<style>\n";
   html += assets::kPageStyle;
   html += "</style>\n</head>\n<body>\n";
-  html += "<h1>Ride report</h1>\n<p class=\"files\">" + HtmlEscape(names) + "</p>\n";
-  html += Figure(rides) + Table(rides) + AcceptanceSectionHtml(rides, inputs);
+  html += "<h1>Ride report</h1>\n" + Verdicts(rides);
+  html += "<p class=\"files\">" + HtmlEscape(names) + "</p>\n";
+  html += Figure(rides) + Table(set) + AcceptanceSectionHtml(rides, inputs);
   html +=
       "<p class=\"note\">Each reading holds from its sample's time until the next sample's, so "
       "every duration is a sum of sample intervals and the last sample counts for nothing. "
       "A peak's time is that of the first sample reaching it. Readings that are not numbers "
-      "count as unreadable and are never a peak. Speeds are as the simulator showed them "
-      "(mph, or km/h with --kph); the distance is estimated from them.</p>\n";
-  html += "<footer>\n<p>Written by kestrova-cli ";
+      "count as unreadable and are never a peak. Speeds are as the simulator showed them, in ";
+  html += ChannelUnit(kSpeed, rides.front().column.mph);
+  html += "; the distance is estimated from them.</p>\n";
+  html += "<footer>\n<p>Written by ";
+  html += writer == PageWriter::kWindow ? "Kestrova " : "kestrova-cli ";
   html += KESTROVA_VERSION;
   html += ". The chart is drawn with uPlot ";
   html += assets::kUplotVersion;

@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "channels/channels.h"
 #include "graph/graph_render.h"
-#include "report/ride_page_data.h"
+#include "report/analysed_ride.h"
 
 namespace kestrova {
 
@@ -18,7 +19,14 @@ namespace kestrova {
 // UTF-8 character as U+FFFD (the page is UTF-8).
 std::string HtmlEscape(std::string_view text);
 
-// The page for `rides` (at least one) with the colours and limits of `inputs`.
-std::string RidePageHtml(const std::vector<PageRide>& rides, const GraphInputs& inputs);
+// What the page is drawn with: the graph's default colours, the limit lines at `limits`.
+GraphInputs PageInputs(const PerChannel<ChannelLimits>& limits);
+
+// The program that writes a page, which its footer names with the version: "Kestrova" (the
+// window's Report and Compare) or "kestrova-cli". Nothing else on the page depends on it.
+enum class PageWriter { kCommandLine, kWindow };
+
+// The page of the set's rides (at least one), drawn with PageInputs of its limits.
+std::string RidePageHtml(const RideSet& set, PageWriter writer);
 
 }  // namespace kestrova

@@ -169,8 +169,8 @@ PageSeries SeriesForPage(const SampleStore& store, std::int32_t full_limit, std:
   return out;
 }
 
-PageJson RidePageData(const std::vector<PageRide>& rides, const GraphInputs& inputs) {
-  const bool mph = rides.front().column->mph;
+PageJson RidePageData(const std::vector<AnalysedRide>& rides, const GraphInputs& inputs) {
+  const bool mph = rides.front().column.mph;
   PageJson data = PageJson::object();
   data["speed_unit"] = ChannelUnit(kSpeed, mph);
   PageJson channels = PageJson::array();
@@ -182,11 +182,11 @@ PageJson RidePageData(const std::vector<PageRide>& rides, const GraphInputs& inp
   data["channels"] = std::move(channels);
   // The speed axis reads as the speed's series does.
   data["axis_labels"] = {{kGScale, "G"}, {kSpeedScale, SeriesName(kSpeed, mph)}};
-  data["airtime_below"] = rides.front().column->report.airtime_below;
+  data["airtime_below"] = rides.front().column.report.airtime_below;
   data["airtime_channel"] = ChannelKey(kAirtimeChannel);
   data["airtime_shade"] = CssColor(RideMarksStyle{}.airtime_shade);
   PageJson limits = PageJson::array();
-  for (const RideLimit& limit : rides.front().column->report.limits) {
+  for (const RideLimit& limit : rides.front().column.report.limits) {
     limits.push_back({{"channel", ChannelKey(limit.channel)},
                       {"upper", limit.upper},
                       {"value", limit.value},
@@ -195,10 +195,10 @@ PageJson RidePageData(const std::vector<PageRide>& rides, const GraphInputs& inp
   data["limits"] = std::move(limits);
   PageJson ride_list = PageJson::array();
   for (std::size_t k = 0; k < rides.size(); ++k) {
-    const PageRide& ride = rides[k];
+    const AnalysedRide& ride = rides[k];
     const PageSeries series = SeriesForPage(*ride.store);
     PageJson entry = PageJson::object();
-    entry["name"] = BaseName(ride.column->file);
+    entry["name"] = BaseName(ride.column.file);
     entry["samples"] = ride.store->CountInStore();
     entry["align_ms"] = ride.align_ms;
     entry["reduced_to_columns"] = series.reduced ? kPageColumns : 0;
@@ -212,11 +212,10 @@ PageJson RidePageData(const std::vector<PageRide>& rides, const GraphInputs& inp
     for (std::int32_t t : series.time_ms) times.push_back(t);
     entry["time_ms"] = std::move(times);
     for (Channel c : kAllChannels) entry[ChannelKey(c)] = FloatArray(series.values[c]);
-    entry["peaks"] = Peaks(*ride.column);
+    entry["peaks"] = Peaks(ride.column);
     PageJson airtime = PageJson::array();
     if (k == 0) {
-      for (const auto& [from, to] :
-           AirtimeMoments(*ride.store, ride.column->report.airtime_below)) {
+      for (const auto& [from, to] : ride.airtime_moments) {
         airtime.push_back({from, to});
       }
     }

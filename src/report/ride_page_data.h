@@ -15,7 +15,7 @@
 
 #include "graph/graph_render.h"
 #include "recording/sample_store.h"
-#include "report/ride_report_text.h"
+#include "report/analysed_ride.h"
 
 namespace kestrova {
 
@@ -26,14 +26,6 @@ using PageJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::s
 
 inline constexpr std::int32_t kPageFullSamples = 200'000;
 inline constexpr std::int32_t kPageColumns = 50'000;
-
-// One recording on the page.
-struct PageRide {
-  const RideColumn* column = nullptr;  // its file, figures and speed unit
-  const SampleStore* store = nullptr;  // its samples: slots 0 .. count - 1
-  std::int32_t align_ms = 0;           // the moment that lines up with the other rides'
-  std::string load_note;               // what reading its file found when it was not whole, else ""
-};
 
 // "#rrggbb" for a colour 0x00BBGGRR.
 std::string CssColor(Color color);
@@ -51,7 +43,7 @@ PageSeries SeriesForPage(const SampleStore& store, std::int32_t full_limit = kPa
                          std::int32_t columns = kPageColumns);
 
 // The page's data for `rides` (at least one), drawn with the colours and limits of `inputs`.
-PageJson RidePageData(const std::vector<PageRide>& rides, const GraphInputs& inputs);
+PageJson RidePageData(const std::vector<AnalysedRide>& rides, const GraphInputs& inputs);
 
 // `data` as the text of a <script type="application/json"> element: JSON whose '<', '>' and '&'
 // are written as \u escapes, so that no text in it can end the element; bytes that are not UTF-8

@@ -65,6 +65,11 @@ bool Beyond(const RideLimit& limit, float value) {
 }  // namespace
 
 RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& options) {
+  return ComputeRideReport(store, options, MayBeCompacted(store));
+}
+
+RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& options,
+                             bool may_be_compacted) {
   RideReport report;
   const std::int32_t count = store.CountInStore();
   report.samples = count;
@@ -92,7 +97,6 @@ RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& 
 
   StretchTracker airtime;
   StretchTracker beyond[kRideLimits];
-  const bool may_be_compacted = MayBeCompacted(store);
   for (std::int32_t i = 0; i < count; ++i) {
     const Sample& s = slots[i];
     std::int64_t interval = 0;
@@ -163,10 +167,13 @@ bool IsHoldOrGap(const Sample& sample, const Sample& next, bool may_be_compacted
 }
 
 std::vector<RidingStretch> RidingStretches(const SampleStore& store) {
+  return RidingStretches(store, MayBeCompacted(store));
+}
+
+std::vector<RidingStretch> RidingStretches(const SampleStore& store, bool may_be_compacted) {
   std::vector<RidingStretch> stretches;
   const std::int32_t count = store.CountInStore();
   std::int32_t first = 0;
-  const bool may_be_compacted = MayBeCompacted(store);
   for (std::int32_t i = 0; i < count; ++i) {
     if (i + 1 == count || IsHoldOrGap(store.slots[i], store.slots[i + 1], may_be_compacted)) {
       stretches.push_back({first, i});
@@ -178,12 +185,17 @@ std::vector<RidingStretch> RidingStretches(const SampleStore& store) {
 
 std::vector<std::pair<std::int32_t, std::int32_t>> AirtimeMoments(const SampleStore& store,
                                                                   float below) {
+  return AirtimeMoments(store, below, MayBeCompacted(store));
+}
+
+std::vector<std::pair<std::int32_t, std::int32_t>> AirtimeMoments(const SampleStore& store,
+                                                                  float below,
+                                                                  bool may_be_compacted) {
   std::vector<std::pair<std::int32_t, std::int32_t>> moments;
   const std::int32_t count = store.CountInStore();
   const auto is_airtime = [&](std::int32_t i) {
     return IsAirtime(ChannelValue(store.slots[i], kAirtimeChannel), below);
   };
-  const bool may_be_compacted = MayBeCompacted(store);
   for (std::int32_t i = 0; i < count;) {
     if (!is_airtime(i)) {
       ++i;

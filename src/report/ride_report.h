@@ -103,6 +103,8 @@ struct RidingStretch {
 // The stretches of the store's samples between its holds and gaps, in order; together they hold
 // every sample (none without samples).
 std::vector<RidingStretch> RidingStretches(const SampleStore& store);
+// The same for a store whose MayBeCompacted is already known.
+std::vector<RidingStretch> RidingStretches(const SampleStore& store, bool may_be_compacted);
 
 // The channel whose readings below the threshold are airtime.
 inline constexpr Channel kAirtimeChannel = kVertical;
@@ -117,9 +119,14 @@ inline bool IsAirtime(float reading, float below) {
 // a sample before a hold or gap).
 std::vector<std::pair<std::int32_t, std::int32_t>> AirtimeMoments(const SampleStore& store,
                                                                   float below);
+std::vector<std::pair<std::int32_t, std::int32_t>> AirtimeMoments(const SampleStore& store,
+                                                                  float below,
+                                                                  bool may_be_compacted);
 
 // One pass over the samples. The store's distance series must have been computed
 // (ComputeDistance) in the unit wanted.
 RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& options = {});
+RideReport ComputeRideReport(const SampleStore& store, const RideReportOptions& options,
+                             bool may_be_compacted);
 
 }  // namespace kestrova

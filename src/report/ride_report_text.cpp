@@ -89,14 +89,24 @@ std::string SecondsText(std::int64_t ms) {
 
 std::vector<RideRow> RideReportRows(const std::vector<RideColumn>& rides) {
   std::vector<RideRow> rows;
-  auto add = [&](std::string label, auto cell) {
-    RideRow row{std::move(label), {}};
+  auto add_row = [&](RideRow::Kind kind, std::string label, auto cell) {
+    RideRow row{std::move(label), {}, kind};
     for (const RideColumn& ride : rides) row.cells.push_back(cell(ride, ride.report));
     rows.push_back(std::move(row));
   };
+  auto add = [&](const std::string& label, auto cell) {
+    add_row(RideRow::Kind::kFigure, label, cell);
+  };
+  auto add_detail = [&](const std::string& label, auto cell) {
+    add_row(RideRow::Kind::kDetail, label, cell);
+  };
   using C = const RideColumn&;
   using R = const RideReport&;
-  add("recording", [](C c, R) { return c.file; });
+  add_row(RideRow::Kind::kRecording, "recording", [](C c, R) { return c.file; });
+  if (std::any_of(rides.begin(), rides.end(), [](C c) { return c.verdict.has_value(); })) {
+    add_row(RideRow::Kind::kVerdict, "verdict",
+            [](C c, R) { return c.verdict ? c.verdict->text : std::string(kNotFound); });
+  }
   add("samples", [](C, R r) { return std::to_string(r.samples); });
   add("duration", [](C, R r) { return Seconds(r.duration_ms); });
   const bool any_holds = std::any_of(rides.begin(), rides.end(),
@@ -107,8 +117,9 @@ std::vector<RideRow> RideReportRows(const std::vector<RideColumn>& rides) {
                           : std::to_string(r.holds) + " (" + Seconds(r.held_ms) + " in all)";
     });
   }
-  auto add_peak = [&](std::string label, Channel channel, PerChannel<RidePeak> RideReport::*peaks) {
-    add(std::move(label),
+  auto add_peak = [&](const std::string& label, Channel channel,
+                      PerChannel<RidePeak> RideReport::*peaks) {
+    add(label,
         [channel, peaks](C c, R r) { return PeakText((r.*peaks)[channel], channel, c.mph); });
   };
   // The top readings stand among the first figures, the other peaks after the distance.
@@ -138,12 +149,12 @@ std::vector<RideRow> RideReportRows(const std::vector<RideColumn>& rides) {
     const RideColumn& lead = rides.front();
     add("airtime (" + AirtimeCondition(lead.report.airtime_below, lead.mph) + ")",
         [](C, R r) { return Seconds(r.airtime.total_ms); });
-    add("  airtime moments", [](C, R r) { return std::to_string(r.airtime.runs); });
-    add("  longest airtime", [](C, R r) { return LongestCell(r.airtime); });
+    add_detail("airtime moments", [](C, R r) { return std::to_string(r.airtime.runs); });
+    add_detail("longest airtime", [](C, R r) { return LongestCell(r.airtime); });
     for (int k = 0; k < kRideLimits; ++k) {
       add(LimitLabel(rides.front().report.limits[k]),
           [k](C, R r) { return Seconds(r.limits[k].beyond.total_ms); });
-      add("  longest", [k](C, R r) { return LongestCell(r.limits[k].beyond); });
+      add_detail("longest", [k](C, R r) { return LongestCell(r.limits[k].beyond); });
     }
   }
   add("unreadable values", [](C, R r) { return std::to_string(r.UnreadableTotal()); });
@@ -162,15 +173,18 @@ std::string RideReportText(const std::vector<RideColumn>& rides) {
   const std::vector<RideRow> rows = RideReportRows(rides);
   std::size_t label_width = 0;
   std::vector<std::size_t> widths(rides.size(), 0);
+  const auto label_of = [](const RideRow& row) {
+    return (row.kind == RideRow::Kind::kDetail ? "  " : "") + row.label;
+  };
   for (const RideRow& row : rows) {
-    label_width = std::max(label_width, row.label.size());
+    label_width = std::max(label_width, label_of(row).size());
     for (std::size_t c = 0; c < row.cells.size(); ++c) {
       widths[c] = std::max(widths[c], row.cells[c].size());
     }
   }
   std::string text;
   for (const RideRow& row : rows) {
-    std::string line = row.label;
+    std::string line = label_of(row);
     line.resize(label_width, ' ');
     for (std::size_t c = 0; c < row.cells.size(); ++c) {
       line += "   " + row.cells[c];
@@ -180,7 +194,10 @@ std::string RideReportText(const std::vector<RideColumn>& rides) {
   }
   const bool checked = std::any_of(rides.begin(), rides.end(),
                                    [](const RideColumn& c) { return c.acceptance.has_value(); });
-  if (checked) text += "acceptance: " + std::string(kLimitsSourceLine) + "\n";
+  if (checked) {
+    text += "acceptance: " + std::string(kLimitsSourceLine) + "\n";
+    text += "acceptance events: " + std::string(kAcceptanceEventMeaning) + "\n";
+  }
   return text;
 }
 

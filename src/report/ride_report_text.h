@@ -10,6 +10,7 @@
 
 #include "report/ride_acceptance.h"
 #include "report/ride_report.h"
+#include "report/ride_verdict.h"
 
 namespace kestrova {
 
@@ -22,6 +23,7 @@ struct RideColumn {
   bool mph = true;  // speeds in mph and the distance in feet, or km/h and metres
   std::optional<RideAcceptance> acceptance;  // the acceptance check, when it was made
   std::optional<RideLineUp> line_up;         // how it lines up with the report's other rides
+  std::optional<RideVerdict> verdict;        // from the acceptance check, when it was made
 };
 
 // Seconds for a count of milliseconds, exact: "1.250", "-0.040" (always three decimals).
@@ -49,8 +51,13 @@ std::string RideReportText(const std::vector<RideColumn>& rides);
 
 // The rows of RideReportText as label and one cell per ride (also the HTML page's table).
 struct RideRow {
+  // A detail row belongs to the figure above it (the text indents it); the recording row names
+  // the rides (the page heads its columns with them instead); the verdict row is each ride's
+  // verdict (the page shows it under its title).
+  enum class Kind { kFigure, kDetail, kRecording, kVerdict };
   std::string label;
   std::vector<std::string> cells;
+  Kind kind = Kind::kFigure;
 };
 std::vector<RideRow> RideReportRows(const std::vector<RideColumn>& rides);
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "win32/notice.h"
 #include "win32/window_base.h"
 
 namespace kestrova {
@@ -44,7 +45,7 @@ std::uint32_t SerialMouseWin32::TickClock::TickCount() {
 SerialMouseWin32::SerialMouseWin32(const LineSettings& settings)
     : window_(std::make_unique<TimerWindow>([this] { OnTimer(); })) {
   on_error = [](const std::string& message) {
-    MessageBoxA(nullptr, message.c_str(), "Kestrova", MB_OK | MB_ICONERROR);
+    win32::Notice(nullptr, message, win32::NoticeKind::kError);
   };
   mouse_ = std::make_unique<SerialMouse>(port_, clock_, *window_);
   port_.settings = settings;

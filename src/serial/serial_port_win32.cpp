@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "win32/wide_text.h"
+
 namespace kestrova {
 namespace {
 
@@ -49,8 +51,8 @@ bool SerialPort::OpenPort() {
 
 bool SerialPort::OpenDevice(const std::string& device_path) {
   if (open_) ClosePort();
-  handle_ = CreateFileA(device_path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                        OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+  handle_ = CreateFileW(win32::WideFromUtf8(device_path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
   if (handle_ == INVALID_HANDLE_VALUE) return false;
 
   DCB record = LineSettingsRecord(settings);
@@ -58,7 +60,7 @@ bool SerialPort::OpenDevice(const std::string& device_path) {
   // they are.
   SetupComm(handle_, kQueueBytes, kQueueBytes);
   SetCommState(handle_, &record);
-  if (read_event_ == nullptr) read_event_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  if (read_event_ == nullptr) read_event_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   read_ = OVERLAPPED{};
   read_.hEvent = read_event_;
   SetCommMask(handle_, kReceiveAndSendEmpty);

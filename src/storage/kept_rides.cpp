@@ -194,8 +194,6 @@ void RideKeeper::End(const SampleStore& store) {
   if (writer_) {
     // A journal that failed cost only the protection against a crash.
     writer_->Finish();
-    last_longest_flush_ = writer_->longest_flush();
-    last_flushes_ = writer_->flushes();
     writer_.reset();
   }
   // The kept ride is the store as Save would write it; the journal served only a crash. A ride

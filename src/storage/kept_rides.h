@@ -101,10 +101,6 @@ class RideKeeper final : public RecordingJournal {
   // samples is removed). `scratch` is a store to read them into.
   std::vector<LeftRide> KeepLeftJournals(SampleStore& scratch);
 
-  // The last recording's journal writer's figures: its longest flush and how many there were.
-  std::chrono::microseconds last_longest_flush() const { return last_longest_flush_; }
-  int last_flushes() const { return last_flushes_; }
-
  private:
   std::string MakeFolder();
   // A name in the folder for a file of that date and time that is not taken yet.
@@ -124,8 +120,6 @@ class RideKeeper final : public RecordingJournal {
   std::int32_t handed_ = 0;  // samples handed to the writer
   std::uint32_t last_hand_over_ = 0;
   bool ticking_ = false;  // last_hand_over_ holds a tick of this recording
-  std::chrono::microseconds last_longest_flush_{0};
-  int last_flushes_ = 0;
 
   // The store's ride.
   std::filesystem::path kept_;  // its kept copy, if it has one

@@ -36,13 +36,13 @@ class RegistryKey {
   virtual ~RegistryKey() = default;
 
   // Opens the key at `path` (parts separated by '\', "" is this key itself) for full access,
-  // creating it and any missing parents (RegCreateKeyExA). Null on failure.
+  // creating it and any missing parents (RegCreateKeyExW). Null on failure.
   virtual std::unique_ptr<RegistryKey> CreateSubKey(std::string_view path) = 0;
-  // Opens an existing key for full access (RegOpenKeyExA). Null when absent or not allowed.
+  // Opens an existing key for full access (RegOpenKeyExW). Null when absent or not allowed.
   virtual std::unique_ptr<RegistryKey> OpenSubKey(std::string_view path) = 0;
-  // The value's type and data (RegQueryValueExA); nullopt when there is no such value.
+  // The value's type and data (RegQueryValueExW); nullopt when there is no such value.
   virtual std::optional<RegistryValue> QueryValue(std::string_view name) = 0;
-  // Sets the value, creating it when absent (RegSetValueExA); false on failure.
+  // Sets the value, creating it when absent (RegSetValueExW); false on failure.
   virtual bool SetValue(std::string_view name, RegistryType type,
                         std::span<const std::uint8_t> data) = 0;
 };

@@ -11,7 +11,7 @@ HMENU AsMenu(int id) {
 bool PanelWindow::Create(HWND parent, int id, int x, int y, int width, int height, bool visible,
                          bool bevel_lowered) {
   bevel_lowered_ = bevel_lowered;
-  if (!RegisterClassOnce(kClassName, LoadCursor(nullptr, IDC_ARROW),
+  if (!RegisterClassOnce(kClassName, LoadCursorW(nullptr, IDC_ARROW),
                          reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1))) {
     return false;
   }
@@ -31,7 +31,7 @@ LRESULT PanelWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_VSCROLL:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-      return SendMessageA(GetAncestor(hwnd(), GA_ROOT), message, wparam, lparam);
+      return SendMessageW(GetAncestor(hwnd(), GA_ROOT), message, wparam, lparam);
     case WM_PAINT:
       Paint();
       return 0;
@@ -57,7 +57,7 @@ void PanelWindow::Paint() {
 bool ImageWindow::Create(HWND parent, int id, int x, int y, int width, int height, bool visible,
                          bool crosshair) {
   const char* class_name = crosshair ? kCrosshairImageClass : kClassName;
-  if (!RegisterClassOnce(class_name, LoadCursor(nullptr, crosshair ? IDC_CROSS : IDC_ARROW),
+  if (!RegisterClassOnce(class_name, LoadCursorW(nullptr, crosshair ? IDC_CROSS : IDC_ARROW),
                          nullptr)) {
     return false;
   }

@@ -5,6 +5,7 @@
 
 #include "ui/side_list.h"
 #include "win32/controls.h"
+#include "win32/wide_text.h"
 
 namespace kestrova::ui {
 
@@ -16,40 +17,42 @@ HMENU AsMenu(int id) {
   return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
 }
 
-int CALLBACK NoteFontFound(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
+int CALLBACK NoteFontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
   *reinterpret_cast<bool*>(found) = true;
   return 0;
 }
 
-bool FontInstalled(const char* face) {
-  LOGFONTA query{};
+bool FontInstalled(const wchar_t* face) {
+  LOGFONTW query{};
   query.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynA(query.lfFaceName, face, LF_FACESIZE);
+  lstrcpynW(query.lfFaceName, face, LF_FACESIZE);
   bool found = false;
   win32::WindowDc screen = win32::WindowDc::Client(nullptr);
-  EnumFontFamiliesExA(screen.get(), &query, &NoteFontFound, reinterpret_cast<LPARAM>(&found), 0);
+  EnumFontFamiliesExW(screen.get(), &query, &NoteFontFound, reinterpret_cast<LPARAM>(&found), 0);
   return found;
 }
 
 // "MS Sans Serif" where it exists, else the nearest sans face.
 HFONT CreateWindowFont() {
-  const char* face = "MS Sans Serif";
-  for (const char* candidate : {"MS Sans Serif", "Microsoft Sans Serif", "Tahoma", "Arial"}) {
+  const wchar_t* face = L"MS Sans Serif";
+  for (const wchar_t* candidate :
+       {L"MS Sans Serif", L"Microsoft Sans Serif", L"Tahoma", L"Arial"}) {
     if (FontInstalled(candidate)) {
       face = candidate;
       break;
     }
   }
-  return CreateFontA(-kFontPixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+  return CreateFontW(-kFontPixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_SWISS, face);
 }
 
-SIZE TextSize(HFONT font, const char* text) {
+SIZE TextSize(HFONT font, std::string_view text) {
+  const std::wstring wide = win32::WideFromUtf8(text);
   win32::WindowDc screen = win32::WindowDc::Client(nullptr);
   win32::SelectedObject selected(screen.get(), font);
   SIZE size{};
-  GetTextExtentPoint32A(screen.get(), text, lstrlenA(text), &size);
+  GetTextExtentPoint32W(screen.get(), wide.c_str(), static_cast<int>(wide.size()), &size);
   return size;
 }
 
@@ -79,6 +82,8 @@ bool ControlBuilder::Build(HWND window, std::span<const ControlRow> table,
     HWND created = OwnClass(row.kind) ? make_own(row, parent) : CreateSystemControl(row, parent);
     if (created == nullptr) return false;
     controls_[row.id] = created;
+    // The rich-text view comes from the maker (its library is loaded first) but is the system's.
+    if (!OwnClass(row.kind) || row.kind == ControlKind::kRichText) MakeTyped(row, created);
     // The drawn button has a font of its own, the rich-text view's pages bring theirs.
     if (row.kind != ControlKind::kDrawButton && row.kind != ControlKind::kRichText) {
       win32::SetFont(created, font_.get());
@@ -92,7 +97,64 @@ bool ControlBuilder::Build(HWND window, std::span<const ControlRow> table,
   for (const ControlRow& row : table_) {
     if (row.kind == ControlKind::kTrackBar) GiveWayToCaption(row);
   }
+  JoinRadioGroups();
   return true;
+}
+
+void ControlBuilder::MakeTyped(const ControlRow& control, HWND created) {
+  const win32::ControlKey key;
+  std::unique_ptr<win32::SystemControl>& typed = typed_[control.id];
+  switch (control.kind) {
+    case ControlKind::kLabel:
+      typed = std::make_unique<win32::Label>(key, created);
+      return;
+    case ControlKind::kEdit:
+      typed = std::make_unique<win32::Edit>(key, created);
+      return;
+    case ControlKind::kListBox:
+      typed = std::make_unique<win32::CountedListBox>(key, created);
+      return;
+    case ControlKind::kButton:
+    case ControlKind::kOkButton:
+      typed = std::make_unique<win32::PushButton>(key, created);
+      return;
+    case ControlKind::kCheckBox:
+      typed = std::make_unique<win32::CheckBox>(key, created);
+      return;
+    case ControlKind::kRadioButton:
+      typed = std::make_unique<win32::RadioButton>(key, created);
+      return;
+    case ControlKind::kTrackBar:
+      typed = std::make_unique<win32::TrackBar>(key, created);  // its initial position is seen
+      return;
+    case ControlKind::kUpDown:
+      typed = std::make_unique<win32::UpDown>(key, created);
+      return;
+    case ControlKind::kRichText:
+      typed = std::make_unique<win32::RichText>(key, created);
+      return;
+    default:
+      typed_.erase(control.id);
+      return;
+  }
+}
+
+void ControlBuilder::JoinRadioGroups() {
+  for (const ControlRow& row : table_) {
+    if (row.kind != ControlKind::kRadioButton) continue;
+    std::vector<win32::RadioButton*> group;
+    for (const ControlRow& other : table_) {
+      if (other.kind == ControlKind::kRadioButton && other.radio_group == row.radio_group) {
+        group.push_back(&Typed<win32::RadioButton>(other.id));
+      }
+    }
+    Typed<win32::RadioButton>(row.id).SetGroup(std::move(group));
+  }
+}
+
+win32::SystemControl* ControlBuilder::SystemControlOf(int id) const {
+  const auto it = typed_.find(id);
+  return it == typed_.end() ? nullptr : it->second.get();
 }
 
 HWND ControlBuilder::Control(int id) const {
@@ -120,12 +182,13 @@ bool ControlBuilder::StartsRadioGroup(const ControlRow& control) const {
 HWND ControlBuilder::CreateSystemControl(const ControlRow& control, HWND parent) {
   const DWORD child = WS_CHILD | WS_CLIPSIBLINGS | (control.visible ? WS_VISIBLE : 0);
   const Place& at = control.place;
-  auto make = [&](DWORD ex_style, const char* class_name, DWORD style, int width, int height) {
-    return CreateWindowExA(ex_style, class_name, control.caption, child | style, at.x, at.y, width,
-                           height, parent, AsMenu(control.id), GetModuleHandleA(nullptr), nullptr);
+  const std::wstring caption = win32::WideFromUtf8(control.caption);
+  auto make = [&](DWORD ex_style, const wchar_t* class_name, DWORD style, int width, int height) {
+    return CreateWindowExW(ex_style, class_name, caption.c_str(), child | style, at.x, at.y, width,
+                           height, parent, AsMenu(control.id), GetModuleHandleW(nullptr), nullptr);
   };
   auto set = [](HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (window != nullptr) SendMessageA(window, message, wparam, lparam);
+    if (window != nullptr) SendMessageW(window, message, wparam, lparam);
     return window;
   };
   const WPARAM check = control.initial ? BST_CHECKED : 0;
@@ -133,32 +196,32 @@ HWND ControlBuilder::CreateSystemControl(const ControlRow& control, HWND parent)
     case ControlKind::kLabel: {
       // One line: a label sized to its text never wraps its last word out of sight.
       const SIZE size = TextSize(font_.get(), control.caption);
-      return make(0, "STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, at.width ? at.width : size.cx,
+      return make(0, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, at.width ? at.width : size.cx,
                   at.height ? at.height : size.cy);
     }
     case ControlKind::kEdit:
-      return make(WS_EX_CLIENTEDGE, "EDIT", WS_TABSTOP | ES_AUTOHSCROLL, at.width, at.height);
+      return make(WS_EX_CLIENTEDGE, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, at.width, at.height);
     case ControlKind::kListBox:
-      return make(WS_EX_CLIENTEDGE, "LISTBOX", WS_TABSTOP | SideList::kStyle, at.width, at.height);
+      return make(WS_EX_CLIENTEDGE, L"LISTBOX", WS_TABSTOP | SideList::kStyle, at.width, at.height);
     case ControlKind::kButton:
-      return make(0, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON, at.width, at.height);
+      return make(0, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, at.width, at.height);
     case ControlKind::kOkButton:
-      return set(make(0, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON, at.width, at.height), BM_SETIMAGE,
+      return set(make(0, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, at.width, at.height), BM_SETIMAGE,
                  IMAGE_BITMAP, reinterpret_cast<LPARAM>(ok_glyph_));
     case ControlKind::kCheckBox:
       // A group mark keeps a check box out of the radio buttons' group.
-      return set(make(0, "BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX,
+      return set(make(0, L"BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX,
                       FittedBoxWidth(font_.get(), control), at.height),
                  BM_SETCHECK, check, 0);
     case ControlKind::kRadioButton: {
       const DWORD group = StartsRadioGroup(control) ? WS_GROUP | WS_TABSTOP : 0;
-      return set(make(0, "BUTTON", BS_AUTORADIOBUTTON | group, FittedBoxWidth(font_.get(), control),
-                      at.height),
+      return set(make(0, L"BUTTON", BS_AUTORADIOBUTTON | group,
+                      FittedBoxWidth(font_.get(), control), at.height),
                  BM_SETCHECK, check, 0);
     }
     case ControlKind::kTrackBar: {
       HWND bar =
-          make(0, TRACKBAR_CLASSA, WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS, at.width, at.height);
+          make(0, TRACKBAR_CLASSW, WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS, at.width, at.height);
       set(bar, TBM_SETRANGEMIN, FALSE, control.range_min);
       set(bar, TBM_SETRANGEMAX, FALSE, control.range_max);
       set(bar, TBM_SETPAGESIZE, 0, control.page_step);
@@ -167,7 +230,7 @@ HWND ControlBuilder::CreateSystemControl(const ControlRow& control, HWND parent)
     }
     case ControlKind::kUpDown: {
       // No alignment flag, so the partner edit keeps its size.
-      HWND updown = make(0, UPDOWN_CLASSA, UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
+      HWND updown = make(0, UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
                          at.width, at.height);
       set(updown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(control.partner)), 0);
       set(updown, UDM_SETRANGE32, static_cast<WPARAM>(control.range_min),
@@ -186,8 +249,8 @@ void ControlBuilder::PlaceInZOrder(const ControlRow& control, HWND created) {
   // them, directly above the first. Two controls that both take the keyboard keep the table's
   // order, which is also what makes mph and kph (one pixel over each other) one radio group.
   auto takes_keys = [](HWND window) {
-    return (GetWindowLongPtrA(window, GWL_STYLE) & WS_TABSTOP) ||
-           (SendMessageA(window, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON);
+    return (GetWindowLongPtrW(window, GWL_STYLE) & WS_TABSTOP) ||
+           (SendMessageW(window, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON);
   };
   RECT place{};
   GetWindowRect(created, &place);
@@ -242,7 +305,7 @@ int ControlBuilder::LabelRoom(const ControlRow& label) const {
       continue;
     }
     HWND window = Control(other.id);
-    if (window == nullptr || !(GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE)) continue;
+    if (window == nullptr || !(GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE)) continue;
     RECT place{};
     GetWindowRect(window, &place);
     const int other_bottom = other.place.y + static_cast<int>(place.bottom - place.top);
@@ -254,21 +317,21 @@ int ControlBuilder::LabelRoom(const ControlRow& label) const {
 
 HFONT ControlBuilder::NarrowFontFor(const std::string& caption, int width) {
   // The window's face and height, its characters narrowed until the caption fits.
-  LOGFONTA face{};
-  GetObjectA(font_.get(), sizeof face, &face);
-  TEXTMETRICA metrics{};
+  LOGFONTW face{};
+  GetObjectW(font_.get(), sizeof face, &face);
+  TEXTMETRICW metrics{};
   {
     win32::WindowDc screen = win32::WindowDc::Client(nullptr);
     win32::SelectedObject selected(screen.get(), font_.get());
-    GetTextMetricsA(screen.get(), &metrics);
+    GetTextMetricsW(screen.get(), &metrics);
   }
   for (LONG character_width = metrics.tmAveCharWidth - 1; character_width > 1; --character_width) {
     win32::UniqueFont& font = narrow_fonts_[character_width];
     if (!font) {
       face.lfWidth = character_width;
-      font.reset(CreateFontIndirectA(&face));
+      font.reset(CreateFontIndirectW(&face));
     }
-    if (font && TextSize(font.get(), caption.c_str()).cx <= width) return font.get();
+    if (font && TextSize(font.get(), caption).cx <= width) return font.get();
   }
   return font_.get();
 }
@@ -282,14 +345,14 @@ void ControlBuilder::SetLabelCaption(int id, const std::string& caption) {
   if (row == nullptr || label == nullptr) return;
   constexpr int kGap = 3;
   HFONT font = font_.get();
-  SIZE size = TextSize(font, caption.c_str());
+  SIZE size = TextSize(font, caption);
   const int room = LabelRoom(*row);
   if (room != std::numeric_limits<int>::max() && size.cx > room - kGap) {
     font = NarrowFontFor(caption, room - kGap);
-    size = TextSize(font, caption.c_str());
+    size = TextSize(font, caption);
   }
   win32::SetFont(label, font);
-  SetWindowTextA(label, caption.c_str());
+  win32::SetText(label, caption);
   if (row->place.width == 0) {
     SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

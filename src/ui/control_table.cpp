@@ -193,6 +193,14 @@ const ControlRow kControls[] = {
      .parent = kTopStrip,
      .place = {144, 68, 97, 17},
      .caption = "Optimize Data"},
+    // Below "Optimize Data", under the Load and Cut End column, in the strip's free lower edge
+    // (the corner beside Report is the live panel's): rides side by side on one page.
+    {.id = kCompareButton,
+     .kind = K::kButton,
+     .parent = kTopStrip,
+     .place = {192, 88, 66, 22},
+     .caption = "Compare",
+     .handler = &W::CompareRides},
     Indicator(kRecIndicator, 88, 20, IDB_INDICATOR_REC),
     Indicator(kPauseIndicator, 41, 31, IDB_INDICATOR_PAUSE),
     Indicator(kCarsIndicator, 121, 31, IDB_INDICATOR_CARS),

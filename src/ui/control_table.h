@@ -98,6 +98,7 @@ enum ControlId : int {
   kUserEmailCaption = 176,
   kUserEmailEdit = 177,
   kReportButton = 178,
+  kCompareButton = 180,
 };
 
 enum class ControlKind {

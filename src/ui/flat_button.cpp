@@ -3,6 +3,7 @@
 #include <string>
 
 #include "win32/controls.h"
+#include "win32/wide_text.h"
 #include "win32/win32_api.h"
 #include "win32/win32_handles.h"
 
@@ -24,10 +25,10 @@ FlatButton::~FlatButton() {
 bool FlatButton::Create(HWND parent, int id, int x, int y, int width, int height,
                         const char* caption) {
   // No WS_TABSTOP: a flat button is reached by the mouse only.
-  HWND button = CreateWindowExA(0, "BUTTON", caption,
+  HWND button = CreateWindowExW(0, L"BUTTON", win32::WideFromUtf8(caption).c_str(),
                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW, x, y, width,
                                 height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                GetModuleHandleA(nullptr), nullptr);
+                                GetModuleHandleW(nullptr), nullptr);
   if (button == nullptr) return false;
   Attach(button);
   SetWindowSubclass(button, &FlatButton::Subclass, kSubclassId, 0);
@@ -42,8 +43,8 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) {
 void FlatButton::PaintFace(HDC dc, const RECT& area, bool pressed) const {
   RECT face = area;
   DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
-  char caption[256] = {};
-  int length = GetWindowTextA(hwnd(), caption, sizeof caption);
+  wchar_t caption[256] = {};
+  const int length = GetWindowTextW(hwnd(), caption, static_cast<int>(std::size(caption)));
   if (length <= 0) return;
   HFONT font = win32::FontOf(hwnd());
   win32::SelectedObject selected(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
@@ -51,7 +52,7 @@ void FlatButton::PaintFace(HDC dc, const RECT& area, bool pressed) const {
   if (pressed) OffsetRect(&text, 1, 1);
   int old_mode = SetBkMode(dc, TRANSPARENT);
   COLORREF old_colour = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-  DrawTextA(dc, caption, length, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  DrawTextW(dc, caption, length, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   SetTextColor(dc, old_colour);
   SetBkMode(dc, old_mode);
 }
@@ -73,14 +74,23 @@ LRESULT CALLBACK FlatButton::Subclass(HWND hwnd, UINT message, WPARAM wparam, LP
   return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
+void FlatButton::OnNotification(UINT message, WORD code) {
+  if (message == WM_COMMAND && code == BN_CLICKED && on_event) on_event();
+}
+
+void ColorButtonControl::OnNotification(UINT message, WORD code) {
+  if (message != WM_COMMAND || code != BN_CLICKED || custom_colours_ == nullptr) return;
+  if (ChooseWithDialog(GetAncestor(hwnd(), GA_ROOT), custom_colours_) && on_event) on_event();
+}
+
 bool ColorButtonControl::ChooseWithDialog(HWND owner, COLORREF* custom_colours) {
-  CHOOSECOLORA dialog{};
+  CHOOSECOLORW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
   dialog.rgbResult = color_;
   dialog.lpCustColors = custom_colours;
   dialog.Flags = CC_RGBINIT;
-  if (!ChooseColorA(&dialog)) return false;
+  if (!ChooseColorW(&dialog)) return false;
   SetColor(dialog.rgbResult);
   return true;
 }

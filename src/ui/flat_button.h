@@ -22,6 +22,9 @@ class FlatButton : public win32::WindowObject {
   void Draw(const DRAWITEMSTRUCT& item);
   // Paints the button's face for the given state into `dc` within `area`.
   virtual void Paint(HDC dc, const RECT& area, bool pressed) = 0;
+  // The button's event: a click (a colour button's: a colour chosen after the click).
+  std::function<void()> on_event;
+  void OnNotification(UINT message, WORD code) override;
 
  protected:
   // The ordinary face of a flat button: raised frame (sunken while pressed) and its caption.
@@ -43,10 +46,15 @@ class ColorButtonControl : public FlatButton {
   // Shows the colour dialog, starting at the button's colour, and takes the colour chosen; false
   // when the user cancelled. `custom_colours` (16 entries) keeps the dialog's custom colours.
   bool ChooseWithDialog(HWND owner, COLORREF* custom_colours);
+  // A click opens the dialog over the top window with these custom colours (kept by the window
+  // that shares them among its buttons); a colour chosen, even the same one, is the event.
+  void SetCustomColours(COLORREF* custom_colours) { custom_colours_ = custom_colours; }
+  void OnNotification(UINT message, WORD code) override;
   void Paint(HDC dc, const RECT& area, bool pressed) override;
 
  private:
   COLORREF color_ = kDefaultColor;
+  COLORREF* custom_colours_ = nullptr;
 };
 
 class DrawnButton : public FlatButton {

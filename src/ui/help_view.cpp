@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "win32/wide_text.h"
+
 namespace kestrova::ui {
 namespace {
 
@@ -29,29 +31,29 @@ DWORD CALLBACK ReadResource(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* 
 
 HWND CreateHelpView(HWND parent, int id, int x, int y, int width, int height) {
   // The library stays loaded for the life of the program, as the control's class needs it.
-  static const HMODULE library = LoadLibraryA("riched20.dll");
+  static const HMODULE library = LoadLibraryW(L"riched20.dll");
   if (library == nullptr) return nullptr;
-  HWND view = CreateWindowExA(
-      0, RICHEDIT_CLASSA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | ES_MULTILINE | ES_READONLY,
+  HWND view = CreateWindowExW(
+      0, RICHEDIT_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | ES_MULTILINE | ES_READONLY,
       x, y, width, height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-      GetModuleHandleA(nullptr), nullptr);
+      GetModuleHandleW(nullptr), nullptr);
   if (view == nullptr) return nullptr;
-  SendMessageA(view, EM_SETBKGNDCOLOR, 0, GetSysColor(COLOR_BTNFACE));
-  SendMessageA(view, EM_SETTARGETDEVICE, 0, 0);  // wrap at the view's width
+  SendMessageW(view, EM_SETBKGNDCOLOR, 0, GetSysColor(COLOR_BTNFACE));
+  SendMessageW(view, EM_SETTARGETDEVICE, 0, 0);  // wrap at the view's width
   return view;
 }
 
 bool LoadHelpPage(HWND view, std::string_view name) {
-  const std::string resource_name(name);
-  HMODULE program = GetModuleHandleA(nullptr);
-  HRSRC found = FindResourceA(program, resource_name.c_str(), kHelpPageType);
+  HMODULE program = GetModuleHandleW(nullptr);
+  HRSRC found = FindResourceW(program, win32::WideFromUtf8(name).c_str(),
+                              win32::WideFromUtf8(kHelpPageType).c_str());
   if (found == nullptr) return false;
   HGLOBAL loaded = LoadResource(program, found);
   const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
   if (data == nullptr) return false;
   ResourceStream stream{{static_cast<const std::uint8_t*>(data), SizeofResource(program, found)}};
   EDITSTREAM edit_stream{reinterpret_cast<DWORD_PTR>(&stream), 0, &ReadResource};
-  SendMessageA(view, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&edit_stream));
+  SendMessageW(view, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&edit_stream));
   // A resource needs no unlocking or freeing: it lives as long as the program.
   return edit_stream.dwError == 0;
 }

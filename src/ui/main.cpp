@@ -24,10 +24,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nShowCmd) {
   form.OpenRecordingFiles(kestrova::ui::CommandLineFiles());
 
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (kestrova::win32::HandleDialogKeys(msg)) continue;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
   return static_cast<int>(msg.wParam);
 }

@@ -31,8 +31,8 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::Create() {
-  HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_KESTROVA));
-  if (!RegisterClassOnce(kClassName, LoadCursor(nullptr, IDC_ARROW),
+  HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_KESTROVA));
+  if (!RegisterClassOnce(kClassName, LoadCursorW(nullptr, IDC_ARROW),
                          reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), icon)) {
     return false;
   }
@@ -49,11 +49,20 @@ bool MainWindow::Create() {
       })) {
     return false;
   }
-  // The positions the controls start at are the last ones seen.
+  // The positions the up-downs start at are the last readable ones; each control's event runs
+  // its row's handler.
   for (const ControlRow& row : ControlTable()) {
-    if (row.kind == ControlKind::kTrackBar) track_positions_[row.id] = row.initial;
     if (row.kind == ControlKind::kUpDown) {
       limit_positions_[row.id] = static_cast<std::int16_t>(row.initial);
+    }
+    if (row.handler == nullptr) continue;
+    std::function<void()> handler = [this, id = row.id] { RaiseEventOf(id); };
+    if (win32::SystemControl* control = builder_.SystemControlOf(row.id)) {
+      control->on_event = std::move(handler);
+    } else if (ColorButtonControl* button = ColorButton(row.id)) {
+      button->on_event = std::move(handler);
+    } else if (row.kind == ControlKind::kDrawButton) {
+      contact_button_.on_event = std::move(handler);
     }
   }
   OnCreated();
@@ -100,6 +109,7 @@ HWND MainWindow::CreateOwnControl(const ControlRow& control, HWND parent) {
       auto button = std::make_unique<ColorButtonControl>();
       if (!button->Create(parent, control.id, at.x, at.y, at.width, at.height, "")) return nullptr;
       button->SetColor(static_cast<COLORREF>(control.initial));
+      button->SetCustomColours(custom_colours_);
       if (!control.visible) ShowWindow(button->hwnd(), SW_HIDE);
       HWND created = button->hwnd();
       color_buttons_[control.id] = std::move(button);
@@ -133,14 +143,14 @@ void MainWindow::LoadIndicatorPictures() {
 
 void MainWindow::SetClientSize(int width, int height) {
   RECT frame{0, 0, width, height};
-  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(hwnd(), GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongPtrA(hwnd(), GWL_EXSTYLE)));
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)));
   SetWindowPos(hwnd(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool MainWindow::Checked(int id) const {
-  return win32::CheckBox(Control(id)).Checked();
+  return ControlOf<win32::CheckBox>(id).Checked() || ControlOf<win32::RadioButton>(id).Checked();
 }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -196,47 +206,20 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   return win32::WindowBase::HandleMessage(message, wparam, lparam);
 }
 
+// The window's notifications about a control go to the control's own object, which raises its
+// event.
 void MainWindow::OnCommand(WPARAM wparam, LPARAM lparam) {
   if (!events_enabled_ || lparam == 0) return;
-  const ControlRow* control = FindControl(LOWORD(wparam));
-  if (control == nullptr) return;
-  const WORD code = HIWORD(wparam);
-  switch (control->kind) {
-    case ControlKind::kEdit:
-      if (code == EN_CHANGE) RaiseEventOf(control->id);
-      return;
-    case ControlKind::kRadioButton:
-      if (code != BN_CLICKED) return;
-      // The clicked one is ticked, the others of its group cleared.
-      for (const ControlRow& row : ControlTable()) {
-        if (row.kind == ControlKind::kRadioButton && row.radio_group == control->radio_group) {
-          win32::CheckBox(Control(row.id)).SetChecked(row.id == control->id);
-        }
-      }
-      RaiseEventOf(control->id);
-      return;
-    case ControlKind::kColorButton:
-      // A chosen colour is the button's event, even when it is the same colour.
-      if (code == BN_CLICKED &&
-          ColorButton(control->id)->ChooseWithDialog(hwnd(), custom_colours_)) {
-        RaiseEventOf(control->id);
-      }
-      return;
-    default:
-      if (code == BN_CLICKED) RaiseEventOf(control->id);
-      return;
+  if (auto* control = ObjectOf<win32::WindowObject>(reinterpret_cast<HWND>(lparam))) {
+    control->OnNotification(WM_COMMAND, HIWORD(wparam));
   }
 }
 
 void MainWindow::OnHScroll(LPARAM lparam) {
-  HWND sender = reinterpret_cast<HWND>(lparam);
-  const ControlRow* control = FindControl(GetDlgCtrlID(sender));
-  if (!events_enabled_ || control == nullptr || control->kind != ControlKind::kTrackBar) return;
-  const int position = win32::TrackBar(sender).Position();
-  // Only a moved position is a change (the end of a drag repeats the last one).
-  if (position == track_positions_[control->id]) return;
-  track_positions_[control->id] = position;
-  RaiseEventOf(control->id);
+  if (!events_enabled_ || lparam == 0) return;
+  if (auto* control = ObjectOf<win32::WindowObject>(reinterpret_cast<HWND>(lparam))) {
+    control->OnNotification(WM_HSCROLL, 0);
+  }
 }
 
 void MainWindow::RaiseEventOf(int id) {

@@ -25,6 +25,7 @@
 #include "ui/control_table.h"
 #include "ui/flat_button.h"
 #include "ui/side_list.h"
+#include "win32/notice.h"
 #include "win32/offscreen_bitmap.h"
 #include "win32/win32_api.h"
 #include "win32/win32_handles.h"
@@ -40,6 +41,7 @@ class RideKeeper;
 namespace kestrova::ui {
 
 class RiderRemote;
+struct WrittenPage;
 
 // The recording's module-level state, allocated once at start-up.
 struct RecorderState {
@@ -61,14 +63,16 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // Posted at start-up: the rides that were being recorded when Kestrova last ended are offered.
   static constexpr UINT kLeftRidesMessage = WM_APP + 2;
 
-  // Shows an error message to the user; MessageBoxA with an error icon unless replaced (tests
-  // capture the messages instead).
+  // Shows a message (UTF-8) to the user; a box (win32::Notice) unless replaced (tests capture the
+  // messages instead).
   using ErrorReporter = std::function<void(const std::string& message)>;
   // Asks the user a yes-or-no question (UTF-8); a message box unless replaced.
   using UserQuestion = std::function<bool(const std::string& question)>;
   // Opens a written ride page; false when no program took it. ShellExecuteW's "open" unless
   // replaced (tests note the page instead).
   using PageOpener = std::function<bool(const std::wstring& page)>;
+  // The recordings Compare takes, whole paths; none when the user cancelled.
+  using RidesChooser = std::function<std::vector<std::wstring>()>;
 
   MainWindow();
   ~MainWindow() override;
@@ -78,12 +82,16 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   bool Create();
 
   HWND Control(int id) const;
+  // The typed control of `id` when it is of kind T, else one of no window (ControlBuilder).
+  template <typename T>
+  T& ControlOf(int id) const {
+    return builder_.Typed<T>(id);
+  }
   ColorButtonControl* ColorButton(int id) const;
   RecorderState& state() { return *state_; }
   SideList& side_list() { return side_list_; }
   win32::OffscreenBitmap& GraphCanvas() { return *graph_canvas_; }
   win32::OffscreenBitmap& CaptureStripBitmap() { return *capture_strip_; }
-  bool recording_running() const { return loop_running_; }
   RiderRemote* remote() { return remote_.get(); }
   // The view state the last redraw left for the cursor readout and the navigation.
   const GraphView& graph_view() const { return graph_view_; }
@@ -103,6 +111,10 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // Report: writes the ride page of the store's ride with the window's limits and unit and opens
   // it in the default browser (main_window_report.cpp).
   void OpenRidePage();
+  // Compare: asks for recordings (several allowed) and writes, into the folder of pages of
+  // Kestrova's own, the page of the store's ride (if any) and those, lined up as
+  // `kestrova-cli report` lines them up, and opens it as Report does (main_window_report.cpp).
+  void CompareRides();
   void ShowHelp();
   void HideHelp();
   template <int page>
@@ -144,6 +156,8 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // The whole path of the ride page Report wrote last; empty before the first.
   const std::wstring& LastRidePage() const { return last_page_; }
   void SetPageOpener(PageOpener opener) { open_page_ = std::move(opener); }
+  // What Compare asks for its recordings instead of the Load dialog (tests); none: the dialog.
+  void SetRidesChooser(RidesChooser chooser) { choose_rides_ = std::move(chooser); }
   // The folder of pages of Kestrova's own; empty (the default) for the one in the user's local
   // application data.
   void SetOwnPageFolder(std::wstring folder) { own_page_folder_ = std::move(folder); }
@@ -153,7 +167,6 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // Kept rides (main_window_kept_rides.cpp). The folder may be changed before Create (tests);
   // by default it is the user's KeptRidesFolder().
   void SetKeptRidesFolder(std::filesystem::path folder);
-  const std::filesystem::path& kept_rides_folder() const { return kept_rides_folder_; }
   void SetUserQuestion(UserQuestion ask) { ask_user_ = std::move(ask); }
   RideKeeper* ride_keeper() { return ride_keeper_.get(); }
   // The rides left by a Kestrova that ended while it recorded become kept rides, each offered
@@ -180,8 +193,11 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   void KeepUnsavedRide();      // before the store's ride is replaced or the window closes
   void ReportKeptRideFault();  // one message when a ride was not kept
   bool AskUser(const std::string& question);
-  // A notice in a box with `icon` (MB_ICONERROR, ...), or to the error reporter in UTF-8.
-  void ShowNotice(const std::wstring& text, UINT icon);
+  // A notice of `kind` in a box, or to the error reporter.
+  void ShowNotice(const std::string& text, win32::NoticeKind kind);
+  // Remembers a page written by Report or Compare and opens it in the browser; a message says
+  // where it is when no program opened it, and why when it was not written.
+  void OpenWrittenPage(const WrittenPage& page);
   void OnDropFiles(HDROP drop);
   // Runs the handler of the control's row: the control's event, raised by the user or by the
   // program where Windows reports none.
@@ -203,6 +219,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   std::wstring last_page_;
   std::wstring own_page_folder_;
   PageOpener open_page_;
+  RidesChooser choose_rides_;
   ErrorReporter report_error_;
   UserQuestion ask_user_;
   std::unique_ptr<RecorderState> state_;
@@ -226,7 +243,6 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   std::unique_ptr<RideKeeper> ride_keeper_;      // the loop's journal
   std::unique_ptr<RiderRemote> remote_;          // hot keys, serial remote, snapshots
   std::unique_ptr<HotKeyWatch> hot_key_watch_;   // asks for the hot-key polls
-  std::map<int, int> track_positions_;           // by id: last seen, to raise changes only
   std::map<int, std::int16_t> limit_positions_;  // by id: last readable up-down positions
   COLORREF custom_colours_[16] = {};             // the colour dialog's custom colours
   HWND last_focus_ = nullptr;  // the control that had the focus when the window was left

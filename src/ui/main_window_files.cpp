@@ -5,24 +5,21 @@
 #include "ui/main_window.h"
 #include "ui/opened_files.h"
 #include "ui/recording_file_dialogs.h"
+#include "win32/notice.h"
 #include "win32/system_reason.h"
 #include "win32/wide_paths.h"
 
 namespace kestrova::ui {
 
 void MainWindow::ReportError(const std::string& message) {
-  if (report_error_) {
-    report_error_(message);
-  } else {
-    MessageBoxA(hwnd(), message.c_str(), kCaption, MB_OK | MB_ICONERROR);
-  }
+  ShowNotice(message, win32::NoticeKind::kError);
 }
 
-void MainWindow::ShowNotice(const std::wstring& text, UINT icon) {
+void MainWindow::ShowNotice(const std::string& text, win32::NoticeKind kind) {
   if (report_error_) {
-    report_error_(win32::Utf8FromWide(text));
+    report_error_(text);
   } else {
-    MessageBoxW(hwnd(), text.c_str(), L"Kestrova", MB_OK | icon);
+    win32::Notice(hwnd(), text, kind);
   }
 }
 
@@ -62,10 +59,11 @@ void MainWindow::OpenRecordingFiles(const std::vector<std::wstring>& files) {
   const std::wstring left = LeftFilesNotice(files);
   if (!left.empty()) text += (text.empty() ? L"" : L"\n\n") + left;
   if (text.empty()) return;
-  const UINT icon = !notice.text.empty() && !notice.warning ? MB_ICONERROR
-                    : notice.warning                        ? MB_ICONWARNING
-                                                            : MB_ICONINFORMATION;
-  ShowNotice(text, icon);
+  using win32::NoticeKind;
+  const NoticeKind kind = !notice.text.empty() && !notice.warning ? NoticeKind::kError
+                          : notice.warning                        ? NoticeKind::kWarning
+                                                                  : NoticeKind::kInformation;
+  ShowNotice(win32::Utf8FromWide(text), kind);
 }
 
 void MainWindow::OnDropFiles(HDROP drop) {

@@ -10,6 +10,7 @@
 #include "storage/kept_rides.h"
 #include "ui/main_window.h"
 #include "win32/controls.h"
+#include "win32/wide_text.h"
 
 namespace kestrova::ui {
 
@@ -32,9 +33,9 @@ MouseButton ButtonOf(UINT message) {
 
 GraphInputs MainWindow::ReadGraphInputs() {
   GraphInputs in;
-  in.time_scale_position = win32::TrackBar(Control(kTimeScaleBar)).Position();
-  in.time_position = win32::TrackBar(Control(kTimePositionBar)).Position();
-  in.y_position = win32::TrackBar(Control(kYPositionBar)).Position();
+  in.time_scale_position = ControlOf<win32::TrackBar>(kTimeScaleBar).Position();
+  in.time_position = ControlOf<win32::TrackBar>(kTimePositionBar).Position();
+  in.y_position = ControlOf<win32::TrackBar>(kYPositionBar).Position();
   for (Channel c : kAllChannels) {
     in.shown[c] = Checked(kChannelControls[c].show_box);
     if (kChannels[c].HasLimits()) in.limits[c] = LimitsOf(c);
@@ -61,7 +62,7 @@ void MainWindow::RedrawGraph() {
   builder_.SetLabelCaption(kViewStartCaption, result.view_start_caption);
   builder_.SetLabelCaption(kTimeScaleCaption, result.time_span_caption);
 
-  const win32::TrackBar time_position_bar(Control(kTimePositionBar));
+  auto& time_position_bar = ControlOf<win32::TrackBar>(kTimePositionBar);
   const int old_position = time_position_bar.Position();
   // A tick for every position of a million-sample range would cost a fifth of a second at every
   // paint of the slider: at most kMostTicks ticks, one per position up to that many.
@@ -71,7 +72,7 @@ void MainWindow::RedrawGraph() {
   if (time_position_bar.Position() != result.time_position) {
     time_position_bar.SetPosition(result.time_position);
   }
-  track_positions_[kTimePositionBar] = result.time_position;
+  time_position_bar.MarkPositionSeen();
   // A lowered position is a change of the slider, and a change redraws; Windows reports no change
   // that the program makes, so the redraw runs once more here.
   if (result.time_position != old_position) RedrawGraph();
@@ -90,25 +91,24 @@ void MainWindow::CutEnd() {
   // The graph keeps showing the cut part until its next redraw, which also brings the slider's
   // maximum down; the distances up to the new end stay right.
   const std::int32_t count = state_->store.count;
-  kestrova::CutEnd(state_->store, win32::TrackBar(Control(kTimePositionBar)).Position());
+  kestrova::CutEnd(state_->store, ControlOf<win32::TrackBar>(kTimePositionBar).Position());
   if (state_->store.count != count && ride_keeper_) ride_keeper_->StoreChanged();
 }
 
 void MainWindow::OnGraphMouseDown(UINT message, WPARAM, int x, int) {
   const auto target = NavigationTarget(state_->store, graph_view_, ButtonOf(message), x);
   if (!target) return;
-  const win32::TrackBar time_position_bar(Control(kTimePositionBar));
+  auto& time_position_bar = ControlOf<win32::TrackBar>(kTimePositionBar);
   const int old_position = time_position_bar.Position();
   time_position_bar.SetPosition(*target);  // kept within the slider's range
-  const int position = time_position_bar.Position();
-  if (position == old_position) return;
-  track_positions_[kTimePositionBar] = position;
+  if (time_position_bar.Position() == old_position) return;
+  time_position_bar.MarkPositionSeen();
   RedrawGraph();  // the slider's change, which Windows does not report
 }
 
 void MainWindow::OnGraphMouseMove(WPARAM, int x, int y) {
   const std::string text = CursorReadout(graph_view_, x, y, UserNumberStyle());
-  SetWindowTextA(Control(kCursorReadout), text.c_str());
+  win32::SetText(Control(kCursorReadout), text);
 }
 
 }  // namespace kestrova::ui

@@ -30,7 +30,7 @@ void MainWindow::OnCreated() {
       }
     });
   }
-  side_list_.Attach(Control(kSideList), UserNumberStyle());
+  side_list_.Attach(ControlOf<win32::CountedListBox>(kSideList), UserNumberStyle());
 
   RecordingPlatformWin32::Surfaces surfaces;
   surfaces.strip_dc = capture_strip_->dc();
@@ -68,9 +68,13 @@ void MainWindow::StartRecording() {
   ride_file_.clear();  // the ride recorded comes from no file
   // While it records, the window takes no file (the shell shows that) and writes no page.
   DragAcceptFiles(hwnd(), FALSE);
-  EnableWindow(Control(kReportButton), FALSE);
+  for (const ControlId page_button : {kReportButton, kCompareButton}) {
+    EnableWindow(Control(page_button), FALSE);
+  }
   loop_->Record();
-  EnableWindow(Control(kReportButton), TRUE);
+  for (const ControlId page_button : {kReportButton, kCompareButton}) {
+    EnableWindow(Control(page_button), TRUE);
+  }
   DragAcceptFiles(hwnd(), TRUE);
   loop_running_ = false;
   ReportKeptRideFault();
@@ -78,7 +82,7 @@ void MainWindow::StartRecording() {
   if (close_requested_) {
     // The window was asked to close during the recording: close it now that it has ended.
     close_requested_ = false;
-    PostMessageA(hwnd(), WM_CLOSE, 0, 0);
+    PostMessageW(hwnd(), WM_CLOSE, 0, 0);
   }
 }
 
@@ -112,7 +116,7 @@ ChannelLimits MainWindow::LimitsOf(Channel channel) {
 std::int16_t MainWindow::UpDownPosition(int id) {
   auto& last = limit_positions_[id];
   // Text that is no number leaves the position where it was.
-  if (const auto position = win32::UpDown(Control(id)).Position()) {
+  if (const auto position = ControlOf<win32::UpDown>(id).Position()) {
     last = static_cast<std::int16_t>(*position);
   }
   return last;

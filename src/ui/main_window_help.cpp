@@ -6,6 +6,7 @@
 #include "ui/check_mark_glyph.h"
 #include "ui/help_view.h"
 #include "ui/main_window.h"
+#include "win32/wide_text.h"
 
 namespace kestrova::ui {
 
@@ -15,15 +16,9 @@ constexpr int kTitlePixelHeight = 35;
 constexpr int kContactPixelHeight = 19;
 
 HFONT CreateArialBold(int pixel_height) {
-  return CreateFontA(-pixel_height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
+  return CreateFontW(-pixel_height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_SWISS, "Arial");
-}
-
-std::string TextOf(HWND window) {
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), int(text.size()))));
-  return text;
+                     DEFAULT_PITCH | FF_SWISS, L"Arial");
 }
 
 }  // namespace
@@ -49,7 +44,8 @@ void MainWindow::PaintHelpPanel(HDC dc) {
     win32::SelectedObject font(dc, title_font_.get());
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     const COLORREF old_colour = SetTextColor(dc, colour);
-    DrawTextA(dc, control.caption, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(dc, win32::WideFromUtf8(control.caption).c_str(), -1, &box,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SetTextColor(dc, old_colour);
     SetBkMode(dc, old_mode);
   }
@@ -78,11 +74,12 @@ void MainWindow::ShowHelpPageNamed(const std::string& page) {
 void MainWindow::OpenContactLink() {
   // Whether a mail program takes the link is the shell's business: nothing is reported.
   const std::string link = ContactLink(kContactAddress, user_email_);
-  ShellExecuteA(nullptr, "open", link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellExecuteW(nullptr, L"open", win32::WideFromUtf8(link).c_str(), nullptr, nullptr,
+                SW_SHOWNORMAL);
 }
 
 void MainWindow::OnUserEmailEdited() {
-  SetUserEmail(TextOf(Control(kUserEmailEdit)));
+  SetUserEmail(win32::Text(Control(kUserEmailEdit)));
 }
 
 }  // namespace kestrova::ui

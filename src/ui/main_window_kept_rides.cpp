@@ -40,7 +40,7 @@ void MainWindow::StartKeepingRides() {
   ride_keeper_ = std::make_unique<RideKeeper>(kept_rides_folder_, *kept_ride_platform_);
   loop_->SetJournal(ride_keeper_.get());
   // Once the window is shown and its messages run.
-  PostMessageA(hwnd(), kLeftRidesMessage, 0, 0);
+  PostMessageW(hwnd(), kLeftRidesMessage, 0, 0);
 }
 
 void MainWindow::KeepUnsavedRide() {
@@ -51,17 +51,12 @@ void MainWindow::ReportKeptRideFault() {
   if (!ride_keeper_) return;
   const std::string fault = ride_keeper_->TakeFault();
   if (fault.empty()) return;
-  if (report_error_) {
-    report_error_(fault);
-  } else {
-    MessageBoxW(hwnd(), win32::WideFromUtf8(fault).c_str(), L"Kestrova", MB_OK | MB_ICONWARNING);
-  }
+  ShowNotice(fault, win32::NoticeKind::kWarning);
 }
 
 bool MainWindow::AskUser(const std::string& question) {
   if (ask_user_) return ask_user_(question);
-  return MessageBoxW(hwnd(), win32::WideFromUtf8(question).c_str(), L"Kestrova",
-                     MB_YESNO | MB_ICONINFORMATION) == IDYES;
+  return win32::Notice(hwnd(), question, win32::NoticeKind::kQuestion);
 }
 
 void MainWindow::OfferLeftRides() {

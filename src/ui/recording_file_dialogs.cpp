@@ -5,6 +5,7 @@
 #include "storage/atomic_file_system_win32.h"
 #include "storage/recording_file_win32.h"
 #include "text/kept_names.h"
+#include "win32/notice.h"
 #include "win32/system_reason.h"
 #include "win32/wide_paths.h"
 
@@ -27,7 +28,11 @@ std::wstring ExecutableFolder() {
 
 // Shows the open or save dialog set up for recording files; the chosen path, or empty when the
 // user cancelled.
-std::wstring AskForFile(HWND owner, bool save, const std::wstring& first_folder = {}) {
+// What the Load dialog may take: one file, or several (the buffer then holds the folder and each
+// file's name, every one ended by a 0, and one 0 more).
+enum class Choice { kSave, kLoadOne, kLoadSeveral };
+
+std::vector<wchar_t> AskForFiles(HWND owner, Choice choice, const std::wstring& first_folder) {
   const std::wstring initial_folder = first_folder.empty() ? ExecutableFolder() : first_folder;
   std::vector<wchar_t> file(32'768, L'\0');  // empty initial name; room for long paths
   OPENFILENAMEW dialog = {};
@@ -40,8 +45,9 @@ std::wstring AskForFile(HWND owner, bool save, const std::wstring& first_folder 
   dialog.lpstrInitialDir = initial_folder.empty() ? nullptr : initial_folder.c_str();
   dialog.lpstrDefExt = kRecordingFileExtension;
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+  if (choice == Choice::kLoadSeveral) dialog.Flags |= OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST;
   BOOL chosen;
-  if (save) {
+  if (choice == Choice::kSave) {
     dialog.lpstrTitle = kSaveDialogTitle;
     dialog.Flags |= OFN_OVERWRITEPROMPT;
     chosen = GetSaveFileNameW(&dialog);
@@ -49,7 +55,13 @@ std::wstring AskForFile(HWND owner, bool save, const std::wstring& first_folder 
     dialog.lpstrTitle = kLoadDialogTitle;  // the named file need not exist
     chosen = GetOpenFileNameW(&dialog);
   }
-  return chosen ? std::wstring(file.data()) : std::wstring();
+  if (!chosen) file.assign(2, L'\0');
+  return file;
+}
+
+std::wstring AskForFile(HWND owner, bool save, const std::wstring& first_folder = {}) {
+  return std::wstring(
+      AskForFiles(owner, save ? Choice::kSave : Choice::kLoadOne, first_folder).data());
 }
 
 }  // namespace
@@ -61,15 +73,30 @@ std::wstring SaveRecordingCommand(HWND owner, const SampleStore& store) {
   const SaveResult saved =
       SaveRecordingFile(win32::LongPathForm(win32::FullPath(path)), store, Win32FileSystem());
   if (saved.ok) return path;
-  const std::wstring text = L"The recording could not be saved to\n" + path + L"\n\n" +
-                            win32::WideFromUtf8(saved.error) +
-                            L"\n\nAny earlier file of that name is unchanged.";
-  MessageBoxW(owner, text.c_str(), L"Kestrova", MB_OK | MB_ICONERROR);
+  win32::Notice(owner,
+                "The recording could not be saved to\n" + win32::Utf8FromWide(path) + "\n\n" +
+                    saved.error + "\n\nAny earlier file of that name is unchanged.",
+                win32::NoticeKind::kError);
   return {};
 }
 
 std::wstring AskForRecordingToLoad(HWND owner, const std::wstring& first_folder) {
   return AskForFile(owner, /*save=*/false, first_folder);
+}
+
+std::vector<std::wstring> AskForRecordingsToCompare(HWND owner) {
+  const std::vector<wchar_t> chosen = AskForFiles(owner, Choice::kLoadSeveral, {});
+  std::vector<std::wstring> parts;
+  for (const wchar_t* part = chosen.data(); *part != L'\0'; part += parts.back().size() + 1) {
+    parts.emplace_back(part);
+  }
+  // One file comes as its whole path; several as their folder, then each file's name.
+  if (parts.size() <= 1) return parts;
+  std::vector<std::wstring> paths;
+  const std::wstring folder =
+      parts.front().ends_with(L'\\') ? parts.front() : parts.front() + L'\\';
+  for (std::size_t k = 1; k < parts.size(); ++k) paths.push_back(folder + parts[k]);
+  return paths;
 }
 
 bool LoadRecordingFromPath(const std::wstring& path, SampleStore& store, LoadNotice& notice) {
@@ -91,6 +118,7 @@ bool LoadRecordingFromPath(const std::wstring& path, SampleStore& store, LoadNot
   if (CountTaken(result.outcome)) {
     // The user sees at once that the ride is not complete, not a blend with the last one.
     notice.warning = true;
+    notice.page_note = described;
     notice.text = L"The recording file\n" + path + L"\nis shorter than it says:\n\n" + what + L".";
     return true;
   }

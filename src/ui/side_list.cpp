@@ -3,37 +3,43 @@
 #include <algorithm>
 
 #include "win32/controls.h"
+#include "win32/wide_text.h"
 
 namespace kestrova::ui {
 
 NumberStyle UserNumberStyle() {
-  char separator[8] = {};
+  wchar_t separator[8] = {};
   NumberStyle style;
-  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator) == 2) {
-    style.decimal_point = separator[0];
+  // The lines carry one character for it: a separator outside ASCII leaves the point.
+  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator,
+                     static_cast<int>(std::size(separator))) == 2 &&
+      separator[0] < 0x80) {
+    style.decimal_point = static_cast<char>(separator[0]);
   }
   return style;
 }
 
 namespace {
-constexpr UINT_PTR kFlushTimer = 0x4542;  // "EB"
+// The list's timer is known by the list's address, which the timer hands back.
+UINT_PTR TimerIdOf(const SideList* list) {
+  return reinterpret_cast<UINT_PTR>(list);
+}
 }  // namespace
 
-void SideList::Attach(HWND listbox, NumberStyle style) {
-  WindowObject::Attach(listbox);
+void SideList::Attach(win32::CountedListBox& listbox, NumberStyle style) {
+  list_ = &listbox;
   style_ = style;
-  win32::CountedListBox(hwnd()).SetItemHeight(kItemHeight);
+  list_->SetItemHeight(kItemHeight);
   SetCount();
 }
 
-void CALLBACK SideList::FlushTimer(HWND listbox, UINT, UINT_PTR, DWORD) {
-  if (auto* list = ObjectOf<SideList>(listbox)) list->Flush();
+void CALLBACK SideList::FlushTimer(HWND, UINT, UINT_PTR list, DWORD) {
+  reinterpret_cast<SideList*>(list)->Flush();
 }
 
 bool SideList::ViewAtEnd() const {
-  const win32::CountedListBox list(hwnd());
-  const long long count = list.Count();
-  const long long top = list.TopIndex();
+  const long long count = list_->Count();
+  const long long top = list_->TopIndex();
   RECT client{};
   GetClientRect(hwnd(), &client);
   const long long visible = std::max<long long>(1, (client.bottom - client.top) / kItemHeight);
@@ -42,24 +48,24 @@ bool SideList::ViewAtEnd() const {
 
 void SideList::SetCount() {
   // Never LB_ADDSTRING: a list box without data keeps only the count.
-  win32::CountedListBox(hwnd()).SetCount(lines_.size());
+  list_->SetCount(lines_.size());
 }
 
 void SideList::AppendText(std::string line) {
   if (hwnd() != nullptr && !flush_pending_) {
     view_was_at_end_ = ViewAtEnd();
-    top_before_ = win32::CountedListBox(hwnd()).TopIndex();
+    top_before_ = list_->TopIndex();
     dropped_before_ = lines_.dropped_text_lines();
     // The timer's message comes with the next pump of the window's thread (the recording loop
     // pumps after every pass).
-    flush_pending_ = SetTimer(hwnd(), kFlushTimer, USER_TIMER_MINIMUM, &FlushTimer) != 0;
+    flush_pending_ = SetTimer(hwnd(), TimerIdOf(this), USER_TIMER_MINIMUM, &FlushTimer) != 0;
   }
   lines_.AppendText(std::move(line));
   if (hwnd() != nullptr && !flush_pending_) Flush();  // no timer to be had: show it now
 }
 
 void SideList::CancelFlush() {
-  if (flush_pending_) KillTimer(hwnd(), kFlushTimer);
+  if (flush_pending_ && hwnd() != nullptr) KillTimer(hwnd(), TimerIdOf(this));
   flush_pending_ = false;
 }
 
@@ -69,13 +75,13 @@ void SideList::Flush() {
   CancelFlush();
   const auto dropped = static_cast<long long>(lines_.dropped_text_lines() - dropped_before_);
   const bool at_end = was_pending ? view_was_at_end_ : ViewAtEnd();
-  const long long top = was_pending ? top_before_ : win32::CountedListBox(hwnd()).TopIndex();
+  const long long top = was_pending ? top_before_ : list_->TopIndex();
   win32::SetRedraw(hwnd(), false);
   SetCount();
   const long long count = static_cast<long long>(lines_.size());
   // At the end: follow the newest line. Elsewhere: stay on the same lines as the oldest go.
   const long long new_top = at_end ? count - 1 : std::max(0LL, top - (was_pending ? dropped : 0));
-  win32::CountedListBox(hwnd()).SetTopIndex(std::max(0LL, new_top));
+  list_->SetTopIndex(std::max(0LL, new_top));
   win32::SetRedraw(hwnd(), true);
   InvalidateRect(hwnd(), nullptr, TRUE);
 }
@@ -84,7 +90,7 @@ void SideList::Reload() {
   if (hwnd() == nullptr) return;
   CancelFlush();
   SetCount();
-  win32::CountedListBox(hwnd()).SetTopIndex(0);
+  list_->SetTopIndex(0);
   InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
@@ -96,8 +102,7 @@ void SideList::Draw(const DRAWITEMSTRUCT& item) const {
   const COLORREF old_colour =
       SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   const int old_mode = SetBkMode(item.hDC, TRANSPARENT);
-  TextOutA(item.hDC, item.rcItem.left + 2, item.rcItem.top, text.data(),
-           static_cast<int>(text.size()));
+  win32::TextOutUtf8(item.hDC, item.rcItem.left + 2, item.rcItem.top, text);
   SetBkMode(item.hDC, old_mode);
   SetTextColor(item.hDC, old_colour);
 }

@@ -6,21 +6,25 @@
 
 #include "graph/list_lines.h"
 #include "text/format.h"
+#include "win32/controls.h"
 #include "win32/win32_api.h"
-#include "win32/window_object.h"
 
 namespace kestrova::ui {
 
-class SideList : public win32::WindowObject {
+class SideList {
  public:
   SideList() = default;
-  ~SideList() { Detach(); }
+  SideList(const SideList&) = delete;
+  SideList& operator=(const SideList&) = delete;
+  ~SideList() { CancelFlush(); }
   // The style bits the list box must be created with.
   static constexpr DWORD kStyle =
       LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL;
   static constexpr int kItemHeight = 13;
 
-  void Attach(HWND listbox, NumberStyle style);
+  // The list box the lines show in, made by the control builder and outliving the list.
+  void Attach(win32::CountedListBox& listbox, NumberStyle style);
+  HWND hwnd() const { return list_ != nullptr ? list_->hwnd() : nullptr; }
   ListLines& lines() { return lines_; }
   const ListLines& lines() const { return lines_; }
 
@@ -37,11 +41,12 @@ class SideList : public win32::WindowObject {
   void Draw(const DRAWITEMSTRUCT& item) const;
 
  private:
-  static void CALLBACK FlushTimer(HWND listbox, UINT, UINT_PTR, DWORD);
+  static void CALLBACK FlushTimer(HWND listbox, UINT, UINT_PTR list, DWORD);
   bool ViewAtEnd() const;
   void SetCount();
   void CancelFlush();
 
+  win32::CountedListBox* list_ = nullptr;
   NumberStyle style_;
   ListLines lines_;
   // The list box as it stood before the first line of the batch not yet shown.

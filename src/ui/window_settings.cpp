@@ -11,6 +11,7 @@
 #include "storage/settings.h"
 #include "ui/main_window.h"
 #include "win32/controls.h"
+#include "win32/wide_text.h"
 
 namespace kestrova::ui {
 
@@ -71,21 +72,20 @@ class WindowSettingsControls final : public SettingsControls {
   void SetUserEmail(const std::string& email) override {
     if (email == window_.user_email_) return;
     window_.user_email_ = email;
-    SetWindowTextA(window_.Control(kUserEmailEdit), email.c_str());
+    win32::SetText(window_.Control(kUserEmailEdit), email);
     // A change of the address is written at once; a failure ends the restore like a read's.
     window_.Settings().WriteString(kSettingsKey, kEmailValueName, email);
   }
 
   std::int32_t Value(const Setting& setting) override {
     const ControlRow* row = FindControl(setting.control);
-    HWND control = window_.Control(setting.control);
     switch (row == nullptr ? ControlKind::kLabel : row->kind) {
       case ControlKind::kColorButton:
         return static_cast<std::int32_t>(window_.ColorButton(setting.control)->Color());
       case ControlKind::kUpDown:
         return window_.UpDownPosition(setting.control);
       case ControlKind::kTrackBar:
-        return win32::TrackBar(control).Position();
+        return window_.ControlOf<win32::TrackBar>(setting.control).Position();
       case ControlKind::kCheckBox:
         return window_.Checked(setting.control) ? 1 : 0;
       default:
@@ -95,7 +95,6 @@ class WindowSettingsControls final : public SettingsControls {
 
   void SetValue(const Setting& setting, std::int32_t value) override {
     const ControlRow* row = FindControl(setting.control);
-    HWND control = window_.Control(setting.control);
     if (row == nullptr) return;
     switch (row->kind) {
       case ControlKind::kColorButton:
@@ -103,26 +102,28 @@ class WindowSettingsControls final : public SettingsControls {
         window_.ColorButton(setting.control)->SetColor(static_cast<COLORREF>(value));
         return;
       case ControlKind::kUpDown: {
-        const auto [low, high] = win32::UpDown(control).Range();
+        const auto& up_down = window_.ControlOf<win32::UpDown>(setting.control);
+        const auto [low, high] = up_down.Range();
         value = std::clamp(value, std::min(low, high), std::max(low, high));
         if (value == Value(setting)) return;
         // The partner edit shows the new position; its text change is the event.
-        win32::UpDown(control).SetPosition(value);
+        up_down.SetPosition(value);
         window_.RaiseEventOf(row->partner);
         return;
       }
       case ControlKind::kTrackBar: {
+        auto& bar = window_.ControlOf<win32::TrackBar>(setting.control);
         const std::int32_t before = Value(setting);
-        win32::TrackBar(control).SetPosition(value);  // kept inside the bar's range
+        bar.SetPosition(value);  // kept inside the bar's range
         const std::int32_t after = Value(setting);
         if (after == before) return;
-        window_.track_positions_[setting.control] = after;
+        bar.MarkPositionSeen();
         window_.RaiseEventOf(setting.control);
         return;
       }
       case ControlKind::kCheckBox:
         if ((value != 0) == window_.Checked(setting.control)) return;
-        win32::CheckBox(control).SetChecked(value != 0);
+        window_.ControlOf<win32::CheckBox>(setting.control).SetChecked(value != 0);
         window_.RaiseEventOf(setting.control);
         return;
       default:

@@ -22,7 +22,7 @@ CounterClock::CounterClock() {
     frequency_ = frequency.QuadPart;
   }
   // The native sleep takes its time in 100 ns units, where Sleep takes whole milliseconds.
-  if (HMODULE ntdll = GetModuleHandleA("ntdll.dll")) {
+  if (HMODULE ntdll = GetModuleHandleW(L"ntdll.dll")) {
     delay_execution_ = reinterpret_cast<DelayExecution>(
         reinterpret_cast<void*>(GetProcAddress(ntdll, "NtDelayExecution")));
   }

@@ -12,7 +12,7 @@ namespace kestrova::win32 {
 inline bool HandleDialogKeys(MSG& msg) {
   if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
   HWND root = GetAncestor(msg.hwnd, GA_ROOT);
-  return root != nullptr && IsDialogMessageA(root, &msg);
+  return root != nullptr && IsDialogMessageW(root, &msg);
 }
 
 }  // namespace kestrova::win32

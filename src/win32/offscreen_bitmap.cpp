@@ -21,7 +21,7 @@ OffscreenBitmap::OffscreenBitmap(int width, int height)
 OffscreenBitmap::OffscreenBitmap(HBITMAP bitmap)
     : width_(0), height_(0), dc_(CreateCompatibleDC(nullptr)), bitmap_(bitmap) {
   DIBSECTION section{};
-  if (!bitmap_ || GetObjectA(bitmap_.get(), sizeof section, &section) != sizeof section ||
+  if (!bitmap_ || GetObjectW(bitmap_.get(), sizeof section, &section) != sizeof section ||
       section.dsBm.bmBitsPixel != 24 || section.dsBmih.biHeight <= 0) {
     return;  // not a bottom-up 24-bit DIB section: no pixels to hand out
   }
@@ -33,7 +33,7 @@ OffscreenBitmap::OffscreenBitmap(HBITMAP bitmap)
 
 std::unique_ptr<OffscreenBitmap> OffscreenBitmap::FromResource(int resource_id) {
   auto* loaded =
-      static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource_id),
+      static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource_id),
                                       IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   return std::unique_ptr<OffscreenBitmap>(new OffscreenBitmap(loaded));
 }

@@ -37,6 +37,23 @@ std::wstring LongPathForm(const std::wstring& full_path) {
   return L"\\\\?\\" + path;
 }
 
+std::wstring ShellPathForm(const std::wstring& full_path) {
+  if (full_path.size() < MAX_PATH) return full_path;
+  const std::wstring any_length = LongPathForm(full_path);
+  const DWORD needed = GetShortPathNameW(any_length.c_str(), nullptr, 0);
+  if (needed == 0) return {};
+  std::vector<wchar_t> buffer(needed);
+  const DWORD length = GetShortPathNameW(any_length.c_str(), buffer.data(), needed);
+  if (length == 0 || length >= needed) return {};
+  std::wstring short_form(buffer.data(), length);
+  if (StartsWith(short_form, L"\\\\?\\UNC\\")) {
+    short_form = L"\\\\" + short_form.substr(8);
+  } else if (StartsWith(short_form, L"\\\\?\\")) {
+    short_form = short_form.substr(4);
+  }
+  return short_form.size() < MAX_PATH ? short_form : std::wstring();
+}
+
 std::wstring FolderOf(const std::wstring& path) {
   const std::size_t slash = path.find_last_of(L"\\/");
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);

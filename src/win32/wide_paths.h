@@ -13,6 +13,10 @@ std::wstring FullPath(const std::wstring& path);
 // A whole path in the form the file calls take at any length: "\\?\C:\..." or "\\?\UNC\server\..."
 // when it is longer than MAX_PATH allows; shorter paths and paths already in that form stay.
 std::wstring LongPathForm(const std::wstring& full_path);
+// A whole path as the shell takes it (ShellExecuteW hands on no longer path): the path itself
+// when it fits in MAX_PATH, else its short form (the 8.3 names of its parts) when that fits;
+// empty when neither does (the volume keeps no short names).
+std::wstring ShellPathForm(const std::wstring& full_path);
 // The folder part of a path, with no separator at its end; empty when the path names no folder.
 std::wstring FolderOf(const std::wstring& path);
 // The last part of a path: the file's name.

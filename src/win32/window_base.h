@@ -16,10 +16,11 @@ class WindowBase : public WindowObject {
                                 HICON icon = nullptr);
 
  protected:
-  // Creates the window with `this` as its owner object; false on failure.
+  // Creates the window with `this` as its owner object (class name and caption in UTF-8); false
+  // on failure.
   bool CreateWindowFor(DWORD ex_style, const char* class_name, const char* caption, DWORD style,
                        int x, int y, int w, int h, HWND parent, HMENU menu_or_id);
-  // Messages not handled go to DefWindowProcA.
+  // Messages not handled go to DefWindowProcW.
   virtual LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
  private:

@@ -3,21 +3,23 @@
 namespace kestrova::win32 {
 
 namespace {
-constexpr const char* kObjectProperty = "Kestrova.Object";
+constexpr const wchar_t* kObjectProperty = L"Kestrova.Object";
 }  // namespace
+
+void WindowObject::OnNotification(UINT, WORD) {}
 
 void WindowObject::Attach(HWND hwnd) {
   hwnd_ = hwnd;
-  if (hwnd_ != nullptr) SetPropA(hwnd_, kObjectProperty, this);
+  if (hwnd_ != nullptr) SetPropW(hwnd_, kObjectProperty, this);
 }
 
 void WindowObject::Detach() {
-  if (hwnd_ != nullptr && Find(hwnd_) == this) RemovePropA(hwnd_, kObjectProperty);
+  if (hwnd_ != nullptr && Find(hwnd_) == this) RemovePropW(hwnd_, kObjectProperty);
   hwnd_ = nullptr;
 }
 
 WindowObject* WindowObject::Find(HWND hwnd) {
-  return hwnd == nullptr ? nullptr : static_cast<WindowObject*>(GetPropA(hwnd, kObjectProperty));
+  return hwnd == nullptr ? nullptr : static_cast<WindowObject*>(GetPropW(hwnd, kObjectProperty));
 }
 
 }  // namespace kestrova::win32

@@ -15,6 +15,10 @@ class WindowObject {
 
   HWND hwnd() const { return hwnd_; }
 
+  // A notification the window's parent received about this window (WM_COMMAND with its code,
+  // WM_HSCROLL): the control's own event. Nothing by default.
+  virtual void OnNotification(UINT message, WORD code);
+
   // The object of type T that `hwnd` was attached to, or nullptr (no window, or none attached).
   template <typename T>
   static T* ObjectOf(HWND hwnd) {

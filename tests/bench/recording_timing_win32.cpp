@@ -18,6 +18,7 @@
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
 #include "text/kept_names.h"
+#include "ui/control_builder.h"
 #include "ui/resource_ids.h"
 #include "ui/side_list.h"
 #include "win32/offscreen_bitmap.h"
@@ -409,11 +410,16 @@ int Run(int argc, char** argv) {
   g_list_parent =
       CreateWindowExA(0, wc.lpszClassName, "Kestrova timing list", WS_POPUP | WS_VISIBLE, list_x, 0,
                       kListWidth, 400, nullptr, nullptr, wc.hInstance, nullptr);
-  HWND list =
-      CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "", WS_CHILD | WS_VISIBLE | ui::SideList::kStyle,
-                      0, 0, kListWidth, 400, g_list_parent, nullptr, wc.hInstance, nullptr);
+  // Made by the window's control builder, as the window's own list box is.
+  ui::ControlRow list_row;
+  list_row.id = ui::kSideList;
+  list_row.kind = ui::ControlKind::kListBox;
+  list_row.place = {0, 0, kListWidth, 400};
+  ui::ControlBuilder builder;
+  builder.Build(g_list_parent, std::span<const ui::ControlRow>(&list_row, 1),
+                [](const ui::ControlRow&, HWND) -> HWND { return nullptr; });
   ui::SideList side_list;
-  side_list.Attach(list, ui::UserNumberStyle());
+  side_list.Attach(builder.Typed<win32::CountedListBox>(ui::kSideList), ui::UserNumberStyle());
   g_side_list = &side_list;
 
   // The capture strip and the indicator pictures, as the window makes them.

@@ -82,8 +82,8 @@ class CliAcceptance(CliTestCase):
                 self.assertGreater(checked["events_assessed"], 0)
                 text = self.run_cli("report", rec).stdout
                 row = next(line for line in text.splitlines() if line.startswith(side + " ("))
-                self.assertIn("pass: " if passes else "BEYOND: ", row)
-                self.assertTrue(text.endswith("acceptance: " + SOURCE_LINE + "\n"))
+                self.assertIn("within the limit" if passes else "BEYOND the limit", row)
+                self.assertIn("\nacceptance: " + SOURCE_LINE + "\n", text)
 
     def test_a_flat_ride_has_no_event_and_no_onset(self):
         rec = write_recording(self.dir.name, "flat.ksv", synthetic_ride("vertical", 1.0, 20))
@@ -238,6 +238,67 @@ class CliAcceptance(CliTestCase):
         gy = html[html.index('data-axis="Gy"'):html.index('data-axis="Gx"')]
         self.assertNotIn("beyond", gy)
 
+
+    def test_the_verdict_judges_each_axis_side_within_at_and_beyond_its_curve(self):
+        # Each level is held 3 s, where every published curve is flat: 4.0 G for +Gz and +Gx,
+        # 2.0 G either way for Gy, -1.5 G for -Gz and -Gx. At the curve is within it.
+        beyond = "beyond the published ride limits: "
+        cases = [("vertical", 3.8, True, None), ("vertical", 4.0, True, None),
+                 ("vertical", 4.2, False, "vertical 4.2 G into the seat for 2.3 s from 4.0 s, "
+                                          "where 4.0 G is the limit for that long"),
+                 ("vertical", -1.5, True, None),
+                 ("vertical", -1.7, False, "vertical 1.7 G out of the seat for 2.3 s from 4.0 s, "
+                                           "where 1.5 G is the limit for that long"),
+                 ("lateral", 2.0, True, None),
+                 ("lateral", 2.2, False, "lateral 2.2 G to the positive side for 2.5 s from "
+                                         "3.8 s, where 2.0 G is the limit for that long"),
+                 ("lateral", -2.0, True, None),
+                 ("lateral", -2.2, False, "lateral 2.2 G to the negative side for 2.5 s from "
+                                          "3.8 s, where 2.0 G is the limit for that long"),
+                 ("acceleration", 4.0, True, None),
+                 ("acceleration", 4.2, False, "acceleration 4.2 G speeding up for 2.3 s from "
+                                              "4.0 s, where 4.0 G is the limit for that long"),
+                 ("acceleration", -1.5, True, None),
+                 ("acceleration", -1.7, False, "acceleration 1.7 G braking for 2.5 s from 3.8 s, "
+                                               "where 1.5 G is the limit for that long")]
+        for axis, level, within, breach in cases:
+            with self.subTest(axis=axis, level=level):
+                rec = write_recording(self.dir.name, "ride.ksv", synthetic_ride(axis, level, 3))
+                text = "within the published ride limits" if within else beyond + breach
+                self.assert_verdict(rec, within, text)
+
+    def test_a_ride_with_nothing_to_judge_says_why_and_a_curve_file_names_itself(self):
+        empty = write_recording(self.dir.name, "empty.ksv", [])
+        self.assert_verdict(empty, None, "not judged: the recording holds no samples")
+        flat = write_recording(self.dir.name, "flat.ksv", synthetic_ride("vertical", 1.0, 5))
+        self.assert_verdict(flat, None, "not judged: no force beyond rest lasted 0.2 s, the "
+                                        "shortest the limits cover")
+        curves = self.path("tight.csv")
+        with open(curves, "w") as f:
+            f.write("axis,side,duration_s,g\nGy,+,0.2,1.5\n")
+        rec = write_recording(self.dir.name, "ride.ksv", synthetic_ride("lateral", 1.8, 3))
+        self.assert_verdict(rec, False, "beyond the limits in " + curves + ": lateral 1.8 G to "
+                            "the positive side for 2.5 s from 3.8 s, where 1.5 G is the limit for "
+                            "that long", "--limits-curve", curves)
+        self.assert_verdict(rec, True, "within the published ride limits")
+
+    def assert_verdict(self, rec, within, text, *options):
+        """The ride's verdict is `within` (True, False, None) and reads `text` alike in the JSON,
+        the text report (the row right after the recording's) and the page, under its title."""
+        self.assertEqual(self.report_json(rec, *options)[0]["verdict"],
+                         {"within": within, "text": text})
+        lines = self.run_cli("report", rec, *options).stdout.splitlines()
+        self.assertTrue(lines[0].startswith("recording "), lines[0])
+        self.assertEqual(lines[1].split(None, 1), ["verdict", text])
+        page = self.path("ride.html")
+        self.assertEqual(self.run_cli("report", rec, *options, "--html", page).returncode, 0)
+        with open(page, encoding="utf-8") as f:
+            html = f.read()
+        kind = {True: "within", False: "beyond", None: "not-judged"}[within]
+        escaped = text.replace("&", "&amp;").replace("'", "&#39;")
+        self.assertIn("<h1>Ride report</h1>\n<div class=\"verdicts\">\n<p class=\"verdict "
+                      + kind + "\">" + escaped + "</p>\n", html)
+        self.assertNotIn("<th>verdict</th>", html)
 
 if __name__ == "__main__":
     unittest.main()

@@ -92,11 +92,13 @@ class CliReport(CliTestCase):
         b = self.recording("second.ksv", ONE_PEAK_MORE)
         out = self.run_cli("report", a, b)
         self.assertEqual(out.returncode, 0, out.stderr)
-        # The table, then the line that says where the acceptance limits come from.
+        # The table, then the lines that say where the acceptance limits come from and what an
+        # event is.
         lines = out.stdout.splitlines()
-        self.assertEqual(lines[-1], "acceptance: limits as published in public summaries of "
+        self.assertEqual(lines[-2], "acceptance: limits as published in public summaries of "
                                     "ASTM F2291; not a substitute for the standard")
-        lines = lines[:-1]
+        self.assertTrue(lines[-1].startswith("acceptance events: an event is a force held"))
+        lines = lines[:-2]
         header = lines[0]
         second_column = header.index(b)
         self.assertLess(header.index(a), second_column)
@@ -234,8 +236,9 @@ class CliReport(CliTestCase):
         ordinary = write_recording(self.dir.name, "hills.ksv", hills_ride(4.0))
         out = self.run_cli("report", ordinary)
         self.assertEqual(out.returncode, 0, out.stderr)
-        # The ride report's figures, before the acceptance check's rows.
-        report = out.stdout.split("\n", 1)[1]
+        # The verdict, then the ride report's figures, before the acceptance check's rows.
+        recording, verdict, report = out.stdout.split("\n", 2)
+        self.assertEqual(verdict, "verdict                        within the published ride limits")
         self.assertEqual(report[:report.index("\nacceptance limits ") + 1], HILLS_REPORT)
         help_text = " ".join(self.run_cli("report", "--help").stdout.split())
         self.assertIn("A hold or gap is an interval of more than 500 ms between two consecutive "

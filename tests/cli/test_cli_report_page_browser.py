@@ -7,8 +7,9 @@ ride's vertical takes the airtime shading with it), the legend and the axes name
 their units, a hostile file name is text, a ride with unreadable readings draws with gaps, and the
 page fits A4 either way round. No test may leave a console error.
 
-Peak labels that would overlap are moved apart or joined, and the acceptance charts are drawn
-with the line that says where their limits come from.
+Peak labels that would overlap are moved apart or joined, the acceptance charts are drawn with
+the line that says where their limits come from, and each ride's verdict stands under the title,
+green within the limits and red beyond them, with that line beside it.
 
 KESTROVA_CLI names the program; KESTROVA_SHOTS, when set, is the folder that keeps the pages, the
 screenshots (a 5-minute ride, two overlaid rides, crowded peaks, the acceptance charts) and the
@@ -287,6 +288,31 @@ class RidePageInBrowser(unittest.TestCase):
             self.assertGreater(len(chart.find_elements(By.CSS_SELECTOR, "circle")), 0)
         self.driver.execute_script("arguments[0].scrollIntoView()", source)
         self.screenshot("acceptance_charts.png")
+
+    def test_each_rides_verdict_stands_under_the_title_green_or_red(self):
+        beyond = write_recording(self.dir.name, "swing.ksv", [
+            (t, 1.0, 2.2 if 3000 <= t < 7000 else 0.0, 0.0, 40.0) for t in range(0, 10000, 16)])
+        self.open_page(self.make_page("verdicts.html", self.first, beyond))
+        title = self.driver.find_element(By.CSS_SELECTOR, "h1")
+        verdicts = self.driver.find_elements(By.CSS_SELECTOR, "p.verdict")
+        self.assertEqual([v.text.split(": ", 1)[0] for v in verdicts],
+                         ["first_ride.ksv", "swing.ksv"])
+        self.assertEqual(verdicts[0].text, "first_ride.ksv: within the published ride limits")
+        self.assertTrue(verdicts[1].text.startswith(
+            "swing.ksv: beyond the published ride limits: lateral 2.2 G to the positive side"))
+        source = self.driver.find_element(By.CSS_SELECTOR, "p.verdict-source")
+        self.assertTrue(source.text.startswith("limits as published in public summaries"))
+        for verdict in verdicts:
+            self.assertGreater(verdict.location["y"], title.location["y"])
+            self.assertLess(verdict.location["y"], title.location["y"] + 120)
+        # Green within, red beyond: the colour's strongest channel.
+        colours = [self.driver.execute_script(
+            "return getComputedStyle(arguments[0]).color", v) for v in verdicts]
+        rgb = [tuple(int(x) for x in c[c.index("(") + 1:c.index(")")].split(",")[:3])
+               for c in colours]
+        self.assertEqual(max(range(3), key=lambda k: rgb[0][k]), 1, colours)
+        self.assertEqual(max(range(3), key=lambda k: rgb[1][k]), 0, colours)
+        self.screenshot("verdicts.png")
 
     def test_the_legend_and_the_axes_name_each_channel_with_its_unit(self):
         for args, speed in (((self.first,), "speed (mph)"),

@@ -589,11 +589,17 @@ def type_into_dialog(session, title, name):
                 raise
 
 
-def answer_file_dialog(session, title, name):
-    """Waits for the file dialog of that title, types `name` into it and presses Enter."""
+def type_into_file_dialog(session, title, name):
+    """Waits for the file dialog of that title, types `name` into it and presses Enter (a folder's
+    path opens that folder in the dialog)."""
     wait_for(lambda: dialog_texts(session, title) is not None, 30, f'the dialog "{title}"')
     type_into_dialog(session, title, name)
     subprocess.run(["xdotool", "key", "Return"], env=session.env, check=True)
+
+
+def answer_file_dialog(session, title, name):
+    """Waits for the file dialog of that title, types `name` into it and presses Enter."""
+    type_into_file_dialog(session, title, name)
     wait_for(lambda: dialog_texts(session, title) is None, 30, f'the dialog "{title}" to close')
 
 

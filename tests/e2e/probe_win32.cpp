@@ -96,20 +96,28 @@ int Fail(const char* what) {
 
 // WM_GETTEXT, not GetWindowText: for a window of another process GetWindowText reads only the
 // caption the system keeps, and an edit control keeps its text itself. A window that does not
-// answer within a few seconds reads as empty.
+// answer within a few seconds reads as empty. The text is read wide and printed in UTF-8, so a
+// name in letters outside the code page comes whole.
 std::string WindowText(HWND window) {
   constexpr UINT kFlags = SMTO_ABORTIFHUNG | SMTO_BLOCK;
   constexpr UINT kTimeoutMs = 5000;
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, kFlags, kTimeoutMs, &length)) return {};
-  std::string text(length + 1, '\0');
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, kFlags, kTimeoutMs, &length)) return {};
+  std::wstring text(length + 1, L'\0');
   DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXT, static_cast<WPARAM>(length + 1),
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, static_cast<WPARAM>(length + 1),
                            reinterpret_cast<LPARAM>(text.data()), kFlags, kTimeoutMs, &copied)) {
     return {};
   }
   text.resize(copied < length ? copied : length);
-  return text;
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0) {
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size,
+                        nullptr, nullptr);
+  }
+  return utf8;
 }
 
 int Run(const std::vector<std::string>& args) {

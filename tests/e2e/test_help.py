@@ -19,7 +19,7 @@ OK_BUTTON = (PANEL[0] + 744 + 37, PANEL[1] + 552 + 12)
 CONTACT_BUTTON = (PANEL[0] + 288 + 164, PANEL[1] + 536 + 19)
 EMAIL_EDIT = (PANEL[0] + 624 + 50, PANEL[1] + 552 + 10)
 TITLE_BAND = (PANEL[0] + 16 + 4, PANEL[1] + 8 + 4)  # a corner of the black band, off the text
-VIEW_CLASS = "RichEdit20A"
+VIEW_CLASS = "RichEdit20W"  # the rich-text view takes wide text
 
 
 def page_button(page):

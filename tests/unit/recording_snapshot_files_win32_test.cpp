@@ -58,7 +58,7 @@ TEST_F(SnapshotFilesWin32Test, AFailureCarriesTheSystemsReasonForIt) {
     SnapshotFilesWin32 files;
     const auto failure = files.Write(c.path.string(), bytes_);
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->reason, win32::SystemReason(c.error));
+    EXPECT_EQ(failure->reason, win32::SystemReasonUtf8(c.error));
     EXPECT_EQ(failure->full_path, c.path.string());
   }
   EXPECT_TRUE(std::filesystem::is_directory(folder));  // left as it was

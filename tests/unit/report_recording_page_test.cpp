@@ -1,5 +1,6 @@
 // The window's ride page is the page `kestrova-cli report --html` writes for the same recording,
-// limits and speed unit, byte for byte (natively, where the test runs this tree's kestrova-cli).
+// limits and speed unit, byte for byte apart from the line that names the program (natively,
+// where the test runs this tree's kestrova-cli).
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "acceptance/limit_curves.h"
 #include "recording/store_ops.h"
@@ -61,12 +64,35 @@ TEST(RecordingPage, IsThePageTheCommandLineWritesForTheSameRideLimitsAndUnit) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     ComputeDistance(*store, c.mph);
     const std::string window = RecordingPageHtml(*store, c.limits, c.mph, file.string());
-    EXPECT_TRUE(window == Contents(page)) << c.options;  // compared quietly: 200 kB of page
+    std::string command_line = Contents(page);
+    const std::string cli_line = "<p>Written by kestrova-cli ";
+    const std::string window_line = "<p>Written by Kestrova ";
+    const std::size_t at = command_line.find(cli_line);
+    ASSERT_NE(at, std::string::npos) << c.options;
+    EXPECT_EQ(window.find(cli_line), std::string::npos);
+    command_line.replace(at, cli_line.size(), window_line);
+    EXPECT_TRUE(window == command_line) << c.options;  // compared quietly: 200 kB of page
     EXPECT_NE(window.find("monday ride.ksv"), std::string::npos);
+    // What a reader sees of the window's page names no option of the command line.
+    const std::string seen = window.substr(0, window.find("<script"));
+    EXPECT_FALSE(std::regex_search(seen, std::regex("--[a-z]"))) << c.options;
   }
   std::filesystem::remove_all(dir);
 }
 #endif
+
+TEST(ComparedPageName, NamesTheRidesInOrderAndNeverAsASingleRidesPage) {
+  const struct {
+    std::vector<std::string> files;
+    std::string name;
+  } cases[] = {
+      {{"monday.ksv", "tuesday.ksv"}, "monday + tuesday compared"},
+      {{"tuesday.ksv"}, "tuesday compared"},  // a single ride's page is "tuesday.html"
+      {{"", "ride.v2.ksv", ".ksv"}, "unsaved recording + ride.v2 + .ksv compared"},
+      {{"a.ksv", "b.ksv", "c.ksv", "d.ksv", "e.ksv", "f.ksv"}, "a + b + c + d + 2 more compared"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ComparedPageName(c.files), c.name);
+}
 
 TEST(RecordingPage, ARecordingFromNoFileIsNamedUnsaved) {
   auto store = std::make_unique<SampleStore>();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graph/ride_overlay.h"
+#include "report/analysed_ride.h"
 #include "report/ride_page.h"
 #include "report/ride_page_data.h"
 #include "report/ride_report.h"
@@ -20,6 +21,12 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
+
+RideAnalysisOptions SpeedsIn(bool mph) {
+  RideAnalysisOptions options;
+  options.mph = mph;
+  return options;
+}
 
 TEST(HtmlEscape, WritesMarkupAsTextAndKeepsUtf8) {
   const struct {
@@ -86,11 +93,9 @@ TEST(RidePageData, ReadingsThatAreNotNumbersAreNullsAndRidesLineUp) {
                               {1200, -0.2f, 0, kInf, 41},
                               {1300, 1, 0, 0, 42}});
   const auto second = StoreOf({{0, 2, 0, 0, 30}});
-  const RideColumn first_column{"/rides/first.ksv", ComputeRideReport(*first), true};
-  const RideColumn second_column{"second.ksv", ComputeRideReport(*second), false};
-  const PageJson data =
-      RidePageData({{&first_column, first.get(), 1000, ""}, {&second_column, second.get(), 0, ""}},
-                   kDefaultGraphInputs);
+  const std::vector<AnalysedRide> rides = {AnalyseRide(*first, "/rides/first.ksv", {}),
+                                           AnalyseRide(*second, "second.ksv", SpeedsIn(false))};
+  const PageJson data = RidePageData(rides, kDefaultGraphInputs);
   EXPECT_EQ(data["speed_unit"], "mph");
   const PageJson& lead = data["rides"][0];
   EXPECT_EQ(lead["name"], "first.ksv");
@@ -116,8 +121,8 @@ TEST(RidePageData, ListsTheChannelsTheirScalesAndTheAirtimeChannelForTheChart) {
     return PageJson{{"key", key}, {"name", name}, {"scale", scale}};
   };
   for (const auto& c : cases) {
-    const RideColumn column{"ride.ksv", ComputeRideReport(*store), c.mph};
-    const PageJson data = RidePageData({{&column, store.get(), 0, ""}}, kDefaultGraphInputs);
+    const PageJson data =
+        RidePageData({AnalyseRide(*store, "ride.ksv", SpeedsIn(c.mph))}, kDefaultGraphInputs);
     EXPECT_EQ(data["channels"], PageJson::array({channel("vertical", "vertical G", "g"),
                                                  channel("lateral", "lateral G", "g"),
                                                  channel("acceleration", "acceleration G", "g"),

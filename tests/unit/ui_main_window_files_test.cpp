@@ -13,6 +13,7 @@
 #include "storage/recording_file_win32.h"
 #include "test_folder.h"
 #include "ui/main_window.h"
+#include "ui_main_window_fixture.h"
 #include "ui_test_support.h"
 // clang-format off
 #include <dlgs.h>  // the file dialogs' control ids, after <windows.h>
@@ -22,7 +23,6 @@ namespace kestrova::ui {
 namespace {
 
 // A base key of the tests' own, so that the user's settings stay as they are.
-constexpr const char* kTestBase = "Software\\KestrovaUnitTests";
 constexpr const char* kTestRegKey = "Software\\KestrovaUnitTests\\Files";
 constexpr const char* kSettingsPath = "Software\\KestrovaUnitTests\\Files\\Tarnwick\\Kestrova";
 
@@ -76,25 +76,12 @@ bool SettingsKeyExists() {
   return true;
 }
 
-class MainWindowFilesTest : public ::testing::Test {
+class MainWindowFilesTest : public MainWindowFixture {
  protected:
-  static void SetUpTestSuite() { InitWindowControls(); }
-  void SetUp() override { RegDeleteTreeA(HKEY_CURRENT_USER, kTestBase); }
-  void TearDown() override {
-    form_.reset();
-    PumpPending();
-    RegDeleteTreeA(HKEY_CURRENT_USER, kTestBase);
-  }
-
-  // Creates the window over the test's settings key, catching the error boxes' messages.
+  // The window over the test's settings key in the registry, where the test reads them.
   void CreateForm(const std::string& base_key = kTestRegKey) {
-    form_ = std::make_unique<MainWindow>();
-    form_->SetErrorReporter([this](const std::string& message) { errors_.push_back(message); });
-    form_->Settings().SetBaseKey(base_key);
-    form_->SetKeptRidesFolder(std::filesystem::temp_directory_path() / "no kept rides here");
-    ASSERT_TRUE(form_->Create());
+    MainWindowFixture::CreateForm(base_key);
   }
-  HWND C(int id) { return form_->Control(id); }
   int TrackBarPos(int id) { return static_cast<int>(SendMessageA(C(id), TBM_GETPOS, 0, 0)); }
   int UpDownPos(int id) { return static_cast<int>(SendMessageA(C(id), UDM_GETPOS32, 0, 0)); }
   COLORREF ColorOf(int id) { return form_->ColorButton(id)->Color(); }
@@ -119,15 +106,12 @@ class MainWindowFilesTest : public ::testing::Test {
     const bool ticked[] = {true, true, false, false, false, false, false};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(form_->Checked(boxes[i]), ticked[i]) << "Check" << i + 1;
   }
-
-  std::unique_ptr<MainWindow> form_;
-  std::vector<std::string> errors_;
 };
 
 TEST_F(MainWindowFilesTest, FirstStartShowsInitialStatesAndTheCloseWritesTheTwentyFiveValues) {
   CreateForm();
   ExpectInitialStates();
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(notices_.empty());
   EXPECT_TRUE(GraphNeverDrawn(form_->GraphCanvas()));  // nothing restored, so nothing redrawn
   EXPECT_FALSE(SettingsKeyExists());                   // start-up writes nothing
 
@@ -162,7 +146,7 @@ TEST_F(MainWindowFilesTest, StoredValuesReachTheControlsWithinTheirRangesAndRais
   PutText("Check4", "1");
   PutValue("Check5", REG_EXPAND_SZ, "1", 2);
   CreateForm();
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(notices_.empty());
   EXPECT_EQ(form_->UserEmail(), "rider@example.org");
   EXPECT_EQ(TextOf(C(kUserEmailEdit)), "rider@example.org");
   EXPECT_EQ(ColorOf(kVerticalColorButton), COLORREF(255));
@@ -201,7 +185,7 @@ TEST_F(MainWindowFilesTest, RestoredEventsFollowOnlyTheControlsThatRedraw) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RegDeleteTreeA(HKEY_CURRENT_USER, kTestBase);
+    RegDeleteTreeW(HKEY_CURRENT_USER, kTestBase);
     PutText(c.name, c.text);
     CreateForm();
     EXPECT_EQ(!GraphNeverDrawn(form_->GraphCanvas()), c.redraws);
@@ -217,8 +201,8 @@ TEST_F(MainWindowFilesTest, AValueOfAnotherTypeStopsTheRestoreWithItsMessage) {
   PutText("TrackBar3", "10");
   PutText("Check3", "1");
   CreateForm();
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_EQ(errors_[0], "Invalid data type for 'Color1'");
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_EQ(notices_[0], "Invalid data type for 'Color1'");
   EXPECT_EQ(form_->UserEmail(), "first@example.org");
   ExpectInitialStates();
   EXPECT_TRUE(GraphNeverDrawn(form_->GraphCanvas()));
@@ -227,11 +211,11 @@ TEST_F(MainWindowFilesTest, AValueOfAnotherTypeStopsTheRestoreWithItsMessage) {
 TEST_F(MainWindowFilesTest, AFailedSaveAtCloseShowsItsMessageAndTheWindowStillCloses) {
   // No key can have a name this long, so the section cannot be created.
   CreateForm(std::string("Software\\") + std::string(300, 'k'));
-  EXPECT_TRUE(errors_.empty());  // a read that cannot open its key gives the default
+  EXPECT_TRUE(notices_.empty());  // a read that cannot open its key gives the default
   HWND window = form_->hwnd();
   SendMessageA(window, WM_CLOSE, 0, 0);
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_EQ(errors_[0], "Failed to create key Tarnwick\\Kestrova");
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_EQ(notices_[0], "Failed to create key Tarnwick\\Kestrova");
   EXPECT_FALSE(IsWindow(window));
 }
 
@@ -247,7 +231,7 @@ TEST_F(MainWindowFilesTest, ChangedAddressIsWrittenAtOnceAndClearingItWritesEmpt
   const StoredValue cleared = Stored("Email");
   EXPECT_TRUE(cleared.present);
   EXPECT_EQ(cleared.text, "");
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(notices_.empty());
 }
 
 // Answers the next file dialog with this title by typing `name` into its file name box and
@@ -281,27 +265,21 @@ class MainWindowFileButtonsTest : public MainWindowFilesTest {
  protected:
   void SetUp() override {
     MainWindowFilesTest::SetUp();
-    dir_ = MakeTestFolder("kestrova_form1_files_");
     CreateForm();
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(dir_);
-    MainWindowFilesTest::TearDown();
   }
   // Clicks the button and answers its dialog with `name`.
   void ClickAndAnswer(int button, const char* title, const std::wstring& name) {
-    answer_ = DialogAnswer{};
-    answer_.title = title;
-    answer_.name = name;
-    g_answer = &answer_;
+    dialog_ = DialogAnswer{};
+    dialog_.title = title;
+    dialog_.name = name;
+    g_answer = &dialog_;
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, &AnswerFileDialog);
     SendMessageA(C(button), BM_CLICK, 0, 0);
     KillTimer(nullptr, timer);  // in case no dialog came
     g_answer = nullptr;
-    ASSERT_TRUE(answer_.answered) << title;
+    ASSERT_TRUE(dialog_.answered) << title;
   }
-  std::filesystem::path dir_;
-  DialogAnswer answer_;
+  DialogAnswer dialog_;
 };
 
 TEST_F(MainWindowFileButtonsTest, SaveAppendsTheExtensionAndLoadBringsTheRecordingBack) {
@@ -312,7 +290,7 @@ TEST_F(MainWindowFileButtonsTest, SaveAppendsTheExtensionAndLoadBringsTheRecordi
   for (int k = 0; k < 4; ++k) store.slots[k] = samples[k];
   store.count = 3;
   ClickAndAnswer(kSaveButton, "Save ZIveva File", (dir_ / L"ride").wstring());
-  EXPECT_EQ(answer_.filter_shown, "ZIveva Files");
+  EXPECT_EQ(dialog_.filter_shown, "ZIveva Files");
   const auto saved = dir_ / L"ride.ksv";
   ASSERT_TRUE(std::filesystem::exists(saved));
   EXPECT_EQ(std::filesystem::file_size(saved), kRecordingFileBytes);
@@ -356,15 +334,15 @@ TEST_F(MainWindowFileButtonsTest, LoadOfAFileThatIsNoRecordingKeepsTheStoreAndSa
   EXPECT_EQ(store.count, 2);
   EXPECT_EQ(store.slots[1].time, 50);
   EXPECT_FALSE(GraphNeverDrawn(form_->GraphCanvas()));
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_NE(errors_[0].find("bad.ksv"), std::string::npos) << errors_[0];
-  EXPECT_NE(errors_[0].find("sample count -3 lies outside"), std::string::npos) << errors_[0];
-  EXPECT_NE(errors_[0].find("unchanged"), std::string::npos) << errors_[0];
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_NE(notices_[0].find("bad.ksv"), std::string::npos) << notices_[0];
+  EXPECT_NE(notices_[0].find("sample count -3 lies outside"), std::string::npos) << notices_[0];
+  EXPECT_NE(notices_[0].find("unchanged"), std::string::npos) << notices_[0];
 
   ClickAndAnswer(kLoadButton, "Load ZIveva File", (dir_ / L"absent.ksv").wstring());
   EXPECT_EQ(store.count, 2);
-  ASSERT_EQ(errors_.size(), 2u);
-  EXPECT_NE(errors_[1].find("absent.ksv"), std::string::npos) << errors_[1];
+  ASSERT_EQ(notices_.size(), 2u);
+  EXPECT_NE(notices_[1].find("absent.ksv"), std::string::npos) << notices_[1];
 }
 
 TEST_F(MainWindowFileButtonsTest, LoadOfAShortFileWarnsAndItsMissingSamplesReadAsZero) {
@@ -377,9 +355,9 @@ TEST_F(MainWindowFileButtonsTest, LoadOfAShortFileWarnsAndItsMissingSamplesReadA
   EXPECT_EQ(store.count, 5);
   for (int k = 0; k <= 5; ++k) EXPECT_EQ(store.slots[k].vertical, 0.0f) << k;
   EXPECT_EQ(store.slots[6].vertical, 9.0f);  // beyond the recording: as before
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_NE(errors_[0].find("short.ksv"), std::string::npos) << errors_[0];
-  EXPECT_NE(errors_[0].find("holds only 2 of the 5 samples"), std::string::npos) << errors_[0];
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_NE(notices_[0].find("short.ksv"), std::string::npos) << notices_[0];
+  EXPECT_NE(notices_[0].find("holds only 2 of the 5 samples"), std::string::npos) << notices_[0];
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "support/compare_pixels.h"
 #include "support/memory_registry.h"
 #include "ui/main_window.h"
+#include "ui_main_window_fixture.h"
 #include "ui_test_support.h"
 
 namespace kestrova::ui {
@@ -26,30 +27,24 @@ std::string Localized(std::string text) {
   return text;
 }
 
-class MainWindowGraphTest : public ::testing::Test {
+class MainWindowGraphTest : public MainWindowFixture {
  protected:
-  static void SetUpTestSuite() { InitWindowControls(); }
-  // A registry and a kept-rides folder of the test's own: whoever runs the tests keeps theirs
-  // unseen and untouched.
   void SetUp() override {
-    form_.UseRegistry(std::make_unique<MemoryRegistry>());
-    form_.SetKeptRidesFolder(std::filesystem::temp_directory_path() / "no kept rides here");
-    ASSERT_TRUE(form_.Create());
+    MainWindowFixture::SetUp();
+    CreateForm();
   }
 
-  HWND C(int id) { return form_.Control(id); }
-  SampleStore& Store() { return form_.state().store; }
   int Position(int track_bar) {
     return static_cast<int>(SendMessageA(C(track_bar), TBM_GETPOS, 0, 0));
   }
   int Maximum(int track_bar) {
     return static_cast<int>(SendMessageA(C(track_bar), TBM_GETRANGEMAX, 0, 0));
   }
-  int ClientHeight() { return ClientSize(form_.hwnd()).cy; }
+  int ClientHeight() { return ClientSize(form_->hwnd()).cy; }
   // The user moves a slider: its new position, then the notification Windows sends.
   void MoveSlider(int id, int position) {
     SendMessageA(C(id), TBM_SETPOS, TRUE, position);
-    SendMessageA(form_.hwnd(), WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 0),
+    SendMessageA(form_->hwnd(), WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 0),
                  reinterpret_cast<LPARAM>(C(id)));
   }
   void Mouse(UINT message, int x, int y) {
@@ -64,8 +59,6 @@ class MainWindowGraphTest : public ::testing::Test {
     }
     Store().count = count;
   }
-
-  MainWindow form_;
 };
 
 TEST_F(MainWindowGraphTest, RedrawWritesBothCaptionsWithTheLocaleSeparator) {
@@ -76,7 +69,7 @@ TEST_F(MainWindowGraphTest, RedrawWritesBothCaptionsWithTheLocaleSeparator) {
   for (const Case c :
        {Case{150, "280.25"}, Case{0, "0.64"}, Case{10, "0.96"}, Case{200, "2128.16"}}) {
     SendMessageA(C(kTimeScaleBar), TBM_SETPOS, TRUE, c.time_scale_position);
-    form_.RedrawGraph();
+    form_->RedrawGraph();
     EXPECT_EQ(TextOf(C(kTimeScaleCaption)),
               Localized(std::string("Time Scale    Graph = ") + c.seconds + " Seconds"));
   }
@@ -88,10 +81,10 @@ TEST_F(MainWindowGraphTest, RedrawWritesBothCaptionsWithTheLocaleSeparator) {
   FillSteps(10);
   Store().slots[3].time = 3'725'400;
   Store().distance[3] = 1234.56f;
-  form_.RedrawGraph();
+  form_->RedrawGraph();
   MoveSlider(kTimePositionBar, 3);
   EXPECT_EQ(TextOf(C(kViewStartCaption)), Localized("Time  1: 2: 5   Estimated Distance 1234.6 "));
-  EXPECT_EQ(form_.graph_view().view_start_time, 3'725'400);
+  EXPECT_EQ(form_->graph_view().view_start_time, 3'725'400);
   // Labels are sized to their text, so the longer caption is not cut off.
   RECT label{};
   GetClientRect(C(kViewStartCaption), &label);
@@ -105,37 +98,37 @@ TEST_F(MainWindowGraphTest, RedrawWritesBothCaptionsWithTheLocaleSeparator) {
 }
 
 TEST_F(MainWindowGraphTest, SliderMaximumFollowsTheCountAndALowerCountPullsThePositionDown) {
-  form_.RedrawGraph();
+  form_->RedrawGraph();
   EXPECT_EQ(Maximum(kTimePositionBar), 0);
   EXPECT_EQ(Position(kTimePositionBar), 0);
 
   FillSteps(100);
-  form_.RedrawGraph();
+  form_->RedrawGraph();
   EXPECT_EQ(Maximum(kTimePositionBar), 100);
   MoveSlider(kTimePositionBar, 80);
-  EXPECT_EQ(form_.graph_view().view_start_time, 800);
+  EXPECT_EQ(form_->graph_view().view_start_time, 800);
 
   Store().count = 50;  // a shorter recording, as a load or Cut End leaves it
-  MarkGraphUndrawn(form_.GraphCanvas());
-  form_.RedrawGraph();
+  MarkGraphUndrawn(form_->GraphCanvas());
+  form_->RedrawGraph();
   EXPECT_EQ(Maximum(kTimePositionBar), 50);
   EXPECT_EQ(Position(kTimePositionBar), 50);
-  EXPECT_EQ(form_.graph_view().view_start_time, 500);
+  EXPECT_EQ(form_->graph_view().view_start_time, 500);
   EXPECT_EQ(TextOf(C(kViewStartCaption)), Localized("Time  0: 0: 0   Estimated Distance 25.0 "));
 
   // The window knows the slider stands at 50: a notification without a move redraws nothing,
   // a real move does.
-  MarkGraphUndrawn(form_.GraphCanvas());
+  MarkGraphUndrawn(form_->GraphCanvas());
   MoveSlider(kTimePositionBar, 50);
-  EXPECT_FALSE(GraphRedrawnSinceMark(form_.GraphCanvas()));
+  EXPECT_FALSE(GraphRedrawnSinceMark(form_->GraphCanvas()));
   MoveSlider(kTimePositionBar, 49);
-  EXPECT_TRUE(GraphRedrawnSinceMark(form_.GraphCanvas()));
-  EXPECT_EQ(form_.graph_view().view_start_time, 490);
+  EXPECT_TRUE(GraphRedrawnSinceMark(form_->GraphCanvas()));
+  EXPECT_EQ(form_->graph_view().view_start_time, 490);
 
   // A full store: the slider spans it with a bounded number of ticks (one per position would
   // make every paint of it slow).
   Store().count = kMaxSamples;
-  form_.RedrawGraph();
+  form_->RedrawGraph();
   EXPECT_EQ(Maximum(kTimePositionBar), kMaxSamples);
   EXPECT_LE(SendMessageA(C(kTimePositionBar), TBM_GETNUMTICS, 0, 0), 102);
   EXPECT_EQ(Position(kTimePositionBar), 49);
@@ -157,8 +150,8 @@ TEST_F(MainWindowGraphTest, GraphBitmapHoldsTheSoftwareCanvasPicture) {
   SendMessageA(C(kTimeScaleBar), TBM_SETPOS, TRUE, 60);
   SendMessageA(C(kYPositionBar), TBM_SETPOS, TRUE, 300);
   SetWindowTextA(C(kVerticalMaxEdit), "35");
-  form_.ColorButton(kBackgroundColorButton)->SetColor(0xE0F0F0);
-  form_.RedrawGraph();
+  form_->ColorButton(kBackgroundColorButton)->SetColor(0xE0F0F0);
+  form_->RedrawGraph();
   MoveSlider(kTimePositionBar, 200);
 
   GraphInputs in;
@@ -173,7 +166,7 @@ TEST_F(MainWindowGraphTest, GraphBitmapHoldsTheSoftwareCanvasPicture) {
   RenderGraph(Store(), in, expected, view);
 
   // The grid labels stand at column 0 and use another font on GDI: columns from 40 on compare.
-  const win32::OffscreenBitmap& bitmap = form_.GraphCanvas();
+  const win32::OffscreenBitmap& bitmap = form_->GraphCanvas();
   const Picture drawn =
       Picture::FromBgrRows(bitmap.TopRow(), bitmap.Stride(), bitmap.width(), bitmap.height());
   const Picture software{SoftwareCanvas::kWidth, SoftwareCanvas::kHeight, expected.pixels()};
@@ -187,7 +180,7 @@ TEST_F(MainWindowGraphTest, GraphBitmapHoldsTheSoftwareCanvasPicture) {
 }
 
 TEST_F(MainWindowGraphTest, MouseOverTheGraphReadsTimeAndValue) {
-  form_.RedrawGraph();  // default time scale, zero line on row 320
+  form_->RedrawGraph();  // default time scale, zero line on row 320
   struct Case {
     int x, y;
     const char* text;
@@ -202,9 +195,9 @@ TEST_F(MainWindowGraphTest, MouseOverTheGraphReadsTimeAndValue) {
 TEST_F(MainWindowGraphTest, RightClickMovesTheViewToTheLastSampleBeforeTheClick) {
   FillSteps(30);                                        // times 0, 10, .. 290
   SendMessageA(C(kTimeScaleBar), TBM_SETPOS, TRUE, 0);  // one pixel per millisecond
-  form_.RedrawGraph();
+  form_->RedrawGraph();
   MoveSlider(kTimePositionBar, 5);
-  ASSERT_EQ(form_.graph_view().view_start_time, 50);
+  ASSERT_EQ(form_->graph_view().view_start_time, 50);
 
   struct Case {
     UINT message;
@@ -221,12 +214,12 @@ TEST_F(MainWindowGraphTest, RightClickMovesTheViewToTheLastSampleBeforeTheClick)
     Mouse(c.message, c.x, 200);
     EXPECT_EQ(Position(kTimePositionBar), c.position) << c.x;
     // The view follows the slider at once.
-    EXPECT_EQ(form_.graph_view().view_start_time, c.position * 10) << c.x;
+    EXPECT_EQ(form_->graph_view().view_start_time, c.position * 10) << c.x;
   }
   // The window knows the new position: a notification without a move redraws nothing.
-  MarkGraphUndrawn(form_.GraphCanvas());
+  MarkGraphUndrawn(form_->GraphCanvas());
   MoveSlider(kTimePositionBar, 29);
-  EXPECT_FALSE(GraphRedrawnSinceMark(form_.GraphCanvas()));
+  EXPECT_FALSE(GraphRedrawnSinceMark(form_->GraphCanvas()));
 }
 
 TEST_F(MainWindowGraphTest, ShowListsEverySampleUnderTheRangesAndRedraws) {
@@ -235,12 +228,12 @@ TEST_F(MainWindowGraphTest, ShowListsEverySampleUnderTheRangesAndRedraws) {
   Store().slots[8].vertical = 4.5f;
   Store().slots[1000].vertical = 9999;  // the pending slot is not listed
   for (int press = 0; press < 2; ++press) {
-    MarkGraphUndrawn(form_.GraphCanvas());
+    MarkGraphUndrawn(form_->GraphCanvas());
     SendMessageA(C(kShowButton), BM_CLICK, 0, 0);
     EXPECT_EQ(SendMessageA(C(kSideList), LB_GETCOUNT, 0, 0), 1004);
-    EXPECT_TRUE(GraphRedrawnSinceMark(form_.GraphCanvas()));
+    EXPECT_TRUE(GraphRedrawnSinceMark(form_->GraphCanvas()));
   }
-  const ListLines& lines = form_.side_list().lines();
+  const ListLines& lines = form_->side_list().lines();
   EXPECT_EQ(lines.Line(0), "Vertical Gs =-1.2 to 4.5");
   EXPECT_EQ(lines.Line(3), "Speed Gs =40.0 to 40.0");
   EXPECT_EQ(lines.Line(5), "10 - 1.0 -0.5 0.2 40.00");
@@ -250,17 +243,17 @@ TEST_F(MainWindowGraphTest, ShowListsEverySampleUnderTheRangesAndRedraws) {
 
 TEST_F(MainWindowGraphTest, CutEndEndsTheRecordingAtTheViewStartAndLeavesTheRedrawForLater) {
   FillSteps(100);
-  form_.RedrawGraph();
+  form_->RedrawGraph();
   MoveSlider(kTimePositionBar, 40);
-  MarkGraphUndrawn(form_.GraphCanvas());
+  MarkGraphUndrawn(form_->GraphCanvas());
   SendMessageA(C(kCutEndButton), BM_CLICK, 0, 0);
   EXPECT_EQ(Store().count, 40);
   EXPECT_EQ(Store().PendingSlot().time, 400);
-  EXPECT_EQ(Store().distance[40], 20.0f);                    // distances up to the new end stay
-  EXPECT_FALSE(GraphRedrawnSinceMark(form_.GraphCanvas()));  // no redraw
+  EXPECT_EQ(Store().distance[40], 20.0f);                     // distances up to the new end stay
+  EXPECT_FALSE(GraphRedrawnSinceMark(form_->GraphCanvas()));  // no redraw
   EXPECT_EQ(Maximum(kTimePositionBar), 100);
 
-  form_.RedrawGraph();
+  form_->RedrawGraph();
   EXPECT_EQ(Maximum(kTimePositionBar), 40);
   EXPECT_EQ(Position(kTimePositionBar), 40);
 

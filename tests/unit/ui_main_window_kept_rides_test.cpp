@@ -15,6 +15,7 @@
 #include "storage/recording_file.h"
 #include "test_folder.h"
 #include "ui/main_window.h"
+#include "ui_main_window_fixture.h"
 #include "ui_test_support.h"
 
 namespace kestrova::ui {
@@ -28,28 +29,17 @@ Sample JournalSample(int i) {
   return Sample{i * 16, 1.0f + 0.01f * float(i), -0.5f, 0.25f, 30.0f};
 }
 
-class MainWindowKeptRidesTest : public ::testing::Test {
+class MainWindowKeptRidesTest : public MainWindowFixture {
  protected:
-  static void SetUpTestSuite() { InitWindowControls(); }
-  void SetUp() override { folder_ = MakeTestFolder("kept_rides_"); }
-  void TearDown() override {
-    form_.reset();
-    PumpPending();
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KestrovaUnitTests");
-    fs::remove_all(folder_);
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    fs::create_directories(kept_rides_);
   }
 
   // Starts the window over the test's folder and lets its start-up messages run.
   void StartWindow(bool answer) {
-    form_ = std::make_unique<MainWindow>();
-    form_->SetErrorReporter([this](const std::string& message) { errors_.push_back(message); });
-    form_->SetUserQuestion([this, answer](const std::string& question) {
-      questions_.push_back(question);
-      return answer;
-    });
-    form_->Settings().SetBaseKey(kTestRegKey);
-    form_->SetKeptRidesFolder(folder_);
-    ASSERT_TRUE(form_->Create());
+    answer_ = answer;
+    CreateForm(kTestRegKey);
     PumpPending();
   }
 
@@ -61,14 +51,9 @@ class MainWindowKeptRidesTest : public ::testing::Test {
       EncodeSample(JournalSample(i), record);
       bytes.insert(bytes.end(), record, record + (i < samples ? kSampleRecordBytes : 9));
     }
-    std::ofstream(folder_ / (stem + ".journal"), std::ios::binary)
+    std::ofstream(kept_rides_ / (stem + ".journal"), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
   }
-
-  fs::path folder_;
-  std::unique_ptr<MainWindow> form_;
-  std::vector<std::string> errors_;
-  std::vector<std::string> questions_;
 };
 
 TEST_F(MainWindowKeptRidesTest, ARideLeftByAKilledKestrovaIsOfferedOnceAndLoadsAsItsJournalHeld) {
@@ -87,9 +72,9 @@ TEST_F(MainWindowKeptRidesTest, ARideLeftByAKilledKestrovaIsOfferedOnceAndLoadsA
   EXPECT_EQ(store.slots[64].time, store.slots[63].time) << "the part of a sample is not one";
   EXPECT_GT(store.distance[63], 0.0f) << "the distances follow the load";
   EXPECT_EQ(store.distance[64], store.distance[63]);
-  EXPECT_TRUE(errors_.empty());
-  EXPECT_TRUE(fs::exists(folder_ / "2024-05-06 14-03-22.ksv"));
-  EXPECT_FALSE(fs::exists(folder_ / "2024-05-06 14-03-22.journal"));
+  EXPECT_TRUE(notices_.empty());
+  EXPECT_TRUE(fs::exists(kept_rides_ / "2024-05-06 14-03-22.ksv"));
+  EXPECT_FALSE(fs::exists(kept_rides_ / "2024-05-06 14-03-22.journal"));
 
   // Once: the next start finds nothing to offer.
   form_.reset();
@@ -104,7 +89,7 @@ TEST_F(MainWindowKeptRidesTest, ARideLeftAndNotLoadedStaysKeptAndAnUnsavedOneIsK
   ASSERT_EQ(questions_.size(), 1u);
   EXPECT_EQ(form_->state().store.count, 0) << "the store stays empty";
   SampleStore kept;
-  EXPECT_EQ(LoadRecordingFile(folder_ / "2024-05-06 14-03-22.ksv", kept).outcome,
+  EXPECT_EQ(LoadRecordingFile(kept_rides_ / "2024-05-06 14-03-22.ksv", kept).outcome,
             LoadOutcome::kLoaded);
   EXPECT_EQ(kept.count, 10);
 
@@ -114,16 +99,16 @@ TEST_F(MainWindowKeptRidesTest, ARideLeftAndNotLoadedStaysKeptAndAnUnsavedOneIsK
   for (int i = 0; i < 5; ++i) store.slots[i] = JournalSample(i);
   store.count = 5;
   form_->ride_keeper()->StoreChanged();
-  const std::size_t rides_before = ListKeptRides(folder_).size();
+  const std::size_t rides_before = ListKeptRides(kept_rides_).size();
   SendMessageA(form_->hwnd(), WM_CLOSE, 0, 0);
-  const std::vector<fs::path> rides = ListKeptRides(folder_);
+  const std::vector<fs::path> rides = ListKeptRides(kept_rides_);
   ASSERT_EQ(rides.size(), rides_before + 1);
   SampleStore closed;
   ASSERT_EQ(LoadRecordingFile(rides.back(), closed).outcome, LoadOutcome::kLoaded);
   EXPECT_EQ(closed.count, 5);
   EXPECT_EQ(closed.slots[4].vertical, JournalSample(4).vertical);
   EXPECT_EQ(questions_.size(), 1u) << "no question at close";
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(notices_.empty());
 }
 
 }  // namespace

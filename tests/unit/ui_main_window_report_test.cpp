@@ -1,6 +1,6 @@
-// The main window's Report button: where it lies, and the ride page it writes (the window's limits
-// and unit, the ride file's name), where the page goes and which files it never replaces
-// (Windows build only).
+// The main window's Report and Compare buttons: where they lie, and the ride pages they write (the
+// window's limits and unit, the ride files' names), where the pages go and which files they never
+// replace (Windows build only).
 
 #ifdef _WIN32
 #include <gtest/gtest.h>
@@ -19,13 +19,15 @@
 #include "storage/recording_file.h"
 #include "test_folder.h"
 #include "ui/main_window.h"
+#include "ui_main_window_fixture.h"
 #include "ui_test_support.h"
 #include "win32/dialog_keys.h"
+#include "win32/wide_paths.h"
+#include "win32/wide_text.h"
 
 namespace kestrova::ui {
 namespace {
 
-constexpr const char* kTestBase = "Software\\KestrovaUnitTests";
 constexpr const char* kTestRegKey = "Software\\KestrovaUnitTests\\Report";
 
 std::string Contents(const std::filesystem::path& path) {
@@ -37,89 +39,99 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-class MainWindowReportTest : public ::testing::Test {
+class MainWindowReportTest : public MainWindowFixture {
  protected:
-  static void SetUpTestSuite() { InitWindowControls(); }
   void SetUp() override {
-    RegDeleteTreeA(HKEY_CURRENT_USER, kTestBase);
-    dir_ = MakeTestFolder("kestrova_report_");
+    MainWindowFixture::SetUp();
     own_ = dir_ / L"own pages";
     std::filesystem::create_directories(own_);
-    form_ = std::make_unique<MainWindow>();
-    form_->SetErrorReporter([this](const std::string& message) { notices_.push_back(message); });
-    form_->SetPageOpener([this](const std::wstring& page) {
-      opened_.push_back(page);
-      return true;
+    CreateForm(kTestRegKey, [this](MainWindow& form) {
+      form.SetPageOpener([this](const std::wstring& page) {
+        opened_.push_back(page);
+        return true;
+      });
+      form.SetOwnPageFolder(own_.wstring());
     });
-    form_->SetOwnPageFolder(own_.wstring());
-    form_->Settings().SetBaseKey(kTestRegKey);
-    ASSERT_TRUE(form_->Create());
   }
-  void TearDown() override {
-    form_.reset();
-    PumpPending();
-    std::filesystem::remove_all(dir_);
-    RegDeleteTreeA(HKEY_CURRENT_USER, kTestBase);
-  }
-  HWND C(int id) { return form_->Control(id); }
   void ClickReport() { SendMessageA(C(kReportButton), BM_CLICK, 0, 0); }
-  // A ride of 2000 samples that breaks the default limits, saved as `path` and loaded.
-  void LoadRide(const std::filesystem::path& path) {
+  // Compare, with `files` as the recordings chosen.
+  void ClickCompare(const std::vector<std::filesystem::path>& files) {
+    form_->SetRidesChooser([files] {
+      std::vector<std::wstring> chosen;
+      for (const auto& file : files) chosen.push_back(file.wstring());
+      return chosen;
+    });
+    SendMessageA(C(kCompareButton), BM_CLICK, 0, 0);
+  }
+  // A ride of 2000 samples that breaks the default limits (`phase` shifts its waves), saved as
+  // `path`.
+  static void WriteRide(const std::filesystem::path& path, float phase = 0) {
     auto store = std::make_unique<SampleStore>();
     store->count = 2000;
     for (std::int32_t k = 0; k <= store->count; ++k) {
-      const float s = static_cast<float>(k) * 0.02f;
+      const float s = static_cast<float>(k) * 0.02f + phase;
       store->slots[k] = Sample{k * 16, 1.0f + 3.0f * std::sin(s), 2.2f * std::cos(s / 3),
                                0.3f * std::sin(s / 2), 40.0f + 15.0f * std::sin(s / 4)};
     }
     ASSERT_TRUE(SaveRecordingFile(path, *store, Win32FileSystem()).ok);
-    form_->OpenRecordingFiles({path.wstring()});
+  }
+  // The same ride, saved as `path` and loaded (as `opened_as`, the same file named otherwise,
+  // where one is given).
+  void LoadRide(const std::filesystem::path& path, const std::wstring& opened_as = {}) {
+    WriteRide(path);
+    form_->OpenRecordingFiles({opened_as.empty() ? path.wstring() : opened_as});
     ASSERT_TRUE(notices_.empty()) << notices_.front();
   }
 
-  std::filesystem::path dir_;
   std::filesystem::path own_;
-  std::unique_ptr<MainWindow> form_;
-  std::vector<std::string> notices_;
   std::vector<std::wstring> opened_;
 };
 
-TEST_F(MainWindowReportTest, TheButtonLiesInTheStripsFreeCornerWithItsWholeCaptionAndTakesTab) {
-  HWND button = C(kReportButton);
-  ASSERT_NE(button, nullptr);
-  EXPECT_EQ(TextOf(button), "Report");
-  EXPECT_EQ(GetParent(button), C(kTopStrip));
-  const RECT r = PlaceOf(button);
-  SIZE extent{};
-  HDC dc = GetDC(button);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(button, WM_GETFONT, 0, 0)));
-  GetTextExtentPoint32A(dc, "Report", 6, &extent);
-  SelectObject(dc, old);
-  ReleaseDC(button, dc);
-  EXPECT_LE(extent.cx + 8, r.right - r.left) << "the caption with room on both sides";
-  // No other control of the strip lies under it, and it stays inside the strip.
-  RECT strip{};
-  GetClientRect(C(kTopStrip), &strip);
-  RECT inside{};
-  EXPECT_TRUE(IntersectRect(&inside, &r, &strip) && EqualRect(&inside, &r));
-  for (const ControlRow& other : ControlTable()) {
-    if (other.id == kReportButton || other.parent != kTopStrip || Windowless(other.kind)) continue;
-    const RECT o = PlaceOf(C(other.id));
-    RECT overlap{};
-    EXPECT_FALSE(IntersectRect(&overlap, &r, &o)) << "overlaps control " << other.id;
-  }
-  // Tab reaches it from the control before it in the keyboard's order, and leaves it.
+TEST_F(MainWindowReportTest, TheButtonsLieInTheStripsFreeSpaceWithTheirWholeCaptionsAndTakeTab) {
   ShowWindow(form_->hwnd(), SW_SHOW);
-  EXPECT_TRUE(GetWindowLongPtrA(button, GWL_STYLE) & WS_TABSTOP);
-  HWND before = GetNextDlgTabItem(form_->hwnd(), button, TRUE);
-  ASSERT_NE(before, button);
-  SetFocus(before);
-  MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
-  EXPECT_TRUE(win32::HandleDialogKeys(tab));
-  EXPECT_EQ(GetFocus(), button);
-  MSG next{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
-  EXPECT_TRUE(win32::HandleDialogKeys(next));
-  EXPECT_NE(GetFocus(), button);
+  const struct {
+    ControlId id;
+    std::string caption;
+  } cases[] = {{kReportButton, "Report"}, {kCompareButton, "Compare"}};
+  for (const auto& c : cases) {
+    HWND button = C(c.id);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(TextOf(button), c.caption);
+    EXPECT_EQ(GetParent(button), C(kTopStrip));
+    const RECT r = PlaceOf(button);
+    SIZE extent{};
+    HDC dc = GetDC(button);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(button, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32A(dc, c.caption.c_str(), static_cast<int>(c.caption.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(button, dc);
+    EXPECT_LE(extent.cx + 8, r.right - r.left)
+        << c.caption << ": the caption with room on both sides";
+    // No other control of the strip lies under it, and it stays inside the strip.
+    RECT strip{};
+    GetClientRect(C(kTopStrip), &strip);
+    RECT inside{};
+    EXPECT_TRUE(IntersectRect(&inside, &r, &strip) && EqualRect(&inside, &r)) << c.caption;
+    for (const ControlRow& other : ControlTable()) {
+      if (other.id == c.id || other.parent != kTopStrip || Windowless(other.kind)) continue;
+      const RECT o = PlaceOf(C(other.id));
+      RECT overlap{};
+      EXPECT_FALSE(IntersectRect(&overlap, &r, &o))
+          << c.caption << " overlaps control " << other.id;
+    }
+    // Tab reaches it from the control before it in the keyboard's order, and leaves it.
+    EXPECT_TRUE(GetWindowLongPtrA(button, GWL_STYLE) & WS_TABSTOP);
+    HWND before = GetNextDlgTabItem(form_->hwnd(), button, TRUE);
+    ASSERT_NE(before, button);
+    SetFocus(before);
+    MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_TRUE(win32::HandleDialogKeys(tab));
+    EXPECT_EQ(GetFocus(), button);
+    MSG next{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_TRUE(win32::HandleDialogKeys(next));
+    EXPECT_NE(GetFocus(), button);
+  }
 }
 
 TEST_F(MainWindowReportTest, ALoadedRidesPageGoesBesideItsFileWithTheWindowsLimitsAndUnit) {
@@ -190,6 +202,61 @@ TEST_F(MainWindowReportTest, ARideFromNoFileOrFromAFolderThatIsGoneGetsItsPageIn
   EXPECT_TRUE(notices_.empty());
 }
 
+TEST_F(MainWindowReportTest, CompareWritesTheStoresRideAndTheChosenOnesLinedUpInTheOwnFolder) {
+  const std::filesystem::path monday = dir_ / L"monday.ksv", tuesday = dir_ / L"tuesday.ksv",
+                              friday = dir_ / L"friday.ksv";
+  LoadRide(monday);
+  WriteRide(tuesday, 0.5f);
+  WriteRide(friday, 1.0f);
+  SetWindowTextA(C(kVerticalMaxEdit), "30");
+  SendMessageA(C(kKphButton), BM_CLICK, 0, 0);
+  ClickCompare({tuesday, friday});
+  ASSERT_TRUE(notices_.empty()) << notices_.front();
+  const std::filesystem::path page = own_ / L"monday + tuesday + friday compared.html";
+  ASSERT_EQ(opened_, std::vector<std::wstring>{page.wstring()});
+
+  // The page of those three lined up, with the window's limits and unit.
+  PerChannel<ChannelLimits> limits = DefaultLimits();
+  limits[kVertical].max = 30;
+  std::vector<std::unique_ptr<SampleStore>> stores;
+  std::vector<ComparedRide> rides;
+  for (const auto& file : {monday, tuesday, friday}) {
+    stores.push_back(std::make_unique<SampleStore>());
+    ASSERT_EQ(LoadRecordingFile(file, *stores.back()).outcome, LoadOutcome::kLoaded);
+    ComputeDistance(*stores.back(), false);
+    rides.push_back({stores.back().get(), file.filename().string(), ""});
+  }
+  const std::string expected = ComparedRidesPageHtml(rides, limits, false);
+  EXPECT_TRUE(Contents(page) == expected) << "the three rides' page";
+  EXPECT_NE(expected.find("by speed, shifted by"), std::string::npos) << "lined up by speed";
+
+  // With no ride in the store, the chosen ones alone; a single ride's page of the same name as
+  // the ride stays as it was.
+  form_->state().store.count = 0;
+  WriteText(own_ / L"tuesday.html", "a single ride's page");
+  ClickCompare({tuesday});
+  ASSERT_EQ(opened_.size(), 2u);
+  EXPECT_EQ(opened_[1], (own_ / L"tuesday compared.html").wstring());
+  EXPECT_EQ(Contents(own_ / L"tuesday.html"), "a single ride's page");
+  EXPECT_TRUE(notices_.empty());
+}
+
+TEST_F(MainWindowReportTest, CompareWithAFileThatIsNoRecordingSaysWhichAndWritesNothing) {
+  const std::filesystem::path monday = dir_ / L"monday.ksv", notes = dir_ / L"notes.ksv";
+  WriteRide(monday);
+  WriteText(notes, "a shopping list");
+  ClickCompare({monday, notes});
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_NE(notices_[0].find("notes.ksv"), std::string::npos) << notices_[0];
+  EXPECT_NE(notices_[0].find("No page was written."), std::string::npos) << notices_[0];
+  EXPECT_TRUE(opened_.empty());
+  EXPECT_TRUE(std::filesystem::is_empty(own_));
+  // Cancelled: nothing at all.
+  ClickCompare({});
+  EXPECT_EQ(notices_.size(), 1u);
+  EXPECT_TRUE(opened_.empty());
+}
+
 TEST_F(MainWindowReportTest, WithNoRideTheClickSaysSoAndWritesNothing) {
   ClickReport();
   ASSERT_EQ(notices_.size(), 1u);
@@ -212,6 +279,43 @@ TEST_F(MainWindowReportTest, APageThatCannotBeWrittenAnywhereIsReportedAndNothin
   EXPECT_NE(notices_[0].find("no such folder"), std::string::npos) << notices_[0];
   EXPECT_NE(notices_[0].find("No file was changed."), std::string::npos) << notices_[0];
   EXPECT_FALSE(std::filesystem::exists(dir_ / L"no such folder"));
+}
+
+// A ride deep in folders named in letters of no single code page, its whole path over MAX_PATH:
+// its page goes beside it and reaches the browser by its short name, and a message names the
+// folder as it is.
+TEST_F(MainWindowReportTest, APageDeeperThanMaxPathReachesTheBrowserByItsShortName) {
+  std::wstring deep = dir_.wstring();
+  std::vector<std::wstring> made;  // outermost first
+  while (deep.size() < 300) {
+    deep +=
+        L"\\\u00dcn\u00efc\u00f6d\u00e9 \u6f22\u5b57 \u0420\u0443\u0441 \u03b5\u03bb ride folder";
+    ASSERT_TRUE(CreateDirectoryW(win32::LongPathForm(deep).c_str(), nullptr));
+    made.push_back(deep);
+  }
+  const std::wstring ride = deep + L"\\\u00e9t\u00e9 ride.ksv";
+  const std::wstring page = deep + L"\\\u00e9t\u00e9 ride.html";
+  const std::wstring not_a_ride = deep + L"\\\u00e9t\u00e9 notes.ksv";
+  made.insert(made.end(), {ride, page, not_a_ride});
+  LoadRide(win32::LongPathForm(ride), ride);
+  ClickReport();
+  ASSERT_TRUE(notices_.empty()) << notices_.front();
+  EXPECT_EQ(form_->LastRidePage(), page);
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_LT(opened_[0].size(), std::size_t{MAX_PATH});
+  const std::string written = Contents(win32::LongPathForm(page));
+  EXPECT_GT(written.size(), 1000u);
+  EXPECT_EQ(Contents(opened_[0]), written) << "the short name names the page";
+
+  WriteText(win32::LongPathForm(not_a_ride), "no recording");
+  form_->OpenRecordingFiles({not_a_ride});
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_NE(notices_[0].find(win32::Utf8FromWide(not_a_ride)), std::string::npos) << notices_[0];
+
+  for (auto it = made.rbegin(); it != made.rend(); ++it) {
+    const std::wstring path = win32::LongPathForm(*it);
+    if (!DeleteFileW(path.c_str())) RemoveDirectoryW(path.c_str());
+  }
 }
 
 }  // namespace

@@ -12,35 +12,23 @@
 #include "support/memory_registry.h"
 #include "test_folder.h"
 #include "ui/main_window.h"
+#include "ui_main_window_fixture.h"
 #include "ui_test_support.h"
 #include "win32/dialog_keys.h"
 
 namespace kestrova::ui {
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public MainWindowFixture {
  protected:
-  static void SetUpTestSuite() { InitWindowControls(); }
-  // A registry and a kept-rides folder of the test's own: whoever runs the tests keeps theirs
-  // unseen and untouched.
   void SetUp() override {
-    form_.UseRegistry(std::make_unique<MemoryRegistry>());
-    kept_rides_ = MakeTestFolder("kept_rides_");
-    form_.SetKeptRidesFolder(kept_rides_);
-    ASSERT_TRUE(form_.Create());
+    MainWindowFixture::SetUp();
+    CreateForm();
   }
-  void TearDown() override { std::filesystem::remove_all(kept_rides_); }
-  HWND C(int id) { return form_.Control(id); }
-  void Pump() {
-    if (PumpPending()) quit_posted_ = true;
-  }
-  std::filesystem::path kept_rides_;
-  MainWindow form_;
-  bool quit_posted_ = false;
 };
 
 TEST_F(MainWindowTest, WindowHasItsCaptionSizePlaceAndFixedFrame) {
-  HWND w = form_.hwnd();
+  HWND w = form_->hwnd();
   EXPECT_EQ(ClassOf(w), "TForm1");
   EXPECT_EQ(TextOf(w), "Kestrova");
   const SIZE client = ClientSize(w);
@@ -63,7 +51,7 @@ TEST_F(MainWindowTest, EveryControlOfTheTableIsWhereItsRowPutsIt) {
     HWND hwnd = C(control.id);
     ASSERT_NE(hwnd, nullptr);
     EXPECT_EQ(GetDlgCtrlID(hwnd), control.id);
-    EXPECT_EQ(GetParent(hwnd), control.parent == kNoControl ? form_.hwnd() : C(control.parent));
+    EXPECT_EQ(GetParent(hwnd), control.parent == kNoControl ? form_->hwnd() : C(control.parent));
     const RECT r = PlaceOf(hwnd);
     EXPECT_EQ(r.left, control.place.x);
     EXPECT_EQ(r.top, control.place.y);
@@ -108,7 +96,7 @@ std::string ClassFor(const ControlRow& control) {
     case ControlKind::kUpDown:
       return UPDOWN_CLASSA;
     case ControlKind::kRichText:
-      return RICHEDIT_CLASSA;
+      return "RichEdit20W";  // RICHEDIT_CLASSW, the view that takes wide text
     default:
       return "Button";
   }
@@ -132,7 +120,7 @@ TEST_F(MainWindowTest, EveryControlStartsWithTheClassCaptionAndStateOfItsRow) {
       case ControlKind::kCheckBox:
       case ControlKind::kRadioButton:
         EXPECT_EQ(TextOf(hwnd), control.caption);
-        EXPECT_EQ(form_.Checked(control.id), control.initial != 0);
+        EXPECT_EQ(form_->Checked(control.id), control.initial != 0);
         break;
       case ControlKind::kTrackBar:
         EXPECT_EQ(SendMessageA(hwnd, TBM_GETRANGEMIN, 0, 0), control.range_min);
@@ -149,14 +137,14 @@ TEST_F(MainWindowTest, EveryControlStartsWithTheClassCaptionAndStateOfItsRow) {
         EXPECT_EQ(low, control.range_min);
         EXPECT_EQ(high, control.range_max);
         EXPECT_FALSE(GetWindowLongPtrA(hwnd, GWL_STYLE) & UDS_WRAP);
-        EXPECT_EQ(form_.UpDownPosition(control.id), control.initial);
+        EXPECT_EQ(form_->UpDownPosition(control.id), control.initial);
         EXPECT_EQ(TextOf(C(control.partner)), std::to_string(control.initial));
         break;
       }
       case ControlKind::kColorButton:
-        ASSERT_NE(form_.ColorButton(control.id), nullptr);
-        EXPECT_EQ(form_.ColorButton(control.id)->Color(), static_cast<COLORREF>(control.initial));
-        EXPECT_EQ(form_.ColorButton(control.id)->hwnd(), hwnd);
+        ASSERT_NE(form_->ColorButton(control.id), nullptr);
+        EXPECT_EQ(form_->ColorButton(control.id)->Color(), static_cast<COLORREF>(control.initial));
+        EXPECT_EQ(form_->ColorButton(control.id)->hwnd(), hwnd);
         EXPECT_TRUE(GetWindowLongPtrA(hwnd, GWL_STYLE) & BS_OWNERDRAW);
         break;
       default:
@@ -166,7 +154,7 @@ TEST_F(MainWindowTest, EveryControlStartsWithTheClassCaptionAndStateOfItsRow) {
   // What the window shows before anything is drawn, whatever the table says.
   EXPECT_EQ(TextOf(C(kViewStartCaption)), std::string(29, ' '));
   EXPECT_EQ(TextOf(C(kCursorReadout)), "Edit1");
-  EXPECT_TRUE(form_.SpeedInMph());
+  EXPECT_TRUE(form_->SpeedInMph());
 }
 
 TEST_F(MainWindowTest, SideListKeepsNoStringsAndShowsAppendedLines) {
@@ -177,7 +165,7 @@ TEST_F(MainWindowTest, SideListKeepsNoStringsAndShowsAppendedLines) {
   EXPECT_FALSE(style & LBS_HASSTRINGS);
   EXPECT_EQ(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0), 13);
   EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 0);
-  for (int i = 0; i < 50; ++i) form_.AppendListLine("line " + std::to_string(i));
+  for (int i = 0; i < 50; ++i) form_->AppendListLine("line " + std::to_string(i));
   // The list box learns of them together, at the next pump.
   EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 0);
   const DWORD deadline = GetTickCount() + 2000;
@@ -189,7 +177,7 @@ TEST_F(MainWindowTest, SideListKeepsNoStringsAndShowsAppendedLines) {
   const SIZE box = ClientSize(list);
   EXPECT_GT(SendMessageA(list, LB_GETTOPINDEX, 0, 0) + box.cy / 13, 49)
       << "the newest line in view";
-  EXPECT_EQ(form_.side_list().lines().Line(49), "line 49");
+  EXPECT_EQ(form_->side_list().lines().Line(49), "line 49");
 }
 
 TEST_F(MainWindowTest, GraphsCanvasAndCaptureStripAreWhiteBitmapsOfTheirSize) {
@@ -198,7 +186,7 @@ TEST_F(MainWindowTest, GraphsCanvasAndCaptureStripAreWhiteBitmapsOfTheirSize) {
     int width, height;
   };
   for (const Case& c :
-       {Case{form_.GraphCanvas(), 640, 480}, Case{form_.CaptureStripBitmap(), 640, 10}}) {
+       {Case{form_->GraphCanvas(), 640, 480}, Case{form_->CaptureStripBitmap(), 640, 10}}) {
     ASSERT_TRUE(c.bitmap.ok());
     BITMAP info{};
     GetObjectA(c.bitmap.bitmap(), sizeof info, &info);
@@ -240,25 +228,25 @@ TEST_F(MainWindowTest, FourteenEventsRedrawAndTheOthersDoNot) {
       {kMphButton, false},      {kCutStartButton, false},     {kCursorReadout, false},
   };
   // Samples to move over: the time-position slider's range is the sample count.
-  form_.state().store.count = 10;
+  form_->state().store.count = 10;
   for (const Case& c : cases) {
-    MarkGraphUndrawn(form_.GraphCanvas());
+    MarkGraphUndrawn(form_->GraphCanvas());
     RaiseEvent(C(c.id));
-    EXPECT_EQ(GraphRedrawnSinceMark(form_.GraphCanvas()), c.redraws) << c.id;
+    EXPECT_EQ(GraphRedrawnSinceMark(form_->GraphCanvas()), c.redraws) << c.id;
   }
 }
 
 TEST_F(MainWindowTest, LimitFollowsTypedNumberAndKeepsItOverText) {
   SetWindowTextA(C(kVerticalMaxEdit), "33");
-  EXPECT_EQ(form_.LimitsOf(kVertical).max, 33);
+  EXPECT_EQ(form_->LimitsOf(kVertical).max, 33);
   SetWindowTextA(C(kVerticalMaxEdit), "abc");
-  EXPECT_EQ(form_.LimitsOf(kVertical).max, 33);
+  EXPECT_EQ(form_->LimitsOf(kVertical).max, 33);
   SetWindowTextA(C(kAccelerationMinEdit), "-100");
-  EXPECT_EQ(form_.LimitsOf(kAcceleration).min, -100);
-  EXPECT_EQ(form_.LimitsOf(kSpeed).max, 0);  // speed has no limits
-  EXPECT_TRUE(form_.SpeedInMph());
+  EXPECT_EQ(form_->LimitsOf(kAcceleration).min, -100);
+  EXPECT_EQ(form_->LimitsOf(kSpeed).max, 0);  // speed has no limits
+  EXPECT_TRUE(form_->SpeedInMph());
   SendMessageA(C(kKphButton), BM_CLICK, 0, 0);
-  EXPECT_FALSE(form_.SpeedInMph());
+  EXPECT_FALSE(form_->SpeedInMph());
 }
 
 MainWindow* recording_form = nullptr;
@@ -274,8 +262,8 @@ void CALLBACK StopFromTimer(HWND hwnd, UINT, UINT_PTR id, DWORD) {
 // Whatever font stands in for the window's, a label shows its whole text on one line and its
 // text ends before the next control on its right; the graph's captions too, however long.
 TEST_F(MainWindowTest, EveryLabelShowsItsWholeTextAndEndsBeforeItsNeighbour) {
-  form_.state().store.distance[0] = 12345.6f;
-  form_.RedrawGraph();
+  form_->state().store.distance[0] = 12345.6f;
+  form_->RedrawGraph();
   for (const ControlRow& label : ControlTable()) {
     if (label.kind != ControlKind::kLabel) continue;
     SCOPED_TRACE(label.id);
@@ -303,7 +291,7 @@ TEST_F(MainWindowTest, EveryLabelShowsItsWholeTextAndEndsBeforeItsNeighbour) {
 }
 
 TEST_F(MainWindowTest, TabAndArrowKeysMoveBetweenTheControlsAsInADialog) {
-  ShowWindow(form_.hwnd(), SW_SHOW);
+  ShowWindow(form_->hwnd(), SW_SHOW);
   auto press = [](UINT key) {
     MSG msg{GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
     EXPECT_TRUE(win32::HandleDialogKeys(msg));
@@ -314,11 +302,11 @@ TEST_F(MainWindowTest, TabAndArrowKeysMoveBetweenTheControlsAsInADialog) {
   SetFocus(C(kMphButton));
   press(VK_RIGHT);  // mph and kph are one group
   EXPECT_EQ(GetFocus(), C(kKphButton));
-  EXPECT_TRUE(form_.Checked(kKphButton));
-  EXPECT_FALSE(form_.Checked(kMphButton));
+  EXPECT_TRUE(form_->Checked(kKphButton));
+  EXPECT_FALSE(form_->Checked(kMphButton));
   press(VK_LEFT);
   EXPECT_EQ(GetFocus(), C(kMphButton));
-  EXPECT_TRUE(form_.Checked(kMphButton));
+  EXPECT_TRUE(form_->Checked(kMphButton));
   MSG mouse{C(kStartButton), WM_MOUSEMOVE, 0, 0, 0, {}};
   EXPECT_FALSE(win32::HandleDialogKeys(mouse));  // the loop dispatches everything else itself
 }
@@ -330,7 +318,7 @@ TEST_F(MainWindowTest, HelpShowsThePanelOnTopAndItReopensOnThePageLastLoaded) {
   EXPECT_NE(TextOf(view).find("Welcome to Kestrova"), std::string::npos);  // loaded at start-up
   SendMessageA(C(kHelpButton), BM_CLICK, 0, 0);
   EXPECT_TRUE(GetWindowLongPtrA(panel, GWL_STYLE) & WS_VISIBLE);
-  EXPECT_EQ(GetWindow(form_.hwnd(), GW_CHILD), panel);  // above every other control
+  EXPECT_EQ(GetWindow(form_->hwnd(), GW_CHILD), panel);  // above every other control
   struct Case {
     int button;
     const char* heading;
@@ -353,15 +341,15 @@ TEST_F(MainWindowTest, HelpShowsThePanelOnTopAndItReopensOnThePageLastLoaded) {
 }
 
 TEST_F(MainWindowTest, CloseDuringRecordingWaitsForStopThenCloses) {
-  recording_form = &form_;
+  recording_form = form_.get();
   alive_at_stop = false;
-  PostMessageA(form_.hwnd(), WM_CLOSE, 0, 0);
+  PostMessageA(form_->hwnd(), WM_CLOSE, 0, 0);
   // Stop comes 200 ms into the recording.
-  SetTimer(form_.hwnd(), 77, 200, &StopFromTimer);
-  form_.StartRecording();
+  SetTimer(form_->hwnd(), 77, 200, &StopFromTimer);
+  form_->StartRecording();
   EXPECT_TRUE(alive_at_stop);
-  EXPECT_FALSE(form_.state().flags.recording_active);
-  HWND window = form_.hwnd();
+  EXPECT_FALSE(form_->state().flags.recording_active);
+  HWND window = form_->hwnd();
   ASSERT_TRUE(IsWindow(window));  // the close waits for the top of the message loop
   Pump();
   EXPECT_FALSE(IsWindow(window));
@@ -369,7 +357,7 @@ TEST_F(MainWindowTest, CloseDuringRecordingWaitsForStopThenCloses) {
 }
 
 TEST_F(MainWindowTest, CloseWhenIdleEndsTheProgram) {
-  HWND window = form_.hwnd();
+  HWND window = form_->hwnd();
   SendMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindow(window));
   Pump();

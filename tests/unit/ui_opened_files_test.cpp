@@ -16,6 +16,7 @@
 #include "test_folder.h"
 #include "ui/main_window.h"
 #include "ui/opened_files.h"
+#include "ui_main_window_fixture.h"
 #include "ui_test_support.h"
 #include "win32/system_reason.h"
 #include "win32/wide_paths.h"
@@ -24,7 +25,6 @@
 namespace kestrova::ui {
 namespace {
 
-constexpr const char* kTestBase = "Software\\KestrovaUnitTests";
 constexpr const char* kTestRegKey = "Software\\KestrovaUnitTests\\OpenedFiles";
 
 // A store of `count` samples, each sample k at 100 k ms with speed `speed`.
@@ -50,29 +50,21 @@ HDROP MakeDrop(const std::vector<std::wstring>& files) {
   return static_cast<HDROP>(memory);
 }
 
-class OpenedFilesTest : public ::testing::Test {
+class OpenedFilesTest : public MainWindowFixture {
  protected:
-  static void SetUpTestSuite() { InitWindowControls(); }
   void SetUp() override {
-    RegDeleteTreeA(HKEY_CURRENT_USER, kTestBase);
-    dir_ = MakeTestFolder("kestrova_opened_files_");
-    form_ = std::make_unique<MainWindow>();
-    form_->SetErrorReporter([this](const std::string& message) { notices_.push_back(message); });
-    form_->Settings().SetBaseKey(kTestRegKey);
-    ASSERT_TRUE(form_->Create());
+    MainWindowFixture::SetUp();
+    CreateForm(kTestRegKey);
   }
   void TearDown() override {
     form_.reset();
-    PumpPending();
     // The deep folders go first, deepest first: the library's remove_all stops at MAX_PATH.
     for (auto it = deep_files_.rbegin(); it != deep_files_.rend(); ++it) {
       const std::wstring path = win32::LongPathForm(*it);
       if (!DeleteFileW(path.c_str())) RemoveDirectoryW(path.c_str());
     }
-    std::filesystem::remove_all(dir_);
-    RegDeleteTreeA(HKEY_CURRENT_USER, kTestBase);
+    MainWindowFixture::TearDown();
   }
-  SampleStore& Store() { return form_->state().store; }
   // Saves a recording of `count` samples at `speed` to `path`, whatever its length.
   void SaveRide(const std::wstring& path, int count, float speed) {
     const auto ride = std::make_unique<SampleStore>();  // too large for the stack
@@ -81,10 +73,7 @@ class OpenedFilesTest : public ::testing::Test {
     ASSERT_TRUE(saved.ok) << saved.error;
   }
 
-  std::filesystem::path dir_;
   std::vector<std::wstring> deep_files_;  // folders and files under dir_, outermost first
-  std::unique_ptr<MainWindow> form_;
-  std::vector<std::string> notices_;
 };
 
 TEST_F(OpenedFilesTest, AFileOfAnyNameLoadsAsLoadLoadsItAndBecomesTheRidesFile) {
@@ -139,8 +128,8 @@ TEST_F(OpenedFilesTest, AFileThatCannotBeLoadedLeavesTheStoreAndSaysWhy) {
     std::string reason;
   } cases[] = {
       {not_a_recording, "lies outside"},
-      {dir_.wstring() + L"\\absent.ksv", win32::SystemReason(ERROR_FILE_NOT_FOUND)},
-      {held, win32::SystemReason(ERROR_SHARING_VIOLATION)},
+      {dir_.wstring() + L"\\absent.ksv", win32::SystemReasonUtf8(ERROR_FILE_NOT_FOUND)},
+      {held, win32::SystemReasonUtf8(ERROR_SHARING_VIOLATION)},
       {folder, "is a folder, not a recording file"},
   };
   for (const Case& c : cases) {

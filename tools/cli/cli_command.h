@@ -3,6 +3,8 @@
 // describes its syntax once (cli_args.h).
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "cli_args.h"
 
@@ -26,5 +28,8 @@ struct Command {
 // Registers a subcommand; call from a static initialiser: `const bool kRegistered =
 // Register({&kSyntax, RunX});`
 bool Register(const Command& command);
+
+// Runs the command line `args` (the words after the program's name, UTF-8); the exit status.
+int RunCommandLine(const std::vector<std::string>& args);
 
 }  // namespace kestrova::cli

@@ -20,6 +20,7 @@
 #include "recognition/strip_layout.h"
 #include "text/format.h"
 #include "text/kept_names.h"
+#include "text/utf8_path.h"
 
 namespace kestrova::cli {
 namespace {
@@ -116,7 +117,7 @@ std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path, std::
     error = "cannot read " + path + ": " + why;
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary | std::ios::ate);
   const std::streamoff size = in.tellg();
   if (size < 0 || size > kMaxFileBytes) {
     error = path + " is far too large for a strip snapshot";

@@ -24,6 +24,7 @@
 #include "png_image.h"
 #include "recording/store_ops.h"
 #include "text/format.h"
+#include "text/utf8_path.h"
 #include "unit_options.h"
 
 namespace kestrova::cli {
@@ -39,7 +40,7 @@ bool ParseColour(std::string_view text, Color& out) {
 
 // The last part of a path, as the annotated picture names the file.
 std::string FileName(const std::string& path) {
-  return std::filesystem::path(path).filename().string();
+  return Utf8FromPath(PathFromUtf8(path).filename());
 }
 
 // False when the encoder failed (out of memory); write failures are the output's to report.

@@ -16,6 +16,7 @@
 #include "serial/line_settings.h"
 #include "serial/serial_mouse.h"
 #include "text/format.h"
+#include "text/utf8_path.h"
 
 namespace kestrova::cli {
 namespace {
@@ -70,7 +71,7 @@ void PrintEvents(SerialMouse& mouse) {
 }
 
 int Replay(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary | std::ios::ate);
   const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
   if (size < 0 || size > kMaxReplayBytes) {
     std::fprintf(stderr, "kestrova-cli remote: cannot read %s%s\n", path.c_str(),

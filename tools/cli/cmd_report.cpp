@@ -18,7 +18,7 @@
 #include "load_recording.h"
 #include "output_file.h"
 #include "recording/store_ops.h"
-#include "report/recording_page.h"
+#include "report/analysed_ride.h"
 #include "report/recording_summary.h"
 #include "report/ride_page.h"
 #include "report/ride_report_text.h"
@@ -139,13 +139,18 @@ const std::string kDetails =
     "Vertical is Gz (1.0 G at rest): +Gz events are at 1.1 G and "
     "above, -Gz events are runs of vertical at or below -0.1 G, -0.2 G ...; lateral (Gy) is "
     "taken by its magnitude on each side; acceleration is Gx, + when the train speeds up. For "
-    "each axis side the report gives pass or BEYOND, the events assessed and under 0.2 s, and "
-    "the worst event (the one with the least margin to the curve: level, duration, start, the "
-    "limit at that duration, the margin in G, negative beyond the curve). It also gives the "
+    "each axis side the report gives within the limit or BEYOND it, the events assessed and "
+    "under 0.2 s in a detail row, and the worst event (the one with the least margin to the "
+    "curve: level, duration, start, the limit at that duration, the margin in G, negative beyond "
+    "the curve). It also gives the "
     "largest onset per axis (the least-squares slope of the filtered trace over 7 values, "
     "0.094 s, in G/s; the guidance: 5 G/s a design aim, 10 G/s the most advised, 15 G/s the "
     "most a measured test should show) and the time the filtered vertical spends below 0 G (a "
     "stretch of 0.2 s or longer calls for the highest restraint class).\n"
+    "Each ride's report begins with its verdict (the row verdict, and in JSON the object verdict "
+    "with within true, false or null and its text): within the published ride limits; beyond "
+    "them, with the breach of the least margin in plain words; or not judged, and why. With "
+    "--limits-curve it names the limits in that file.\n"
     "With several recordings each later ride lines up with the first by the shift, within "
     "+-60 s, at which its speed trace best matches the first one's (normalised correlation r); "
     "below r = 0.9 no shift matches well and it stays lined up at its start. The report says "
@@ -173,25 +178,24 @@ const CommandSyntax kSyntax = {
 };
 
 struct ReportOptions {
-  bool mph = true;
-  RideReportOptions figures;
+  RideAnalysisOptions analysis;
   std::vector<std::int32_t> align_at;  // the page's moments that line up; empty: by speed
-  AcceptanceLimits acceptance;
 };
 
 std::optional<int> ReadOptions(const ParsedArgs& args, ReportOptions& options) {
-  options.mph = SpeedsInMph(args);
+  RideAnalysisOptions& analysis = options.analysis;
+  analysis.mph = SpeedsInMph(args);
   if (const std::string* text = args.Value(kAirtimeBelowOption)) {
-    float& below = options.figures.airtime_below;
+    float& below = analysis.figures.airtime_below;
     const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), below);
     if (error != std::errc() || end != text->data() + text->size() || !std::isfinite(below)) {
       return UsageError(kSyntax,
                         FormatText("--airtime-below takes a number of G, not '%s'", {*text}));
     }
   }
-  if (auto status = ReadLimitsOption(kSyntax, args, options.figures.limits)) return status;
+  if (auto status = ReadLimitsOption(kSyntax, args, analysis.figures.limits)) return status;
   if (auto status = ReadAlignAtOption(kSyntax, args, options.align_at)) return status;
-  if (auto status = ReadLimitsCurveOption(kSyntax, args, options.acceptance)) return status;
+  if (auto status = ReadLimitsCurveOption(kSyntax, args, analysis.acceptance)) return status;
   if (!options.align_at.empty() && !args.Has(kHtmlOption)) {
     return UsageError(kSyntax, "--align-at lines up the rides of the page: give --html too");
   }
@@ -203,11 +207,10 @@ int RunReport(const ParsedArgs& parsed) {
   if (auto status = ReadOptions(parsed, options)) return *status;
   const std::string* html = parsed.Value(kHtmlOption);
 
-  std::vector<RideColumn> rides;
   // A single ride needs one store. Several are lined up with the first, and the page's chart
   // needs every recording at once; a store's pages of memory come only as its samples fill them.
   std::vector<std::unique_ptr<SampleStore>> stores;
-  std::vector<std::string> load_notes;
+  std::vector<RideInput> inputs;
   for (const std::string& file : parsed.operands) {
     stores.push_back(std::make_unique<SampleStore>());
     SampleStore& store = *stores.back();
@@ -215,33 +218,20 @@ int RunReport(const ParsedArgs& parsed) {
     if (int status = LoadRecordingForCli(kSyntax.name, file, store, &loaded); status != kExitOk) {
       return status;
     }
-    load_notes.push_back(loaded.outcome == LoadOutcome::kShort ? DescribeLoad(loaded) : "");
-    ComputeDistance(store, options.mph);
-    rides.emplace_back(file, ComputeRideReport(store, options.figures), options.mph);
-    rides.back().acceptance = CheckRideAcceptance(store, options.acceptance);
+    ComputeDistance(store, options.analysis.mph);
+    inputs.push_back(
+        {&store, file, loaded.outcome == LoadOutcome::kShort ? DescribeLoad(loaded) : ""});
   }
-  if (rides.size() > 1) {
-    std::vector<const SampleStore*> held;
-    held.reserve(stores.size());
-    for (const auto& store : stores) held.push_back(store.get());
-    const std::vector<RideLineUp> line_ups = LineUpRides(held, options.align_at);
-    for (std::size_t k = 0; k < rides.size(); ++k) rides[k].line_up = line_ups[k];
-  }
+  const RideSet rides = MakeRideSet(inputs, options.analysis, options.align_at);
   if (html != nullptr) {
-    std::vector<PageRide> page_rides;
-    for (std::size_t k = 0; k < rides.size(); ++k) {
-      page_rides.push_back(
-          {&rides[k], stores[k].get(),
-           rides[k].line_up ? rides[k].line_up->align_ms : rides[k].report.first_time_ms,
-           load_notes[k]});
-    }
     const int status = WriteOutput(kSyntax.name, *html, parsed.operands, [&](AtomicFile& out) {
-      out.Write(RidePageHtml(page_rides, PageInputs(options.figures.limits)));
+      out.Write(RidePageHtml(rides, PageWriter::kCommandLine));
       return kExitOk;
     });
     if (status != kExitOk) return status;
   }
-  return PrintToStdout(parsed.Has(kJsonOption) ? RideReportJson(rides) : RideReportText(rides));
+  const std::vector<RideColumn> columns = rides.Columns();
+  return PrintToStdout(parsed.Has(kJsonOption) ? RideReportJson(columns) : RideReportText(columns));
 }
 
 const bool kRegistered = Register({&kSyntax, RunReport});

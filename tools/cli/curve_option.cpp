@@ -7,6 +7,7 @@
 #include "acceptance/curve_file.h"
 #include "cli_command.h"
 #include "load_recording.h"
+#include "text/utf8_path.h"
 
 namespace kestrova::cli {
 namespace {
@@ -35,7 +36,7 @@ std::optional<int> ReadLimitsCurveOption(const CommandSyntax& syntax, const Pars
     return kExitBadInput;
   };
   if (const std::string why = WhyUnreadable(*path); !why.empty()) return fail(why);
-  std::ifstream in(*path, std::ios::binary | std::ios::ate);
+  std::ifstream in(PathFromUtf8(*path), std::ios::binary | std::ios::ate);
   const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
   if (size < 0) return fail("cannot be read");
   if (size > kMaxCurveFileBytes) return fail("larger than 1 MB: no limit curve file");

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cli_command.h"
+#include "text/utf8_path.h"
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -35,14 +36,14 @@ void AdviseHugePages([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t
 
 std::string WhyUnreadable(const std::string& path) {
   std::error_code code;
-  const std::filesystem::file_status status = std::filesystem::status(path, code);
+  const std::filesystem::file_status status = std::filesystem::status(PathFromUtf8(path), code);
   if (std::filesystem::is_directory(status)) return "is a directory, not a file";
   // A device (/dev/zero, NUL, a serial port) would be read for ever, or as no file holds it.
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
       !std::filesystem::is_fifo(status)) {
     return "is not a regular file";
   }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenFile(PathFromUtf8(path), "rb");
   if (file == nullptr) return std::generic_category().message(errno);
   std::fclose(file);
   return "";
@@ -58,7 +59,7 @@ int LoadRecordingForCli(std::string_view command, const std::string& path, Sampl
   }
   AdviseHugePages(store.slots.get(), kStoreSlots * sizeof(Sample));
   AdviseHugePages(store.distance.get(), kStoreSlots * sizeof(float));
-  const LoadResult loaded = LoadRecordingFile(path, store);
+  const LoadResult loaded = LoadRecordingFile(PathFromUtf8(path), store);
   if (result != nullptr) *result = loaded;
   if (loaded.outcome == LoadOutcome::kShort) {
     std::fprintf(stderr, "kestrova-cli %.*s: warning: %s: %s\n", name_length, command.data(),

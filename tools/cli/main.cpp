@@ -42,13 +42,14 @@ static int PrintUsage(std::FILE* out) {
 
 }  // namespace kestrova::cli
 
-int main(int argc, char** argv) {
-  using namespace kestrova::cli;
-  if (argc < 2) {
+namespace kestrova::cli {
+
+int RunCommandLine(const std::vector<std::string>& args) {
+  if (args.empty()) {
     PrintUsage(stderr);
     return kExitUsage;
   }
-  const std::string first = argv[1];
+  const std::string& first = args.front();
   if (first == "--help" || first == "-h") return PrintUsage(stdout);
   if (first == "--version") {
     std::printf("kestrova-cli %s\n", KESTROVA_VERSION);
@@ -58,12 +59,20 @@ int main(int argc, char** argv) {
     if (first != c.syntax->name) continue;
     ParsedArgs parsed;
     if (auto status =
-            ParseArgs(*c.syntax, std::vector<std::string>(argv + 2, argv + argc), parsed)) {
+            ParseArgs(*c.syntax, std::vector<std::string>(args.begin() + 1, args.end()), parsed)) {
       return *status;
     }
     return c.run(parsed);
   }
-  std::fprintf(stderr, "kestrova-cli: unknown command '%s'\n\n", argv[1]);
+  std::fprintf(stderr, "kestrova-cli: unknown command '%s'\n\n", first.c_str());
   PrintUsage(stderr);
   return kExitUsage;
 }
+
+}  // namespace kestrova::cli
+
+#ifndef _WIN32
+int main(int argc, char** argv) {
+  return kestrova::cli::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cli_command.h"
+#include "text/utf8_path.h"
 
 namespace kestrova::cli {
 
@@ -14,9 +15,11 @@ int WriteOutput(std::string_view command, const std::string& path,
                 const std::vector<std::string>& inputs,
                 const std::function<int(AtomicFile&)>& produce) {
   std::string error;
-  const std::vector<std::filesystem::path> input_paths(inputs.begin(), inputs.end());
+  std::vector<std::filesystem::path> input_paths;
+  input_paths.reserve(inputs.size());
+  for (const std::string& input : inputs) input_paths.push_back(PathFromUtf8(input));
   std::unique_ptr<AtomicFile> out =
-      AtomicFile::Open(path, error, PortableFileSystem(), input_paths);
+      AtomicFile::Open(PathFromUtf8(path), error, PortableFileSystem(), input_paths);
   if (out) {
     if (const int status = produce(*out); status != kExitOk) return status;
     if (out->Commit(error)) return kExitOk;

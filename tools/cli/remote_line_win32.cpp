@@ -26,7 +26,7 @@ std::unique_ptr<LiveLine> OpenComPort(int port, const LineSettings& settings, st
   if (!line->Open(port)) {
     const DWORD reason = GetLastError();
     error = "cannot open " + ComPortTitle(port) + " (" + PortDevicePath(port) +
-            "): " + win32::SystemReason(reason);
+            "): " + win32::SystemReasonUtf8(reason);
     return nullptr;
   }
   return line;

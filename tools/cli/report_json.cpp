@@ -128,11 +128,18 @@ Json RideJson(const RideColumn& ride) {
   for (Channel c : kAllChannels) unreadable[std::string(kChannels[c].name)] = r.unreadable[c];
   Json json = {
       {"file", ride.file},
+  };
+  if (ride.verdict) {
+    json["verdict"] = {
+        {"within", ride.verdict->within ? Json(*ride.verdict->within) : Json(nullptr)},
+        {"text", ride.verdict->text}};
+  }
+  json.update(Json{
       {"samples", r.samples},
       {"duration_s", JsonSeconds(r.duration_ms)},
       {"first_time_s", JsonSeconds(r.first_time_ms)},
       {"last_time_s", JsonSeconds(r.last_time_ms)},
-  };
+  });
   // The top readings come first, the other peaks after the distance, as in the text.
   for (Channel c : kAllChannels) {
     if (kChannels[c].peaks.kind != ReportPeaks::kTop) continue;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -24,7 +25,10 @@
 #include "text/format.h"
 #include "text/kept_names.h"
 #include "win32/counter_clock.h"
+#include "win32/notice.h"
 #include "win32/offscreen_bitmap.h"
+#include "win32/program_arguments.h"
+#include "win32/wide_text.h"
 #include "win32/win32_api.h"
 #include "win32/win32_handles.h"
 #include "win32/window_base.h"
@@ -57,12 +61,12 @@ void ReportError(const std::string& message) {
     std::fprintf(stderr, "ridesim: %s\n", message.c_str());
     std::fflush(stderr);
   } else {
-    MessageBoxA(nullptr, message.c_str(), kDemoRideTitle, MB_OK | MB_ICONERROR);
+    win32::Notice(nullptr, message, win32::NoticeKind::kError, kDemoRideTitle);
   }
 }
 
 std::optional<RideProfile> LoadProfile(const std::string& path, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(std::filesystem::path(win32::WideFromUtf8(path)), std::ios::binary);
   if (!file) {
     error = FormatText("cannot open the ride profile \"%s\"", {path});
     return std::nullopt;
@@ -138,7 +142,7 @@ class RideWindow final : public win32::WindowBase, private FrameOutput {
 
 bool RideWindow::Create() {
   constexpr const char* kClassName = kDemoRideClass;
-  if (!RegisterClassOnce(kClassName, LoadCursor(nullptr, IDC_ARROW), nullptr)) return false;
+  if (!RegisterClassOnce(kClassName, LoadCursorW(nullptr, IDC_ARROW), nullptr)) return false;
   if (!CreateBackBuffer()) return false;
   const WindowOrigin origin = DemoWindowOrigin(GetSystemMetrics(SM_CXSCREEN));
   if (!CreateWindowFor(0, kClassName, kDemoRideTitle, WS_POPUP | WS_VISIBLE, origin.x, origin.y,
@@ -156,12 +160,12 @@ bool RideWindow::Create() {
 
 bool RideWindow::CreateBackBuffer() {
   if (!back_.ok()) return false;
-  label_font_.reset(CreateFontA(-9, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+  label_font_.reset(CreateFontW(-9, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                                 CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH,
-                                "Tahoma"));
-  view_font_.reset(CreateFontA(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                L"Tahoma"));
+  view_font_.reset(CreateFontW(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                                CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH,
-                               "Tahoma"));
+                               L"Tahoma"));
   RECT all{0, 0, kWidth, kHeight};
   FillRect(back_.dc(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   PaintStripBase();
@@ -192,8 +196,7 @@ void RideWindow::PaintStripBase() {
   };
   for (const Label& label : labels) {
     SetTextColor(dc, label.colour);
-    TextOutA(dc, label.x, 0, label.text,
-             static_cast<int>(std::char_traits<char>::length(label.text)));
+    win32::TextOutUtf8(dc, label.x, 0, label.text);
   }
   GdiFlush();  // GDI has finished with the bits before the painter writes them
   frames_.PaintAll();
@@ -247,17 +250,17 @@ void RideWindow::PaintView() {
       FormatText("Car %d of %d   %d.%d s",
                  {player_.Car(), kCarsPerTrain, static_cast<int>(player_.RideTimeMs() / 1000),
                   static_cast<int>(player_.RideTimeMs() / 100 % 10)});
-  TextOutA(dc, 20, kViewTop + 12, caption.c_str(), static_cast<int>(caption.size()));
+  win32::TextOutUtf8(dc, 20, kViewTop + 12, caption);
   if (player_.Paused()) {
     SetTextColor(dc, RGB(255, 200, 0));
-    TextOutA(dc, 280, kViewTop + 12, "PAUSED", 6);
+    win32::TextOutUtf8(dc, 280, kViewTop + 12, "PAUSED");
   } else if (player_.WaitingForClick()) {
     SetTextColor(dc, RGB(120, 200, 120));
     const std::string waiting = FormatText("WAITING - CLICK TO START CAR %d", {player_.NextCar()});
-    TextOutA(dc, 280, kViewTop + 12, waiting.c_str(), static_cast<int>(waiting.size()));
+    win32::TextOutUtf8(dc, 280, kViewTop + 12, waiting);
   } else if (player_.Finished()) {
     SetTextColor(dc, RGB(120, 200, 120));
-    TextOutA(dc, 280, kViewTop + 12, "IN THE STATION", 14);
+    win32::TextOutUtf8(dc, 280, kViewTop + 12, "IN THE STATION");
   }
   GdiFlush();
   shown_ride_ms_ = player_.RideTimeMs();
@@ -296,10 +299,10 @@ int RideWindow::PlayPaced() {
   double due_ms = start_ms_ + period_ms;
   MSG msg;
   for (;;) {
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
       TranslateMessage(&msg);
-      DispatchMessageA(&msg);
+      DispatchMessageW(&msg);
     }
     const double now_ms = clock_.Milliseconds();
     if (now_ms >= due_ms) {
@@ -372,8 +375,7 @@ LRESULT RideWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 int Run() {
-  const RideArgsResult parsed =
-      ParseRideArgs(std::vector<std::string>(__argv + 1, __argv + __argc));
+  const RideArgsResult parsed = ParseRideArgs(win32::ProgramArguments());
   if (!parsed.ok()) {
     ReportError(FormatText("%s\n%s", {parsed.error, kRideUsage}));
     return kExitUsage;
@@ -393,7 +395,7 @@ int Run() {
   // The logs are appended to; a log that cannot be opened ends the program before it shows.
   const auto open_log = [](const std::string& path, const char* what, UniqueFile& file) {
     if (path.empty()) return true;
-    file.reset(std::fopen(path.c_str(), "ab"));
+    file.reset(_wfopen(win32::WideFromUtf8(path).c_str(), L"ab"));
     if (!file) ReportError(FormatText("cannot open the %s \"%s\"", {what, path}));
     return file != nullptr;
   };
@@ -412,9 +414,9 @@ int Run() {
       window.PlayPaced();
     } else {
       MSG msg;
-      while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+      while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
       }
     }
     status = 0;
