@@ -8,7 +8,7 @@
 set(KESTROVA_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
 # The libraries Windows brings: a core library that reaches one of them is no longer portable.
 set(KESTROVA_WINDOWS_SYSTEM_LIBRARIES advapi32 comctl32 comdlg32 gdi32 kernel32 ole32 shell32
-                                      shlwapi user32 uuid winmm)
+                                      shlwapi user32 uuid winmm ws2_32)
 
 function(kestrova_register_library target folder kind)
   set_property(GLOBAL APPEND PROPERTY KESTROVA_LAYER_LIBRARIES ${target})

@@ -131,6 +131,7 @@ void RecordingLoop::RunPass() {
   if (readouts_.AllValid()) {
     const Sample sample = pending;  // handlers run in the hold may rewrite the store
     ++store_.count;
+    if (sample_sink_ != nullptr) sample_sink_->Stored(sample);  // before a hold can begin
     RecordValidPass(target, pass_tick, sample);
   }
   if (journal_ != nullptr) journal_->Update(store_, pass_tick);

@@ -10,6 +10,7 @@
 #include "recording/pass_reader.h"
 #include "recording/recording_ports.h"
 #include "recording/sample_store.h"
+#include "recording/stored_sample_sink.h"
 #include "recording/tick_pace.h"
 
 namespace kestrova {
@@ -32,6 +33,8 @@ class RecordingLoop {
   void RequestStop();
   // Where the recordings are written down as they are made; none unless set.
   void SetJournal(RecordingJournal* journal) { journal_ = journal; }
+  // What gets each sample as it is stored (the live stream); none unless set.
+  void SetSampleSink(StoredSampleSink* sink) { sample_sink_ = sink; }
 
  private:
   // Limits of the automatic pause, read when a recording starts, for the channels with limits.
@@ -56,6 +59,7 @@ class RecordingLoop {
   RecordingWindow& window_;
   PassReader& reader_;
   RecordingJournal* journal_ = nullptr;
+  StoredSampleSink* sample_sink_ = nullptr;
 
   // State of the running recording.
   Limits limits_{};

@@ -32,6 +32,7 @@ void RiderCommands::Run(RiderAction action) {
   if (action == RiderAction::kStart) controls_.StartRecording();
   if (action == RiderAction::kStop) controls_.StopRecording();
   if (action == RiderAction::kSnapshot) controls_.SaveSnapshot();
+  if (action == RiderAction::kLivePanel) controls_.ToggleLivePanel();
 }
 
 void RiderCommands::RemoteCode(int code) {

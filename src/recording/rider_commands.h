@@ -19,6 +19,7 @@ enum class RiderAction {
   kAutoNextCarOff,  // "Auto ChangeCar", likewise
   kAutoNextCarOn,
   kSnapshot,
+  kLivePanel,  // opens or closes the live panel, once per press
 };
 
 // What the commands reach beyond the run-time flags.
@@ -30,6 +31,8 @@ class RiderControls {
   virtual void StartRecording() = 0;
   virtual void StopRecording() = 0;
   virtual void SaveSnapshot() = 0;
+  // Called at every poll while the key is held: acting once per press is the control's part.
+  virtual void ToggleLivePanel() = 0;
 };
 
 class RiderCommands {
@@ -56,7 +59,7 @@ struct HotKey {
 };
 
 // Tested in this order at every poll; every key that is held acts.
-inline constexpr std::array<HotKey, 8> kHotKeys = {{
+inline constexpr std::array<HotKey, 9> kHotKeys = {{
     {0x2D, RiderAction::kStart},  // Insert
     {0x23, RiderAction::kStop},   // End
     {'C', RiderAction::kContinue},
@@ -65,6 +68,7 @@ inline constexpr std::array<HotKey, 8> kHotKeys = {{
     {'G', RiderAction::kAutoNextCarOff},
     {'J', RiderAction::kAutoNextCarOn},
     {'P', RiderAction::kSnapshot},
+    {'L', RiderAction::kLivePanel},
 }};
 
 // Whether a key is held down right now, wherever the keyboard focus is.

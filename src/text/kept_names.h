@@ -31,12 +31,23 @@ inline constexpr std::array<std::string_view, 3> kTrackBarValueNames = {
 inline constexpr std::array<std::string_view, 7> kCheckValueNames = {
     "Check1", "Check2", "Check3", "Check4", "Check5", "Check6", "Check7"};
 
+// The live panel's place and size on the screen (left, top, width, height), its "Always on top",
+// and the live stream: "Stream to" ticked ("1"/"0") and its target as typed ("127.0.0.1:9870").
+inline constexpr std::array<std::string_view, 4> kLivePanelPlaceValueNames = {
+    "LiveLeft", "LiveTop", "LiveWidth", "LiveHeight"};
+inline constexpr std::string_view kLivePanelOnTopValueName = "LiveOnTop";
+inline constexpr std::string_view kLiveStreamValueName = "LiveStream";
+inline constexpr std::string_view kLiveStreamTargetValueName = "LiveStreamTarget";
+
 // Window classes and titles, by which scripts and tools find the windows.
 inline constexpr const char* kMainWindowClass = "TForm1";
 inline constexpr const char* kMainWindowTitle = "Kestrova";
 inline constexpr const char* kPanelClass = "TPanel";
 inline constexpr const char* kImageClass = "TImage";
 inline constexpr const char* kCrosshairImageClass = "TImageCross";  // the graph's image
+inline constexpr const char* kLivePanelClass = "KestrovaLive";
+inline constexpr const char* kLivePanelTitle = "Kestrova Live";
+inline constexpr const char* kLiveViewClass = "KestrovaLiveView";  // its figures, as text too
 inline constexpr const char* kDemoRideClass = "KestrovaDemoRide";
 inline constexpr const char* kDemoRideTitle = "Kestrova Demo Ride";
 

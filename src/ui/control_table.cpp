@@ -270,6 +270,13 @@ const ControlRow kControls[] = {
     TopLabel(kBackgroundCaption, Above(744, 92), "Background"),
     // In the strip's free corner, above "Abs Lat G Force": the ride's page in the browser.
     TopButton(kReportButton, 712, 8, "Report", &W::OpenRidePage),
+    // Narrow, right of Report in what is left of that corner: the live panel, open or closed.
+    {.id = kLiveButton,
+     .kind = K::kButton,
+     .parent = kTopStrip,
+     .place = {771, 8, 46, 25},
+     .caption = "Live",
+     .handler = &W::ToggleLivePanel},
     // The help panel: the title as white text with a blue shadow on a black band, the pages'
     // view, the page buttons, OK, and the contact button with the user's own address beside it.
     HelpRow(kHelpTitleBand, K::kShape, {16, 8, 794, 97}, "", kBlack),

@@ -98,6 +98,7 @@ enum ControlId : int {
   kUserEmailCaption = 176,
   kUserEmailEdit = 177,
   kReportButton = 178,
+  kLiveButton = 179,
   kCompareButton = 180,
 };
 

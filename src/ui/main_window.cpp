@@ -1,10 +1,13 @@
 #include "ui/main_window.h"
 
+#include "live/live_stream.h"
+#include "live/udp_sender_win32.h"
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
 #include "storage/kept_ride_files_win32.h"
 #include "ui/check_mark_glyph.h"
 #include "ui/help_view.h"
+#include "ui/live_panel.h"
 #include "ui/resource_ids.h"
 #include "ui/rider_remote.h"
 #include "win32/controls.h"
@@ -24,7 +27,8 @@ MainWindow::~MainWindow() {
   // Windows first, while the objects behind the controls still exist; a window destroyed by its
   // owner does not end the program.
   destroying_ = true;
-  remote_.reset();  // its timers call into this window
+  remote_.reset();      // its timers call into this window
+  live_panel_.reset();  // it reads the store while its window lives
   if (hwnd() != nullptr) DestroyWindow(hwnd());
   loop_.reset();
   platform_.reset();

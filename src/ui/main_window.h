@@ -36,11 +36,14 @@ class RecordingLoop;
 class RecordingPlatformWin32;
 class KeptRidePlatformWin32;
 class RideKeeper;
+class LiveStream;
+class UdpSenderWin32;
 }  // namespace kestrova
 
 namespace kestrova::ui {
 
 class RiderRemote;
+class LivePanel;
 struct WrittenPage;
 
 // The recording's module-level state, allocated once at start-up.
@@ -111,6 +114,11 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   // Report: writes the ride page of the store's ride with the window's limits and unit and opens
   // it in the default browser (main_window_report.cpp).
   void OpenRidePage();
+  // Live and Ctrl+Alt+L: opens the live panel without taking the foreground, or hides it
+  // (main_window_live.cpp).
+  void ToggleLivePanel();
+  LivePanel* live_panel() { return live_panel_.get(); }
+  LiveStream* live_stream() { return live_stream_.get(); }
   // Compare: asks for recordings (several allowed) and writes, into the folder of pages of
   // Kestrova's own, the page of the store's ride (if any) and those, lined up as
   // `kestrova-cli report` lines them up, and opens it as Report does (main_window_report.cpp).
@@ -189,6 +197,7 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   void RestoreSettingsIntoControls();  // OnCreated
   void SaveSettingsFromControls();     // OnClosing
   void ReportError(const std::string& message);
+  void StartLive();            // OnCreated: the stream as the settings keep it, the panel closed
   void StartKeepingRides();    // OnCreated
   void KeepUnsavedRide();      // before the store's ride is replaced or the window closes
   void ReportKeptRideFault();  // one message when a ride was not kept
@@ -242,6 +251,9 @@ class MainWindow final : public win32::WindowBase, public RecordingWindow {
   std::unique_ptr<KeptRidePlatformWin32> kept_ride_platform_;
   std::unique_ptr<RideKeeper> ride_keeper_;      // the loop's journal
   std::unique_ptr<RiderRemote> remote_;          // hot keys, serial remote, snapshots
+  std::unique_ptr<UdpSenderWin32> live_sender_;  // the live stream's socket
+  std::unique_ptr<LiveStream> live_stream_;      // gets every stored sample from the loop
+  std::unique_ptr<LivePanel> live_panel_;        // reads the store and the flags
   std::unique_ptr<HotKeyWatch> hot_key_watch_;   // asks for the hot-key polls
   std::map<int, std::int16_t> limit_positions_;  // by id: last readable up-down positions
   COLORREF custom_colours_[16] = {};             // the colour dialog's custom colours

@@ -6,6 +6,7 @@
 #include "recording/recording_loop.h"
 #include "recording/recording_platform_win32.h"
 #include "ui/help_view.h"
+#include "ui/live_panel.h"
 #include "ui/main_window.h"
 #include "ui/rider_remote.h"
 #include "win32/controls.h"
@@ -49,9 +50,11 @@ void MainWindow::OnCreated() {
   remote_window.stop_recording = [this] { StopRecording(); };
   remote_window.capture_strip = [this] { return capture_strip_->TopDownView(); };
   remote_window.report_error = [this](const std::string& message) { ReportError(message); };
+  remote_window.toggle_live_panel = [this] { ToggleLivePanel(); };
   remote_ = std::make_unique<RiderRemote>(state_->flags, std::move(remote_window));
 
   StartKeepingRides();
+  StartLive();
 
   LoadHelpPage(Control(kHelpView), std::string(kHelpPagePrefix) + "1");
   RestoreSettingsIntoControls();
@@ -59,6 +62,7 @@ void MainWindow::OnCreated() {
 
 void MainWindow::OnClosing() {
   SaveSettingsFromControls();
+  if (live_panel_ && live_panel_->IsOpen()) live_panel_->SavePlace();
 }
 
 void MainWindow::StartRecording() {

@@ -3,6 +3,7 @@
 // while Ctrl and Alt are held, with the asynchronous key state, the serial remote on COM2 polled
 // from its own timer, and the strip snapshots. Both channels act through the same commands.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@ class RiderRemote final : public RiderControls {
     std::function<void()> stop_recording;
     std::function<CaptureStrip()> capture_strip;  // the strip as it is now
     std::function<void(const std::string& message)> report_error;
+    std::function<void()> toggle_live_panel;
   };
 
   // Opens the serial remote: a COM2 that cannot be opened is silent, a timer that cannot be had
@@ -46,6 +48,9 @@ class RiderRemote final : public RiderControls {
   // A snapshot that cannot be written is reported, unless a report is already showing: a held
   // Ctrl+Alt+P retries at every poll, and the boxes would pile up.
   void SaveSnapshot() override;
+  // Once per press of Ctrl+Alt+L: the key is polled every 10 ms while it is held, and acts again
+  // only once a poll has seen it up (or long after the last poll).
+  void ToggleLivePanel() override;
 
   const StripSnapshots& snapshots() const { return snapshots_; }
   SerialMouseWin32* serial() { return serial_.get(); }
@@ -58,6 +63,9 @@ class RiderRemote final : public RiderControls {
   RiderCommands commands_;
   std::unique_ptr<SerialMouseWin32> serial_;
   bool reporting_ = false;
+  std::uint64_t last_live_panel_poll_ = 0;  // GetTickCount64 of the last poll that saw the key
+  std::uint64_t last_live_panel_toggle_ = 0;
+  bool live_panel_key_held_ = false;  // since it acted, no poll has seen it up
 };
 
 }  // namespace kestrova::ui

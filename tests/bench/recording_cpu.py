@@ -14,7 +14,11 @@ frames by how long they were on the screen, and the samples that match no single
 fields from two frames), each beside the machine's load average. Prints figures; asserts nothing.
 
   recording_cpu.py [--seconds S] [--phases idle,recording,holding] [--fps 30,50,60,62.5]
-                   [--keep DIR] [--program NAME=PATH\\Kestrova.exe ...]
+                   [--keep DIR] [--program NAME=PATH\\Kestrova.exe ...] [--live]
+
+With --live each program is measured twice in the same run: as it starts, and with its live panel
+open at its default size and the live stream sending to a receiver on 127.0.0.1, which counts the
+datagrams of each recording and those that came out of order.
 
 Without --program it measures the build's Kestrova.exe (KESTROVA_WINDOWS_BUILD, as the end-to-end
 tests). Several programs are measured one after another in the same run, so that their figures
@@ -24,12 +28,15 @@ DIR/NAME.
 
 import argparse
 import bisect
+import json
 import os
 import shutil
+import socket
 import statistics
 import struct
 import subprocess
 import sys
+import threading
 import time
 from pathlib import Path
 
@@ -404,6 +411,53 @@ def report_rates(name, rates):
                   f" (ride ms, painted, finished, values): {around}")
 
 
+# --- the live stream's receiver -------------------------------------------------------------------
+class StreamReceiver:
+    """Counts the datagrams that reach a UDP socket on 127.0.0.1, and those whose timestamp runs
+    backwards, on a thread of its own; reset for each recording."""
+
+    def __init__(self):
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 1 << 22)
+        self.sock.bind(("127.0.0.1", 0))
+        self.sock.settimeout(0.1)
+        self.port = self.sock.getsockname()[1]
+        self.reset()
+        self.stopping = False
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.thread.start()
+
+    def reset(self):
+        self.received = 0
+        self.out_of_order = 0
+        self.last = None
+
+    def run(self):
+        while not self.stopping:
+            try:
+                stamp = json.loads(self.sock.recv(4096))["timestamp"]
+            except socket.timeout:
+                continue
+            if self.last is not None and stamp <= self.last:
+                self.out_of_order += 1
+            self.last = stamp
+            self.received += 1
+
+    def figures(self, samples):
+        time.sleep(0.5)  # the last datagrams on their way
+        return {"received": self.received, "out_of_order": self.out_of_order,
+                "stored": len(samples)}
+
+    def close(self):
+        self.stopping = True
+        self.thread.join(timeout=5)
+        self.sock.close()
+
+
+LIVE_BUTTON = 179  # Kestrova's Live button, by its control id
+LIVE_TITLE = "Kestrova Live"
+
+
 # --- one program ----------------------------------------------------------------------------------
 class Bench:
     def __init__(self, session, seconds, phases):
@@ -411,6 +465,7 @@ class Bench:
         self.seconds = seconds
         self.phases = phases
         self.processes = []
+        self.receiver = None  # a StreamReceiver while the live panel and stream are measured
 
     def start(self, exe, *args, name):
         process = self.session.start_program(exe, *args, name=name)
@@ -436,8 +491,18 @@ class Bench:
                                           "the wineserver")}
 
     def start_kestrova(self, app, pids):
+        target = f"127.0.0.1:{self.receiver.port}" if self.receiver else "127.0.0.1:9870"
+        for name, value in (("LiveStream", "1" if self.receiver else "0"),
+                            ("LiveStreamTarget", target)):
+            harness.reg(self.session, "add", harness.SETTINGS_KEY, "/v", name, "/t", "REG_SZ",
+                        "/d", value, "/f")
         self.start(app / "Kestrova.exe", name="kestrova")
         self.session.wait_window(MAIN_TITLE, timeout=90)
+        if self.receiver:
+            self.receiver.reset()
+            self.session.click_in(MAIN_TITLE, LIVE_BUTTON)
+            wait_for(lambda: self.session.probe("visible", LIVE_TITLE) == (0, "visible\n"), 30,
+                     "the live panel")
         kestrova = self.pid_of(lambda cmd, comm: "kestrova.exe" in cmd.lower(), "Kestrova.exe")
         return {"Kestrova.exe": kestrova, **pids}
 
@@ -496,6 +561,8 @@ class Bench:
             saved = app / "ramp.ksv"
             wait_for(lambda: saved.exists() and saved.stat().st_size == 20_000_024, 60, "the save")
             figures["samples"] = read_samples(saved)
+            if self.receiver:
+                figures["stream"] = self.receiver.figures(figures["samples"])
             figures["frames"] = read_frames(app / "ramp.frames")
             figures["timer"] = rate_figures(figures["samples"], read_frame_log(app / "ramp.frames"))
             figures["timer"]["load"] = figures["recording"]["load"]
@@ -523,8 +590,11 @@ class Bench:
             saved = app / f"{name}.ksv"
             wait_for(lambda: saved.exists() and saved.stat().st_size == 20_000_024, 60, "the save")
             label = f"{fps:g}"
-            figures[label] = rate_figures(read_samples(saved), read_frame_log(app / f"{name}.frames"))
+            samples = read_samples(saved)
+            figures[label] = rate_figures(samples, read_frame_log(app / f"{name}.frames"))
             figures[label]["load"] = load
+            if self.receiver:
+                figures[label]["stream"] = self.receiver.figures(samples)
             self.stop_all()
         return figures
 
@@ -730,6 +800,8 @@ def main():
                         help="comma list of the windows to measure: " + ", ".join(PHASES))
     parser.add_argument("--fps", default=",".join(f"{r:g}" for r in SWEPT_RATES),
                         help="comma list of the simulator's frame rates to sweep (none: 0)")
+    parser.add_argument("--live", action="store_true",
+                        help="measure each program again with its live panel open and the stream on")
     parser.add_argument("--keep", type=Path,
                         help="copy each program's recording, frame log and key logs to KEEP/NAME")
     args = parser.parse_args()
@@ -749,9 +821,17 @@ def main():
         session.start()
         bench = Bench(session, args.seconds, phases)
         for name, exe in programs.items():
-            print(f"measuring {name}: {exe}", flush=True)
-            keep = args.keep / name if args.keep else None
-            results[name] = bench.run(Path(exe), keep, rates)
+            for live in ([False, True] if args.live else [False]):
+                label = f"{name} +live" if live else name
+                print(f"measuring {label}: {exe}", flush=True)
+                keep = args.keep / label if args.keep else None
+                bench.receiver = StreamReceiver() if live else None
+                try:
+                    results[label] = bench.run(Path(exe), keep, rates)
+                finally:
+                    if bench.receiver:
+                        bench.receiver.close()
+                    bench.receiver = None
     finally:
         session.close()
         shutil.rmtree(session.dir, ignore_errors=True)
@@ -766,6 +846,23 @@ def main():
         rates.update(figures.get("rates", {}))
         if rates:
             report_rates(name, rates)
+    report_stream(results)
+
+
+def report_stream(results):
+    """What reached the live stream's receiver of each recording made with it on."""
+    lines = []
+    for name, figures in results.items():
+        streams = {"ramp": figures["stream"]} if "stream" in figures else {}
+        streams.update({f"{rate} fps": f["stream"] for rate, f in figures.get("rates", {}).items()
+                        if "stream" in f})
+        for what, s in streams.items():
+            share = 100.0 * s["received"] / s["stored"] if s["stored"] else 0.0
+            lines.append(f"  {name}, {what}: {s['stored']} samples stored, {s['received']} "
+                         f"datagrams received ({share:.2f} %), {s['out_of_order']} out of order")
+    if lines:
+        print("\nthe live stream on the loopback:")
+        print("\n".join(lines))
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 //
 //   probe find TITLE                 the window's handle, in hex
 //   probe rect TITLE                 screen x y width height, then client width height
+//   probe visible TITLE              "visible" or "hidden": the window's own show state
 //   probe client-origin TITLE        screen position of the client area's top-left corner
 //   probe control TITLE ID           screen x y width height of the child (at any depth) whose
 //                                    Win32 control id is ID
@@ -161,6 +162,8 @@ int Run(const std::vector<std::string>& args) {
   if (command == "find") {
     std::printf("%llx\n",
                 static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
+  } else if (command == "visible") {
+    std::printf("%s\n", IsWindowVisible(window) ? "visible" : "hidden");
   } else if (command == "rect") {
     RECT outer{}, client{};
     GetWindowRect(window, &outer);

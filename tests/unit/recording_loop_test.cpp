@@ -506,5 +506,37 @@ TEST(RecordingLoop, TheJournalSeesTheStoreAfterEveryPassAndTheFinishedRecordingA
                     "#4 journal ends with 2"}));
 }
 
+// Keeps the samples handed on, with the store's count at the time.
+class KeptSamples : public StoredSampleSink {
+ public:
+  explicit KeptSamples(const SampleStore& store) : store_(store) {}
+  void Stored(const Sample& sample) override {
+    samples.push_back(sample);
+    counts.push_back(store_.count);
+  }
+  std::vector<Sample> samples;
+  std::vector<std::int32_t> counts;
+
+ private:
+  const SampleStore& store_;
+};
+
+TEST(RecordingLoop, EveryStoredSampleIsHandedOnOnceAsItIsStoredAndNoInvalidPass) {
+  LoopRig rig;
+  KeptSamples sink(*rig.store);
+  rig.loop.SetSampleSink(&sink);
+  rig.window.auto_brakes = true;
+  rig.reader.script = [](int pass) {
+    if (pass == 2) return Invalid();
+    return pass == 3 ? Valid(9, 0, 0, 40) : Valid(1, 0, 0, 40);  // 9 G: a hold
+  };
+  rig.on_pump = [](LoopRig& r) { r.flags.pause_hold = false; };  // continued at once
+  rig.Record(5);
+  ASSERT_EQ(sink.samples.size(), 4u);
+  EXPECT_EQ(sink.counts, (std::vector<std::int32_t>{1, 2, 3, 4}));
+  const float verticals[] = {1, 9, 1, 1};
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(sink.samples[k].vertical, verticals[k]) << k;
+}
+
 }  // namespace
 }  // namespace kestrova

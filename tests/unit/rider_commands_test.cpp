@@ -34,6 +34,7 @@ class LoggingControls final : public RiderControls {
   void StartRecording() override { log.push_back("start"); }
   void StopRecording() override { log.push_back("stop"); }
   void SaveSnapshot() override { log.push_back("snapshot"); }
+  void ToggleLivePanel() override { log.push_back("live panel"); }
 };
 
 struct Flags {
@@ -69,11 +70,12 @@ TEST(HotKeys, EveryHeldKeyOfTheTableActsInTableOrderOnlyWithCtrlAndAlt) {
       {"next car on", {'J'}, true, {}, {}, {false, false, true}},
       {"G then J: on", {'G', 'J'}, true, {}, {}, {false, false, true}},
       {"snapshot, Shift not looked at", {'P', kShift}, true, {}, {"snapshot"}, {}},
+      {"live panel", {'L'}, true, {true, true, true}, {"live panel"}, {true, true, true}},
       {"all at once, in table order",
-       {'P', 'J', kEnd, 'A', kInsert, 'C'},
+       {'P', 'J', kEnd, 'A', kInsert, 'C', 'L'},
        true,
        {true, false, false},
-       {"start", "stop", "snapshot"},
+       {"start", "stop", "snapshot", "live panel"},
        {false, true, true}},
   };
   for (const auto& c : kCases) {
@@ -155,6 +157,7 @@ struct RemoteRig : LoopRig {
       rig_.loop.RequestStop();
     }
     void SaveSnapshot() override { rig_.platform.Log("snapshot"); }
+    void ToggleLivePanel() override { rig_.platform.Log("live panel"); }
 
    private:
     RemoteRig& rig_;
