@@ -4,10 +4,11 @@
 #   build/win64    mingw-w64 x86_64, Release: Kestrova.exe, ridesim.exe, kestrova-cli.exe, tests
 #   build/win32    mingw-w64 i686, Release: the same programs and tests, run under 32-bit Wine
 #   build/release  g++ Release with benchmarks: the native kestrova-cli and the benchmarks
+#   build/tsan     clang++, the thread sanitizer: the unit test programs alone
 #   build/dist-x64, build/dist-x86   the programs alone, Release, for the release zips
 #                  (scripts/package.sh); not among the default trees
-# Extra arguments name the trees to build (default: all four). KESTROVA_JOBS sets how many jobs a
-# build runs at once (default: one a core).
+# Extra arguments name the trees to build (default: native, win64, win32, release). KESTROVA_JOBS
+# sets how many jobs a build runs at once (default: one a core).
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$repo"
@@ -19,13 +20,15 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 
+# configure_and_build DIR cmake-options...: configures build/DIR and builds the target
+# $build_target (default: all).
 configure_and_build() {
   local dir="$1"
   shift
   echo "build: $dir"
   cmake -S . -B "build/$dir" "${launcher[@]}" "$@" >"build/$dir.configure.log" 2>&1 ||
     { cat "build/$dir.configure.log"; return 1; }
-  cmake --build "build/$dir" -j "$jobs"
+  cmake --build "build/$dir" -j "$jobs" --target "${build_target:-all}"
 }
 
 trees=("$@")
@@ -49,9 +52,12 @@ for tree in "${trees[@]}"; do
     dist-x86)
       configure_and_build dist-x86 -DCMAKE_BUILD_TYPE=Release -DKESTROVA_TESTS=OFF \
         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake ;;
+    tsan)
+      build_target=unit_tests configure_and_build tsan -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DKESTROVA_THREAD_SANITIZER=ON ;;
     release)
       configure_and_build release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
         -DCMAKE_C_COMPILER=gcc -DKESTROVA_BENCH=ON -DKESTROVA_TESTS=OFF ;;
-    *) echo "build: unknown tree '$tree' (native, win64, win32, release, dist-x64, dist-x86)" >&2; exit 1 ;;
+    *) echo "build: unknown tree '$tree' (native, win64, win32, release, tsan, dist-x64, dist-x86)" >&2; exit 1 ;;
   esac
 done

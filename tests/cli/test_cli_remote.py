@@ -6,11 +6,18 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+from pty_pair import unread_bytes  # noqa: E402
 
 CLI = os.environ.get("KESTROVA_CLI", "kestrova-cli")
+# How long a packet's bytes may take after its first (the decoder's kPacketWaitMs), in seconds.
+PACKET_WAIT = 1.0
 
 
 def read(path):
@@ -121,21 +128,28 @@ class RemoteLive(unittest.TestCase):
         with open(self.far, "wb", buffering=0) as f:
             f.write(bytes(data))
 
+    def wait_until_read(self):
+        wait_for(lambda: unread_bytes(self.near, self.far) == 0,
+                 what="the program to read the bytes")
+
     def test_events_as_they_come(self):
         cli, out, err = self.listen()
         self.assertIn(f"{self.near} open at 1200 baud, 7 data bits, no parity, 1 stop bit, "
                       "RTS on, DTR off", read(err))
         self.send([17])
         wait_for(lambda: read(out) == "key 17\n", what="key 17")
-        # A packet in two pieces, the second well within the wait.
+        # A packet in two pieces, the second once the first has been read, well within the wait.
         self.send([0x60, 2])
-        time.sleep(0.2)
+        self.wait_until_read()
         self.send([3, 18])
         wait_for(lambda: read(out) == "key 17\nbuttons 4\nmove 2 3\nkey 18\n",
                  what="the packet and key 18")
-        # A packet whose last byte never comes raises nothing; what follows is read afresh.
+        # A packet whose last byte never comes raises nothing; what follows is read afresh. Nothing
+        # shows when the packet's wait has run out, so the test lets it run out, counted from when
+        # the program had the bytes.
         self.send([0x40, 1])
-        time.sleep(1.5)
+        self.wait_until_read()
+        time.sleep(PACKET_WAIT * 1.5)
         self.send([18])
         wait_for(lambda: read(out).endswith("key 18\nkey 18\n"), what="the late key 18")
         self.assertEqual(read(out), "key 17\nbuttons 4\nmove 2 3\nkey 18\nkey 18\n")

@@ -14,6 +14,7 @@ import os
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import time
 from pathlib import Path
@@ -437,6 +438,15 @@ def wait_rec_shown(session, name, timeout=20):
                        "REC on the simulator", timeout)
 
 
+def whole_bmp(path):
+    """True once the bitmap file at `path` is written whole: as long as its header says."""
+    try:
+        data = Path(path).read_bytes()
+    except OSError:
+        return False
+    return len(data) >= 14 and data[:2] == b"BM" and struct.unpack_from("<I", data, 2)[0] == len(data)
+
+
 def decode_strip(bmp, shunts=None):
     """Reads a strip BMP with kestrova-cli: {"vertical": v, "lateral": l, "acceleration": a,
     "speed": s}, None for a field it could not read. Without `shunts` it calibrates first and adds
@@ -517,6 +527,26 @@ def kept_rides_folder(session):
     return users[0] / "AppData" / "Local" / "Kestrova" / "Kept rides"
 
 
+def journal_samples(session):
+    """The samples the journal of the ride being recorded holds: its whole 20-byte records after
+    the count field (0 while there is no journal). The newest journal is the one being written."""
+    sizes = []
+    for journal in kept_rides_folder(session).glob("*.journal"):
+        try:
+            status = journal.stat()
+        except FileNotFoundError:  # a ride that ended between the listing and the look
+            continue
+        sizes.append((status.st_mtime, status.st_size))
+    return max(0, (max(sizes)[1] - 4) // 20) if sizes else 0
+
+
+def wait_recorded(session, samples, what, timeout=60):
+    """Waits until the recording has added `samples` samples to its journal: so many passes of its
+    own, at whatever speed Wine runs them (about 50 a second)."""
+    start = journal_samples(session)
+    wait_for(lambda: journal_samples(session) >= start + samples, timeout, what)
+
+
 def clear_settings(session):
     reg(session, "delete", SETTINGS_KEY, "/f")
 
@@ -527,12 +557,43 @@ def dialog_texts(session, title):
     return out.splitlines() if status == 0 else None
 
 
+def wait_foreground(session, title, timeout=30):
+    """Waits until the window of that title is the foreground one, which typed keys reach (a
+    dialog takes the focus only once it is shown)."""
+    wait_for(lambda: session.probe("foreground")[1].strip() == title, timeout,
+             f'"{title}" in the foreground')
+
+
+def type_into_dialog(session, title, name):
+    """Types `name` into the dialog of that title once it has the focus, until the control with
+    the focus holds it: keys typed while a dialog is still taking the focus can go astray, and are
+    then typed again."""
+    wait_foreground(session, title)
+
+    def focused_text():
+        status, out = session.probe("dialog-focus", title)
+        return out.rstrip("\n") if status == 0 else None
+
+    for attempt in range(3):
+        wait_for(lambda: focused_text() is not None, 30, f'the focus in "{title}"')
+        held = focused_text() or ""
+        if held and held != name:
+            subprocess.run(["xdotool", "key", "End", *["BackSpace"] * len(held)], env=session.env,
+                           check=True)
+        subprocess.run(["xdotool", "type", "--delay", "20", name], env=session.env, check=True)
+        try:
+            wait_for(lambda: focused_text() == name, 10, f'"{name}" typed into "{title}"')
+            return
+        except E2EError:
+            if attempt == 2:
+                raise
+
+
 def type_into_file_dialog(session, title, name):
     """Waits for the file dialog of that title, types `name` into it and presses Enter (a folder's
     path opens that folder in the dialog)."""
     wait_for(lambda: dialog_texts(session, title) is not None, 30, f'the dialog "{title}"')
-    time.sleep(0.5)  # the dialog takes the focus once it is shown
-    subprocess.run(["xdotool", "type", "--delay", "20", name], env=session.env, check=True)
+    type_into_dialog(session, title, name)
     subprocess.run(["xdotool", "key", "Return"], env=session.env, check=True)
 
 

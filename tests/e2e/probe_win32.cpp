@@ -19,6 +19,8 @@
 //   probe dialog TITLE               the texts of a dialog or message box (class #32770) of that
 //                                    title, one per line (found even when a main window has the
 //                                    same title)
+//   probe dialog-focus TITLE         the text of the control of that dialog that has the keyboard
+//                                    focus (fails when the focus is elsewhere)
 //   probe dialog-ok TITLE            presses that dialog's OK button
 //   probe dialog-yes/dialog-no TITLE presses that message box's Yes or No button
 //   probe trackbar TITLE INDEX       "position minimum maximum" of the INDEX-th (from 0) track bar
@@ -130,9 +132,19 @@ int Run(const std::vector<std::string>& args) {
   }
   if (args.size() < 2) return 2;
   if (command == "dialog" || command == "dialog-ok" || command == "dialog-yes" ||
-      command == "dialog-no") {
+      command == "dialog-no" || command == "dialog-focus") {
     HWND dialog = FindWindowA("#32770", args[1].c_str());
     if (dialog == nullptr) return Fail("no such dialog");
+    if (command == "dialog-focus") {
+      GUITHREADINFO info{};
+      info.cbSize = sizeof(info);
+      if (!GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) ||
+          info.hwndFocus == nullptr || !IsChild(dialog, info.hwndFocus)) {
+        return Fail("the keyboard focus is not in that dialog");
+      }
+      std::printf("%s\n", WindowText(info.hwndFocus).c_str());
+      return 0;
+    }
     if (command != "dialog") {
       const WPARAM answer = command == "dialog-ok" ? IDOK : command == "dialog-yes" ? IDYES : IDNO;
       PostMessageA(dialog, WM_COMMAND, answer, 0);

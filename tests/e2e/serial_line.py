@@ -3,9 +3,13 @@ the session's Wine prefix, and whose far end the test writes the remote's bytes 
 
 import os
 import subprocess
+import sys
 from pathlib import Path
 
 from harness import MAIN_TITLE, SIM_TITLE, wait_for
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+from pty_pair import unread_bytes  # noqa: E402
 
 
 def com_link(session, number):
@@ -37,6 +41,10 @@ class SerialLine:
     def send(self, data):
         with open(self.far, "wb", buffering=0) as f:
             f.write(bytes(data))
+
+    def wait_read(self, timeout=60):
+        """Waits until the program on COM2 has taken every byte sent."""
+        wait_for(lambda: unread_bytes(self.near, self.far) == 0, timeout, "COM2's bytes to be read")
 
     def close(self):
         unmap_com(self.session, self.number)

@@ -7,11 +7,11 @@ import shutil
 import stat
 import struct
 import subprocess
-import time
 import unittest
 
 import harness
-from harness import LOAD_BUTTON, MAIN_TITLE, SAVE_BUTTON, answer_file_dialog, dialog_texts, wait_for
+from harness import (LOAD_BUTTON, MAIN_TITLE, SAVE_BUTTON, answer_file_dialog, dialog_texts,
+                     type_into_dialog, wait_foreground, wait_for)
 
 FULL_FILE_BYTES = 20_000_024
 ERROR_TITLE = "Kestrova"
@@ -136,15 +136,18 @@ class Files(unittest.TestCase):
         self.session.click_in(MAIN_TITLE, SAVE_BUTTON)
         wait_for(lambda: dialog_texts(self.session, "Save ZIveva File") is not None, 30,
                  "the save dialog")
-        time.sleep(0.5)
-        subprocess.run(["xdotool", "type", "--delay", "20", "kept"], env=self.session.env, check=True)
+        type_into_dialog(self.session, "Save ZIveva File", "kept")
         subprocess.run(["xdotool", "key", "Return"], env=self.session.env, check=True)
         wait_for(lambda: any("already exists" in text
                              for text in dialog_texts(self.session, "Save ZIveva File") or []),
                  30, "the question before replacing kept.ksv")
         self.session.screenshot("overwrite_prompt.png")
         subprocess.run(["xdotool", "key", "n"], env=self.session.env, check=True)
-        time.sleep(1)
+        # Escape is for the file dialog once the question has gone and the dialog has the focus.
+        wait_for(lambda: not any("already exists" in text
+                                 for text in dialog_texts(self.session, "Save ZIveva File") or []),
+                 30, "the question to close")
+        wait_foreground(self.session, "Save ZIveva File")
         subprocess.run(["xdotool", "key", "Escape"], env=self.session.env, check=True)
         wait_for(lambda: dialog_texts(self.session, "Save ZIveva File") is None, 30,
                  "the save dialog to close")

@@ -17,7 +17,7 @@ import unittest
 from pathlib import Path
 
 import harness
-from harness import (LOAD_BUTTON, MAIN_TITLE, SAVE_BUTTON, SIM_TITLE, answer_file_dialog,
+from harness import (LOAD_BUTTON, MAIN_TITLE, SAVE_BUTTON, SIM_TITLE, Control, answer_file_dialog,
                      dialog_texts, kept_rides_folder, wait_for)
 from serial_line import SerialLine, stop_programs_and_line
 
@@ -76,10 +76,11 @@ class KeptRides(unittest.TestCase):
         self.main = self.session.start_window_program(self.app / "Kestrova.exe", title=MAIN_TITLE,
                                                       name="kestrova_kept")
 
-    def record(self, seconds):
+    def record(self, samples):
+        """Records until the ride's journal holds `samples` samples (about 50 a second)."""
         harness.start_recording(self.session)
         harness.wait_rec_shown(self.session, f"{self.name}_rec.png")
-        time.sleep(seconds)
+        harness.wait_recorded(self.session, samples, f"{samples} samples recorded")
         harness.stop_recording(self.session)
 
     def kept(self):
@@ -111,7 +112,7 @@ class KeptRides(unittest.TestCase):
     # --- tests ----------------------------------------------------------------------------------
     def test_a_ride_is_kept_as_save_writes_it_and_start_load_and_close_keep_every_unsaved_one(self):
         self.start_programs()
-        self.record(3)
+        self.record(150)
         first, = self.wait_kept(1)
         first_bytes = first.read_bytes()
         count, _ = samples_of(first_bytes)
@@ -119,7 +120,7 @@ class KeptRides(unittest.TestCase):
         self.assertEqual(len(first_bytes), 4 + 20 * (count + 1), "trimmed after the pending slot")
 
         # Start again: a second ride, the first kept as it was.
-        self.record(2)
+        self.record(100)
         second = (set(self.wait_kept(2)) - {first}).pop()
         second_bytes = second.read_bytes()
         self.assertEqual(first.read_bytes(), first_bytes)
@@ -129,13 +130,16 @@ class KeptRides(unittest.TestCase):
         self.assertEqual(trimmed(saved), second_bytes)
         wait_for(lambda: self.kept() == [first], 20, "the saved ride's copy removed")
 
-        # Load over an unsaved ride (a third one), then close over the one loaded: kept, no box.
-        self.record(2)
+        # Load over an unsaved ride (a third one, longer than the second so that the window shows
+        # which it holds), then close over the one loaded: kept, no box.
+        self.record(200)
         third = (set(self.wait_kept(2)) - {first}).pop()
         third_bytes = third.read_bytes()
         self.session.click_in(MAIN_TITLE, LOAD_BUTTON)
         answer_file_dialog(self.session, "Load ZIveva File", "second.ksv")
-        time.sleep(1)
+        second_count, _ = samples_of(second_bytes)
+        wait_for(lambda: harness.trackbar(self.session, Control.TIME_POSITION)[2] == second_count,
+                 20, "the loaded ride shown")
         self.assertEqual(self.kept(), [first, third])
         self.assertEqual(third.read_bytes(), third_bytes)
         self.session.probe("close", MAIN_TITLE)
@@ -151,7 +155,7 @@ class KeptRides(unittest.TestCase):
         for ride in range(1, 4):
             self.line.send([17])  # each start replaces the store's ride, which stays kept
             harness.wait_rec_shown(self.session, f"{self.name}_{ride}.png")
-            time.sleep(1.5)
+            harness.wait_recorded(self.session, 20, f"ride {ride} recorded")
             self.line.send([18])
             self.wait_kept(ride)
         for ride in self.kept():
@@ -164,7 +168,9 @@ class KeptRides(unittest.TestCase):
         self.start_programs("--profile", profile, "--fps", "60", "--frames", frames)
         harness.start_recording(self.session)
         harness.wait_rec_shown(self.session, f"{self.name}_rec.png")
-        time.sleep(20)
+        recording_since = time.monotonic()
+        harness.wait_recorded(self.session, 800, "800 passes in the journal", 120)
+        recorded_for = time.monotonic() - recording_since
         journal, = self.folder.glob("*.journal")
         pid = self.kestrova_pid()
         self.assertIsNotNone(pid, "Kestrova.exe's own process")
@@ -186,7 +192,7 @@ class KeptRides(unittest.TestCase):
         saved = self.save_as("recovered")
         count, samples = samples_of(saved)
         self.assertIn(f"{count} samples", texts)
-        self.assertGreater(count, 15 * 50, "about 20 s of passes")
+        self.assertGreaterEqual(count, 800, "every pass the journal held at the kill")
 
         # Every sample is a frame the simulator showed, in order, none missing for longer than a
         # few frames, and the last is at most a second before the kill.
@@ -197,8 +203,8 @@ class KeptRides(unittest.TestCase):
         self.assertGreaterEqual(min(gaps), 0, "in the order shown (a frame may be read twice)")
         self.assertLess(max(gaps), 200, "no stretch of the ride missing")
         lost = shown_at_kill - ride_times[-1]
-        print(f"\nmeasured: kill -9 after 20 s: {count} samples kept, the last {lost} ms before the"
-              " kill")
+        print(f"\nmeasured: kill -9 after {recorded_for:.1f} s: {count} samples kept, the last {lost}"
+              " ms before the kill")
         self.assertLess(lost, 1000, "at most the last second is lost")
 
     def test_a_save_onto_the_kept_copy_s_own_path_keeps_the_file_saved(self):
@@ -249,7 +255,7 @@ class KeptRides(unittest.TestCase):
         for path in old:
             path.write_bytes(ride)
         self.start_programs()
-        self.record(2)
+        self.record(100)
         wait_for(lambda: not old[0].exists(), 60, "the oldest kept ride removed")
         kept = self.kept()
         self.assertEqual(len(kept), 20)
@@ -275,7 +281,11 @@ class KeptRides(unittest.TestCase):
         self.folder.parent.mkdir(parents=True, exist_ok=True)
         os.symlink(self.mount, self.folder)
         self.start_programs()
-        self.record(4)
+        # No journal on a full disk, so nothing counts the samples: four seconds of the ride.
+        harness.start_recording(self.session)
+        harness.wait_rec_shown(self.session, f"{self.name}_rec.png")
+        time.sleep(4)
+        harness.stop_recording(self.session)
         texts = self.box_texts()
         self.session.screenshot(f"{self.name}_box.png")
         self.assertIn("was not kept", texts)

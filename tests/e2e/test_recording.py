@@ -130,7 +130,7 @@ class Recording(unittest.TestCase):
         self.assertLessEqual(count, LIST_BOUND, "the list keeps to its bound")
         if count < LIST_BOUND:
             self.assertEqual(count % SPEED_SEARCH_LINES, (199 - 151 + 1) + 4, f"{count} lines")
-        time.sleep(1)
+        harness.wait_recorded(self.session, 50, "a second of passes")
         self.assertEqual(self.list_count(), count, "no calibration while the fields read")
 
         self.stop_recording()
@@ -190,7 +190,7 @@ class Recording(unittest.TestCase):
         wait_for(lambda: self.chars() == ["C"], 15, 'the "C" for a train standing at the start')
         self.assertLess(time.monotonic() - in_front, 3, "at once, on the first valid pass")
         self.assert_next_car_shown("next_car.png")
-        time.sleep(2)
+        harness.wait_recorded(self.session, 100, "two seconds of passes")
         self.assertEqual(self.chars(), ["C"], "one C: the next car moves again")
         self.stop_recording()
         self.wait_indicators_removed("after_stop_cars.png")
@@ -211,7 +211,7 @@ class Recording(unittest.TestCase):
         self.assertGreater(sent_at, stops_at + 10000 - 50, "not before ten seconds of standing")
         self.assertLess(sent_at, stops_at + 10000 + 1500, "soon after ten seconds of standing")
         self.assert_next_car_shown("next_car_later.png")
-        time.sleep(2)
+        harness.wait_recorded(self.session, 100, "two seconds of passes")
         self.assertEqual(self.chars(), ["C"], "the next car moves: no second C")
         self.stop_recording()
 
@@ -221,7 +221,7 @@ class Recording(unittest.TestCase):
         rec_shown = lambda shot: self.red_count(shot, REC_AREA) > 20  # noqa: E731
         self.wait_screen("closing.png", rec_shown, "REC on the simulator")
         self.session.probe("close", MAIN_TITLE)
-        time.sleep(1.5)
+        harness.wait_recorded(self.session, 75, "the recording to go on after the close request")
         self.assertIsNone(self.main.poll(), "Kestrova keeps recording after the close request")
         self.assertTrue(self.session.window_shown(MAIN_TITLE))
         self.wait_screen("closing.png", rec_shown, "REC painted on after the close request", 5)

@@ -11,7 +11,7 @@ import unittest
 
 import harness
 from harness import MAIN_TITLE, SIM_TITLE, decode_strip, read_log, wait_for
-from harness import write_profile
+from harness import whole_bmp, write_profile
 from serial_line import SerialLine, stop_programs_and_line, unmap_com
 
 INDICATOR_RED = (255, 0, 0)
@@ -73,8 +73,7 @@ class RemoteControls(unittest.TestCase):
                 with open(self.session.dir / "hot_key_retries.txt", "a") as note:
                     note.write(f"{self.name}: {what}, attempt {attempt + 1}: X focus "
                                f"{focus.stdout.strip() or focus.stderr.strip()}\n")
-                self.session.click_sim()
-                time.sleep(0.5)
+                harness.bring_simulator_to_front(self.session)
         self.wait_recording(what)
 
     def stop_with_hot_key(self, what):
@@ -114,8 +113,13 @@ class RemoteControls(unittest.TestCase):
         wait_for(lambda: self.red(REC_AREA, f"{self.name}_stopped.png") == 0, 20,
                  f"the indicators removed ({what})")
 
-    def assert_still_stopped(self, what):
-        time.sleep(1.5)
+    def assert_still_stopped(self, what, until=None):
+        """No recording once `until` returned (the bytes sent were read, say) or, with nothing to
+        wait for, a second and a half later."""
+        if until is None:
+            time.sleep(1.5)
+        else:
+            until()
         self.assertEqual(self.red(REC_AREA, f"{self.name}_idle.png"), 0, what)
 
     def assert_answers(self):
@@ -130,7 +134,7 @@ class RemoteControls(unittest.TestCase):
         self.line.send([START])
         self.wait_recording("byte 17")
         # The recording runs inside the remote's timer event; its nested scans see the stop code.
-        time.sleep(1)
+        harness.wait_recorded(self.session, 50, "a second of passes")
         self.line.send([STOP])
         self.wait_stopped("byte 18")
         self.line.send([START])
@@ -151,7 +155,7 @@ class RemoteControls(unittest.TestCase):
         # Outside the vertical limit (4.9) all along: nothing pauses until Ctrl+Alt+A.
         self.start_programs([(0, 6.0, 0.0, 0.0, 40), (600000, 6.0, 0.0, 0.0, 40)], serial=False)
         self.start_with_hot_key("Ctrl+Alt+Insert")
-        time.sleep(1)
+        harness.wait_recorded(self.session, 50, "a second of passes")
         self.assertEqual(self.chars(), [], "Auto Brakes is off")
         self.hold_until("a", lambda what: wait_for(lambda: self.chars() == ["P"], 20, what),
                         'the "P" of the limit breach')
@@ -160,7 +164,7 @@ class RemoteControls(unittest.TestCase):
         self.assertEqual(self.chars(), ["P"], "still held")
         self.hold_until("c", lambda what: wait_for(lambda: len(self.chars()) >= 2, 20, what),
                         'the second "P" after Ctrl+Alt+C')
-        time.sleep(1)
+        harness.wait_recorded(self.session, 50, "a second of passes after Ctrl+Alt+C")
         self.assertEqual(self.chars(), ["P", "P"], "no pause again: Auto Brakes is off")
         self.wait_recording("the recording goes on")
         self.stop_with_hot_key("Ctrl+Alt+End")
@@ -169,8 +173,7 @@ class RemoteControls(unittest.TestCase):
         self.start_programs(serial=False)
         self.start_with_hot_key("Ctrl+Alt+Insert")
         clip = self.session.dir / "clip0.bmp"
-        self.hold_until("p", lambda what: wait_for(clip.exists, 20, what), "clip0.bmp")
-        time.sleep(0.5)
+        self.hold_until("p", lambda what: wait_for(lambda: whole_bmp(clip), 20, what), "clip0.bmp")
         values = decode_strip(clip)
         self.assertEqual((values["vertical"], values["lateral"], values["acceleration"],
                           values["speed"]), (1.5, -0.3, 0.2, 50))
@@ -178,9 +181,8 @@ class RemoteControls(unittest.TestCase):
         # Held for a while, P writes one snapshot per poll, numbered on.
         taken = len(list(self.session.dir.glob("clip*.bmp")))
         later = self.session.dir / f"clip{taken}.bmp"
-        self.hold_until("p", lambda what: wait_for(later.exists, 20, what),
+        self.hold_until("p", lambda what: wait_for(lambda: whole_bmp(later), 20, what),
                         f"{later.name}, numbered on")
-        time.sleep(0.5)
         self.assertEqual(decode_strip(later)["speed"], 50, "after the recording: its last strip")
 
     def test_snapshot_that_cannot_be_written_shows_an_error_and_keeps_its_number(self):
@@ -214,7 +216,7 @@ class RemoteControls(unittest.TestCase):
         rng = random.Random(9)
         noise = [rng.choice([0, 32, rng.randrange(33, 128)]) for _ in range(300)]
         self.line.send(noise + [33, 33])
-        self.assert_still_stopped("noise starts nothing")
+        self.assert_still_stopped("noise starts nothing", until=self.line.wait_read)
         self.assertLess(self.assert_answers(), 5)
         self.line.send([START])
         self.wait_recording("byte 17 after noise")
@@ -233,7 +235,7 @@ class RemoteControls(unittest.TestCase):
         # The remote goes away during the recording: the hot keys still work.
         self.line.close()
         self.line = None
-        time.sleep(1)
+        harness.wait_recorded(self.session, 50, "a second of passes without the remote")
         self.stop_with_hot_key("Ctrl+Alt+End with the remote gone")
         self.assertLess(self.assert_answers(), 5)
 

@@ -7,7 +7,6 @@ import shutil
 import struct
 import sys
 import tempfile
-import time
 import unittest
 from pathlib import Path
 
@@ -70,7 +69,7 @@ class WindowPlace(unittest.TestCase):
         harness.start_recording(session)
         harness.wait_rec_shown(session, "place_1600_rec.png")
         session.screenshot("place_1600.png", "1600x900+0+0")
-        time.sleep(5)
+        harness.wait_recorded(session, 5 * 64, "about 5 s of passes")
         harness.stop_recording(session)
         folder = kept_rides_folder(session)
         kept = wait_for(lambda: list(folder.glob("*.ksv")), 30, "the ride kept")
