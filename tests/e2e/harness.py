@@ -527,17 +527,38 @@ def kept_rides_folder(session):
     return users[0] / "AppData" / "Local" / "Kestrova" / "Kept rides"
 
 
+def samples_in_journal(data):
+    """The samples a journal's bytes hold: for Kestrova's marked layout ("KJNL", version, then a
+    block per hand-over: "KBLK", kind, first, count, CRC-32, and for kind 1 the records), those of
+    the blocks it holds whole; for the earlier layout its whole 20-byte records after the count."""
+    if not data.startswith(b"KJNL"):
+        return max(0, (len(data) - 4) // 20)
+    samples, at = 0, 8
+    while at + 20 <= len(data) and data[at:at + 4] == b"KBLK":
+        kind, first, count = struct.unpack_from("<III", data, at + 4)
+        end = at + 20 + (20 * count if kind == 1 else 0)
+        if end > len(data):
+            break
+        samples = first + count if kind == 1 else count
+        at = end
+    return samples
+
+
 def journal_samples(session):
-    """The samples the journal of the ride being recorded holds: its whole 20-byte records after
-    the count field (0 while there is no journal). The newest journal is the one being written."""
-    sizes = []
+    """The samples the journal of the ride being recorded holds (0 while there is no journal).
+    The newest journal is the one being written."""
+    newest = []
     for journal in kept_rides_folder(session).glob("*.journal"):
         try:
-            status = journal.stat()
+            newest.append((journal.stat().st_mtime, journal))
         except FileNotFoundError:  # a ride that ended between the listing and the look
             continue
-        sizes.append((status.st_mtime, status.st_size))
-    return max(0, (max(sizes)[1] - 4) // 20) if sizes else 0
+    if not newest:
+        return 0
+    try:
+        return samples_in_journal(max(newest)[1].read_bytes())
+    except OSError:  # held without sharing by the writer for a moment, or gone
+        return 0
 
 
 def wait_recorded(session, samples, what, timeout=60):
