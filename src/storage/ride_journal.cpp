@@ -121,9 +121,9 @@ JournalReading ReadJournal(std::istream& in, SampleStore& store) {
   return reading;
 }
 
-JournalWriter::JournalWriter(std::unique_ptr<JournalFile> file,
+JournalWriter::JournalWriter(std::unique_ptr<JournalFile> file, WaitClock& clock,
                              std::chrono::milliseconds flush_interval)
-    : file_(std::move(file)), flush_interval_(flush_interval) {
+    : file_(std::move(file)), clock_(clock), flush_interval_(flush_interval) {
   Work header;
   header.bytes.resize(kHeaderBytes);
   std::copy(kJournalMarker, kJournalMarker + 4, header.bytes.begin());
@@ -192,18 +192,18 @@ std::string JournalWriter::Finish() {
 }
 
 void JournalWriter::Run() {
-  auto last_flush = std::chrono::steady_clock::now();
+  auto last_flush = clock_.Now();
   std::unique_lock lock(mutex_);
   for (;;) {
     // Asleep until there is work, the end, or a flush falls due.
-    wake_.wait_until(lock, last_flush + flush_interval_,
+    clock_.WaitUntil(wake_, lock, last_flush + flush_interval_,
                      [this] { return finishing_ || !queue_.empty(); });
     std::vector<Work> work;
     work.swap(queue_);
     const bool finishing = finishing_;
     lock.unlock();
     for (Work& piece : work) Write(piece);
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = clock_.Now();
     if (finishing || now - last_flush >= flush_interval_) {
       Flush();
       last_flush = now;
@@ -221,11 +221,10 @@ void JournalWriter::Write(Work& work) {
 
 void JournalWriter::Flush() {
   if (!fault_.empty() || !unflushed_) return;
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = clock_.Now();
   fault_ = file_->FlushToDisk();
-  const long long took = std::chrono::duration_cast<std::chrono::microseconds>(
-                             std::chrono::steady_clock::now() - started)
-                             .count();
+  const long long took =
+      std::chrono::duration_cast<std::chrono::microseconds>(clock_.Now() - started).count();
   if (took > longest_flush_us_.load()) longest_flush_us_.store(took);
   ++flushes_;
   unflushed_ = false;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "recording/sample_store.h"
+#include "storage/wait_clock.h"
 
 namespace kestrova {
 
@@ -64,8 +65,9 @@ inline constexpr std::chrono::milliseconds kJournalFlushInterval{2000};
 // fault stops the writing for good and is kept for Finish.
 class JournalWriter {
  public:
-  // Starts the thread; the marker is the first thing it writes.
-  explicit JournalWriter(std::unique_ptr<JournalFile> file,
+  // Starts the thread; the marker is the first thing it writes. Flushes fall due by `clock`,
+  // which must outlive the writer.
+  explicit JournalWriter(std::unique_ptr<JournalFile> file, WaitClock& clock = SteadyWaitClock(),
                          std::chrono::milliseconds flush_interval = kJournalFlushInterval);
   ~JournalWriter();  // Finish, if it was not called
   JournalWriter(const JournalWriter&) = delete;
@@ -99,6 +101,7 @@ class JournalWriter {
   void Flush();
 
   std::unique_ptr<JournalFile> file_;
+  WaitClock& clock_;
   std::chrono::milliseconds flush_interval_;
   std::uint64_t handed_ = 0;  // the samples the blocks handed over hold (the caller's)
   std::mutex mutex_;

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "storage/recording_file.h"
 #include "storage/ride_journal.h"
+#include "storage/wait_clock.h"
 
 namespace kestrova {
 namespace {
@@ -41,6 +45,58 @@ class MemoryJournal final : public JournalFile {
 
  private:
   MemoryFile& file_;
+};
+
+// A clock that moves only when the test moves it. It counts the times the writer's thread went to
+// sleep on it, so that a test can wait until the writer has seen the time it set.
+class FakeClock final : public WaitClock {
+ public:
+  TimePoint Now() override {
+    const std::lock_guard lock(mutex_);
+    return now_;
+  }
+  void WaitUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& lock,
+                 TimePoint deadline, const std::function<bool()>& ready) override {
+    while (!ready() && Now() < deadline) {
+      {
+        const std::lock_guard own(mutex_);
+        writer_wake_ = &wake;
+        writer_mutex_ = lock.mutex();
+        ++sleeps_;
+      }
+      settled_.notify_all();
+      wake.wait(lock);
+    }
+  }
+
+  // Moves the clock on by `step` and returns once the writer has looked at the new time and is
+  // asleep again. The writer must be running.
+  void Advance(std::chrono::milliseconds step) {
+    std::unique_lock own(mutex_);
+    settled_.wait(own, [this] { return writer_wake_ != nullptr; });
+    std::condition_variable& wake = *writer_wake_;
+    std::mutex& writer_mutex = *writer_mutex_;
+    own.unlock();
+    int sleeps_before = 0;
+    {
+      // Under the writer's lock: a sleep counted after this began after a look at the new time.
+      const std::lock_guard writer(writer_mutex);
+      const std::lock_guard again(mutex_);
+      now_ += step;
+      sleeps_before = sleeps_;
+    }
+    wake.notify_all();
+    own.lock();
+    settled_.wait(own, [&] { return sleeps_ > sleeps_before; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable settled_;
+  TimePoint now_{};                                 // guarded by mutex_
+  int sleeps_ = 0;                                  // guarded by mutex_
+  std::condition_variable* writer_wake_ = nullptr;  // guarded by mutex_
+  std::mutex* writer_mutex_ = nullptr;              // guarded by mutex_
 };
 
 Sample MakeSample(int i) {
@@ -195,22 +251,30 @@ TEST(RideJournal, ACutFollowsTheStoreAndTheFirstFaultStopsTheWriting) {
 }
 
 TEST(RideJournal, FlushesWhileSamplesComeAndNotWhenNothingCame) {
+  using std::chrono::milliseconds;
   MemoryFile file;
-  const std::chrono::milliseconds interval{10};
-  JournalWriter writer(std::make_unique<MemoryJournal>(file), interval);
+  FakeClock clock;
+  const milliseconds interval{2000};
+  JournalWriter writer(std::make_unique<MemoryJournal>(file), clock, interval);
   writer.Append(MakeSamples(0, 1));
-  // A flush falls due one interval after the start, with no Finish.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (writer.flushes() == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(interval);
-  }
+  // A flush falls due one interval after the start, with no Finish, and not before.
+  clock.Advance(interval - milliseconds(1));
+  EXPECT_EQ(writer.flushes(), 0);
+  EXPECT_EQ(file.flushes, 0);
+  clock.Advance(milliseconds(1));
   ASSERT_EQ(writer.flushes(), 1);
+  // Samples that come later wait for the next interval.
+  writer.Append(MakeSamples(1, 2));
+  clock.Advance(interval / 2);
+  EXPECT_EQ(writer.flushes(), 1);
+  clock.Advance(interval / 2);
+  ASSERT_EQ(writer.flushes(), 2);
   // Nothing new: the intervals pass without a flush; Finish has nothing left to flush either.
-  std::this_thread::sleep_for(5 * interval);
-  EXPECT_EQ(writer.flushes(), 1);
+  for (int i = 0; i < 5; ++i) clock.Advance(interval);
+  EXPECT_EQ(writer.flushes(), 2);
   EXPECT_EQ(writer.Finish(), "");
-  EXPECT_EQ(writer.flushes(), 1);
-  EXPECT_EQ(file.flushed.size(), kHeader + kBlockHeader + kSampleRecordBytes);
+  EXPECT_EQ(writer.flushes(), 2);
+  EXPECT_EQ(file.flushed.size(), kHeader + 2 * (kBlockHeader + kSampleRecordBytes));
 }
 
 }  // namespace
