@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "storage/kept_ride_folder_files.h"
 #include "storage/kept_rides.h"
 #include "win32/win32_api.h"
 
@@ -15,7 +16,7 @@ namespace kestrova {
 // names no such folder.
 std::filesystem::path KeptRidesFolder();
 
-class KeptRidePlatformWin32 final : public KeptRidePlatform {
+class KeptRidePlatformWin32 final : public KeptRideFolderFiles {
  public:
   RideDateTime Now() override;
   std::unique_ptr<JournalFile> CreateJournal(const std::filesystem::path& path,

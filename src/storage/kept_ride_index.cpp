@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <tuple>
 
-#include "storage/atomic_file.h"
 #include "storage/kept_rides.h"
 #include "text/format.h"
 
@@ -47,14 +44,14 @@ int StemNumber(const std::string& stem) {
   return number;
 }
 
-KeptRideIndex AdoptDateTimeNames(const fs::path& folder) {
+KeptRideIndex AdoptDateTimeNames(KeptRidePlatform& platform, const fs::path& folder) {
   struct Named {
     std::string date_time;
     int number;
     std::string name;
   };
   std::vector<Named> named;
-  for (const fs::path& ride : ListKeptRides(folder)) {
+  for (const fs::path& ride : ListKeptRides(platform, folder)) {
     const std::string stem = PathText(ride.stem());
     RideDateTime when;
     if (!ParseRideFileStem(stem, when)) continue;
@@ -137,22 +134,22 @@ std::optional<KeptRideIndex> ParseKeptRideIndex(std::string_view text) {
   return index;
 }
 
-KeptRideIndex ReadKeptRideIndex(const fs::path& folder) {
-  const fs::path path = folder / kKeptRidesIndexName;
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(path, error);
-  if (!fs::exists(status)) return AdoptDateTimeNames(folder);
-  // A record that cannot be read names no ride: none is removed.
-  if (!fs::is_regular_file(status)) return {};
-  const std::uintmax_t size = fs::file_size(path, error);
-  if (error || size > kIndexMaxBytes) return {};
-  std::ifstream in(path, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
+KeptRideIndex ReadKeptRideIndex(KeptRidePlatform& platform, const fs::path& folder) {
+  std::string text;
+  switch (platform.ReadSmallFile(folder / kKeptRidesIndexName, kIndexMaxBytes, text)) {
+    case SmallFileRead::kMissing:
+      return AdoptDateTimeNames(platform, folder);
+    case SmallFileRead::kUnreadable:
+      return {};  // a record that cannot be read names no ride: none is removed
+    case SmallFileRead::kRead:
+      break;
+  }
   return ParseKeptRideIndex(text).value_or(KeptRideIndex{});
 }
 
-bool WriteKeptRideIndex(const fs::path& folder, const KeptRideIndex& index) {
-  return WriteFileAtomically(folder / kKeptRidesIndexName, KeptRideIndexText(index)).ok;
+bool WriteKeptRideIndex(KeptRidePlatform& platform, const fs::path& folder,
+                        const KeptRideIndex& index) {
+  return platform.WriteWholeFile(folder / kKeptRidesIndexName, KeptRideIndexText(index));
 }
 
 }  // namespace kestrova

@@ -19,6 +19,8 @@
 
 namespace kestrova {
 
+class KeptRidePlatform;
+
 inline constexpr char kKeptRidesIndexName[] = "kept rides.index";
 // Rides shorter than this (a Start pressed by mistake) go out first when room is made.
 inline constexpr std::int32_t kShortRideMs = 5000;
@@ -48,8 +50,9 @@ std::optional<KeptRideIndex> ParseKeptRideIndex(std::string_view text);
 
 // The folder's record: read from its file, or, when there is none yet, made of the rides named
 // by their date and time, oldest first (the numbered ones of a second in their number's order).
-KeptRideIndex ReadKeptRideIndex(const std::filesystem::path& folder);
+KeptRideIndex ReadKeptRideIndex(KeptRidePlatform& platform, const std::filesystem::path& folder);
 // Replaces the folder's record once the whole of it is written; false when it could not be.
-bool WriteKeptRideIndex(const std::filesystem::path& folder, const KeptRideIndex& index);
+bool WriteKeptRideIndex(KeptRidePlatform& platform, const std::filesystem::path& folder,
+                        const KeptRideIndex& index);
 
 }  // namespace kestrova

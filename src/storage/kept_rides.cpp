@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <span>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
 #include "storage/free_name.h"
@@ -86,12 +85,11 @@ std::string RideDateTimeText(const RideDateTime& when) {
          Digits(when.second, 2);
 }
 
-std::vector<fs::path> ListKeptRides(const fs::path& folder) {
+std::vector<fs::path> ListKeptRides(KeptRidePlatform& platform, const fs::path& folder) {
   std::vector<fs::path> rides;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (it->is_regular_file(error) && HasExtension(it->path(), kKeptRideExtension)) {
-      rides.push_back(it->path());
+  for (const FolderEntry& entry : platform.ListFolder(folder)) {
+    if (entry.look.kind == PathKind::kFile && HasExtension(entry.path, kKeptRideExtension)) {
+      rides.push_back(entry.path);
     }
   }
   std::sort(rides.begin(), rides.end());
@@ -117,31 +115,25 @@ bool GoesBefore(const KeptRideEntry& a, const KeptRideEntry& b) {
 
 }  // namespace
 
-void TrimKeptRides(const fs::path& folder, const fs::path& keep, int max_rides,
-                   std::uintmax_t max_bytes) {
-  KeptRideIndex index = ReadKeptRideIndex(folder);
+void TrimKeptRides(KeptRidePlatform& platform, const fs::path& folder, const fs::path& keep,
+                   int max_rides, std::uintmax_t max_bytes) {
+  KeptRideIndex index = ReadKeptRideIndex(platform, folder);
   const std::size_t recorded = index.rides.size();
   // A ride the record names that is gone is forgotten; the user's files count for nothing.
-  std::erase_if(index.rides, [&folder](const KeptRideEntry& entry) {
-    std::error_code error;
-    return !fs::is_regular_file(folder / InFolder(entry.name), error);
+  std::vector<std::uintmax_t> sizes;
+  std::erase_if(index.rides, [&](const KeptRideEntry& entry) {
+    const PathLook look = platform.Look(folder / InFolder(entry.name));
+    if (look.kind != PathKind::kFile) return true;
+    sizes.push_back(look.size);
+    return false;
   });
   bool changed = index.rides.size() != recorded;
   std::uintmax_t total = 0;
-  std::vector<std::uintmax_t> sizes;
-  for (const KeptRideEntry& entry : index.rides) {
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(folder / InFolder(entry.name), error);
-    sizes.push_back(error ? 0 : size);
-    total += sizes.back();
-  }
+  for (const std::uintmax_t size : sizes) total += size;
   // What writes cut short left behind takes room too, until the next start removes it.
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    std::error_code size_error;
-    if (IsCutShortWrite(it->path()) && it->is_regular_file(size_error)) {
-      const std::uintmax_t size = it->file_size(size_error);
-      if (!size_error) total += size;
+  for (const FolderEntry& entry : platform.ListFolder(folder)) {
+    if (IsCutShortWrite(entry.path) && entry.look.kind == PathKind::kFile) {
+      total += entry.look.size;
     }
   }
   std::vector<std::size_t> order(index.rides.size());
@@ -155,16 +147,16 @@ void TrimKeptRides(const fs::path& folder, const fs::path& keep, int max_rides,
     if (left <= static_cast<std::size_t>(max_rides) && total <= max_bytes) break;
     const fs::path ride = folder / InFolder(index.rides[i].name);
     if (!keep.empty() && ride == keep) continue;
-    std::error_code remove_error;
-    if (fs::remove(ride, remove_error)) {
+    if (platform.RemoveFile(ride)) {
       --left;
       total -= sizes[i];
       removed.push_back(index.rides[i].name);
     }
   }
   for (const std::string& name : removed) index.Forget(name);
-  changed = changed || !removed.empty() || !fs::exists(folder / kKeptRidesIndexName, error);
-  if (changed) WriteKeptRideIndex(folder, index);
+  changed = changed || !removed.empty() ||
+            platform.Look(folder / kKeptRidesIndexName).kind == PathKind::kNone;
+  if (changed) WriteKeptRideIndex(platform, folder, index);
 }
 
 RideKeeper::RideKeeper(fs::path folder, KeptRidePlatform& platform)
@@ -173,9 +165,8 @@ RideKeeper::RideKeeper(fs::path folder, KeptRidePlatform& platform)
 RideKeeper::~RideKeeper() = default;
 
 std::string RideKeeper::MakeFolder() {
-  std::error_code error;
-  fs::create_directories(folder_, error);
-  if (error) return "The folder cannot be made: " + error.message() + ".";
+  const std::string why = platform_.MakeFolder(folder_);
+  if (!why.empty()) return "The folder cannot be made: " + why + ".";
   return {};
 }
 
@@ -183,9 +174,8 @@ fs::path RideKeeper::FreePath(const RideDateTime& when, const char* extension) c
   // A journal's name stays free for the kept ride it becomes, and the other way round.
   const auto is_free = [&](int number) {
     const std::string stem = RideFileStem(when, number);
-    std::error_code error;
-    return !fs::exists(folder_ / (stem + kKeptRideExtension), error) &&
-           !fs::exists(folder_ / (stem + kJournalExtension), error);
+    return platform_.Look(folder_ / (stem + kKeptRideExtension)).kind == PathKind::kNone &&
+           platform_.Look(folder_ / (stem + kJournalExtension)).kind == PathKind::kNone;
   };
   const std::optional<int> number = FirstFreeNumber(kMostRidesOfOneSecond, is_free);
   if (!number) return {};  // nothing is written over: the keep says so
@@ -250,10 +240,10 @@ bool RideKeeper::Keep(const fs::path& path, const SampleStore& store) {
     return false;
   }
   // Recorded as Kestrova's before room is made, so that the ride just kept counts.
-  KeptRideIndex index = ReadKeptRideIndex(folder_);
+  KeptRideIndex index = ReadKeptRideIndex(platform_, folder_);
   index.Record(PathText(path.filename()), RideLengthMs(store));
-  WriteKeptRideIndex(folder_, index);
-  TrimKeptRides(folder_, path);
+  WriteKeptRideIndex(platform_, folder_, index);
+  TrimKeptRides(platform_, folder_, path);
   return true;
 }
 
@@ -278,8 +268,7 @@ void RideKeeper::End(const SampleStore& store) {
     if (kept) kept_ = path;
   }
   if (!journal_path_.empty()) {
-    std::error_code ignored;
-    fs::remove(journal_path_, ignored);
+    platform_.RemoveFile(journal_path_);
     journal_path_.clear();
   }
   unsaved_ = store.count > 0;
@@ -307,14 +296,13 @@ void RideKeeper::StoreReplaced(const fs::path& kept_ride) {
 
 void RideKeeper::StoreSaved(const fs::path& saved) {
   if (!kept_.empty()) {
-    std::error_code error;
-    const bool same_file = kept_ == saved || fs::equivalent(kept_, saved, error);
+    const bool same_file = kept_ == saved || platform_.SameFile(kept_, saved);
     // Saved over its own kept copy, the file is the user's now: it stays, and is no longer
     // Kestrova's to remove.
-    if (!same_file) fs::remove(kept_, error);
-    KeptRideIndex index = ReadKeptRideIndex(folder_);
+    if (!same_file) platform_.RemoveFile(kept_);
+    KeptRideIndex index = ReadKeptRideIndex(platform_, folder_);
     index.Forget(PathText(kept_.filename()));
-    WriteKeptRideIndex(folder_, index);
+    WriteKeptRideIndex(platform_, folder_, index);
   }
   kept_.clear();
   unsaved_ = changed_ = false;
@@ -322,30 +310,27 @@ void RideKeeper::StoreSaved(const fs::path& saved) {
 }
 
 bool RideKeeper::IsKeptRide(const fs::path& file) const {
-  std::error_code error;
-  if (!fs::equivalent(file.parent_path(), folder_, error)) return false;
-  return ReadKeptRideIndex(folder_).Find(PathText(file.filename())) != nullptr;
+  if (!platform_.SameFile(file.parent_path(), folder_)) return false;
+  return ReadKeptRideIndex(platform_, folder_).Find(PathText(file.filename())) != nullptr;
 }
 
 void RideKeeper::NoteWrittenFolder(const fs::path& folder) {
-  std::error_code error;
-  if (folder.empty() || fs::equivalent(folder, folder_, error)) return;
+  if (folder.empty() || platform_.SameFile(folder, folder_)) return;
   if (!MakeFolder().empty()) return;
-  KeptRideIndex index = ReadKeptRideIndex(folder_);
+  KeptRideIndex index = ReadKeptRideIndex(platform_, folder_);
   index.RecordFolder(PathText(folder));
-  WriteKeptRideIndex(folder_, index);
+  WriteKeptRideIndex(platform_, folder_, index);
 }
 
 void RideKeeper::RemoveCutShortWrites() {
   std::vector<fs::path> folders{folder_};
-  for (const std::string& folder : ReadKeptRideIndex(folder_).folders) {
+  for (const std::string& folder : ReadKeptRideIndex(platform_, folder_).folders) {
     folders.push_back(InFolder(folder));
   }
   for (const fs::path& folder : folders) {
-    std::error_code error;
     std::vector<fs::path> left;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-      if (IsCutShortWrite(it->path())) left.push_back(it->path());
+    for (const FolderEntry& entry : platform_.ListFolder(folder)) {
+      if (IsCutShortWrite(entry.path)) left.push_back(entry.path);
     }
     // One that another running Kestrova still writes is held open by it and stays.
     for (const fs::path& temporary : left) platform_.RemoveLeftTemporary(temporary);
@@ -355,9 +340,8 @@ void RideKeeper::RemoveCutShortWrites() {
 std::vector<LeftRide> RideKeeper::KeepLeftJournals(SampleStore& scratch) {
   RemoveCutShortWrites();
   std::vector<fs::path> journals;
-  std::error_code error;
-  for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
-    if (HasExtension(it->path(), kJournalExtension)) journals.push_back(it->path());
+  for (const FolderEntry& entry : platform_.ListFolder(folder_)) {
+    if (HasExtension(entry.path, kJournalExtension)) journals.push_back(entry.path);
   }
   std::sort(journals.begin(), journals.end());
   std::vector<LeftRide> left;
@@ -368,12 +352,11 @@ std::vector<LeftRide> RideKeeper::KeepLeftJournals(SampleStore& scratch) {
     if (!ParseRideFileStem(PathText(journal.stem()), ride.started)) ride.started = platform_.Now();
     ride.samples = reading->samples;
     ride.dropped = reading->dropped;
-    std::error_code ignored;
     if (ride.samples == 0 && ride.dropped) {
       // Nothing of it checks: no ride is made of it, and it is not removed either.
       fs::path aside = journal;
       aside += kUnreadableJournalExtension;
-      fs::rename(journal, aside, ignored);
+      platform_.Rename(journal, aside);
       NoteFault("A ride's journal could not be read back and was set aside as\n" + PathText(aside));
       continue;
     }
@@ -383,7 +366,7 @@ std::vector<LeftRide> RideKeeper::KeepLeftJournals(SampleStore& scratch) {
       ride.file.replace_extension(kKeptRideExtension);
       if (!Keep(ride.file, scratch)) continue;  // the journal stays for the next start
     }
-    fs::remove(journal, ignored);
+    platform_.RemoveFile(journal);
     if (ride.samples > 0) left.push_back(ride);
   }
   return left;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "recording/recording_ports.h"
@@ -43,18 +44,53 @@ bool ParseRideFileStem(const std::string& stem, RideDateTime& when);
 // "2024-05-06 14:03:22", for messages.
 std::string RideDateTimeText(const RideDateTime& when);
 
+class KeptRidePlatform;
+
 // The recording files of `folder`, by name (which is by date and time for the kept rides).
-std::vector<std::filesystem::path> ListKeptRides(const std::filesystem::path& folder);
+std::vector<std::filesystem::path> ListKeptRides(KeptRidePlatform& platform,
+                                                 const std::filesystem::path& folder);
 // Removes kept rides that Kestrova wrote (kept_ride_index.h) until at most `max_rides` are left
 // whose sizes, with those of writes cut short, add up to at most `max_bytes`: rides shorter than
 // kShortRideMs first, then the oldest made. `keep` and the user's own files are never removed.
-void TrimKeptRides(const std::filesystem::path& folder, const std::filesystem::path& keep,
-                   int max_rides = kKeptRidesMax, std::uintmax_t max_bytes = kKeptRidesMaxBytes);
+void TrimKeptRides(KeptRidePlatform& platform, const std::filesystem::path& folder,
+                   const std::filesystem::path& keep, int max_rides = kKeptRidesMax,
+                   std::uintmax_t max_bytes = kKeptRidesMaxBytes);
+
+// What a look at a path found: nothing, a plain file of `size` bytes, or something else.
+enum class PathKind { kNone, kFile, kOther };
+struct PathLook {
+  PathKind kind = PathKind::kNone;
+  std::uintmax_t size = 0;
+};
+struct FolderEntry {
+  std::filesystem::path path;
+  PathLook look;
+};
+// How reading a small file went: nothing is there, it was read, or it cannot be (a link, a
+// folder, a file larger than asked for, a fault).
+enum class SmallFileRead { kMissing, kRead, kUnreadable };
 
 // What the kept rides need of the system.
 class KeptRidePlatform {
  public:
   virtual ~KeptRidePlatform() = default;
+  // The folders: empty when `folder` is there or was made, otherwise why not.
+  virtual std::string MakeFolder(const std::filesystem::path& folder) = 0;
+  // What is directly in `folder`; nothing when it cannot be read.
+  virtual std::vector<FolderEntry> ListFolder(const std::filesystem::path& folder) = 0;
+  // What is at `path`, links looked through.
+  virtual PathLook Look(const std::filesystem::path& path) = 0;
+  // Whether both name the same file; false when either cannot be looked at.
+  virtual bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) = 0;
+  // True when the file was there and is removed.
+  virtual bool RemoveFile(const std::filesystem::path& path) = 0;
+  virtual void Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // Reads the whole of a file of at most `max_bytes` into `text`; a link is not followed.
+  virtual SmallFileRead ReadSmallFile(const std::filesystem::path& path, std::uintmax_t max_bytes,
+                                      std::string& text) = 0;
+  // Writes `text` as the whole of the file, replacing it only once it is whole; false on failure.
+  virtual bool WriteWholeFile(const std::filesystem::path& path, std::string_view text) = 0;
+
   virtual RideDateTime Now() = 0;  // the local date and time
   // A new journal at `path` that no other program can open while this one holds it; null, and
   // why in `error`, when it cannot be made (it exists, the disk is full, ...).

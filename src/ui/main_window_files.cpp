@@ -1,6 +1,7 @@
 // The main window's handlers that keep recordings: Save, Load, the files the shell hands the
 // window (its command line, a drop), and the error box.
 #include "recording/store_ops.h"
+#include "storage/kept_ride_files_win32.h"
 #include "storage/kept_rides.h"
 #include "ui/main_window.h"
 #include "ui/opened_files.h"
@@ -37,7 +38,10 @@ void MainWindow::LoadRecording() {
   // rides.
   const bool empty = state_->store.count == 0;
   const std::wstring first_folder =
-      empty && !ListKeptRides(kept_rides_folder_).empty() ? kept_rides_folder_.wstring() : L"";
+      empty && kept_ride_platform_ &&
+              !ListKeptRides(*kept_ride_platform_, kept_rides_folder_).empty()
+          ? kept_rides_folder_.wstring()
+          : L"";
   const std::wstring path = AskForRecordingToLoad(hwnd(), first_folder);
   if (!path.empty()) OpenRecordingFiles({path});
 }

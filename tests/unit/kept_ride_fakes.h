@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/kept_ride_folder_files.h"
 #include "storage/kept_rides.h"
 #include "storage/recording_file.h"
 
@@ -41,7 +42,7 @@ class FileJournal final : public JournalFile {
   std::uint64_t written_ = 0;
 };
 
-class FakeKeptRidePlatform final : public KeptRidePlatform {
+class FakeKeptRidePlatform final : public KeptRideFolderFiles {
  public:
   RideDateTime now{2024, 5, 6, 14, 3, 22};
   std::uint64_t journal_room = UINT64_MAX;  // bytes a journal takes before the disk is full

@@ -76,14 +76,15 @@ TEST(KeptRides, NamesSortAsTheirTimesAndReadBack) {
 
 TEST(KeptRides, TheOldestGoFirstPastTheCountOrTheSizeAndTheNewestStays) {
   const fs::path folder = MakeTestFolder("kept_");
+  FakeKeptRidePlatform platform;
   for (int day = 1; day <= 21; ++day) {
     WriteFileOfSize(folder / (RideFileStem({2024, 5, day, 9, 0, 0}) + ".ksv"), 10);
   }
   WriteFileOfSize(folder / "2024-05-01 09-00-00.journal", 10);  // a journal is no kept ride
-  TrimKeptRides(folder, folder / "2024-05-21 09-00-00.ksv");
+  TrimKeptRides(platform, folder, folder / "2024-05-21 09-00-00.ksv");
   Names names = NamesIn(folder);
-  ASSERT_EQ(ListKeptRides(folder).size(), 20u);
-  EXPECT_EQ(ListKeptRides(folder).front().filename(), "2024-05-02 09-00-00.ksv");
+  ASSERT_EQ(ListKeptRides(platform, folder).size(), 20u);
+  EXPECT_EQ(ListKeptRides(platform, folder).front().filename(), "2024-05-02 09-00-00.ksv");
   EXPECT_EQ(std::count(names.begin(), names.end(), "2024-05-01 09-00-00.journal"), 1);
 
   // By size: 100 bytes allowed, five of 30: the three newest are left.
@@ -92,11 +93,11 @@ TEST(KeptRides, TheOldestGoFirstPastTheCountOrTheSizeAndTheNewestStays) {
   for (int day = 1; day <= 5; ++day) {
     WriteFileOfSize(folder / (RideFileStem({2024, 5, day, 9, 0, 0}) + ".ksv"), 30);
   }
-  TrimKeptRides(folder, {}, 20, 100);
+  TrimKeptRides(platform, folder, {}, 20, 100);
   EXPECT_EQ(NamesIn(folder), (Names{"2024-05-03 09-00-00.ksv", "2024-05-04 09-00-00.ksv",
                                     "2024-05-05 09-00-00.ksv"}));
   // The ride to keep stays even where it sorts first (a clock put back).
-  TrimKeptRides(folder, folder / "2024-05-03 09-00-00.ksv", 1);
+  TrimKeptRides(platform, folder, folder / "2024-05-03 09-00-00.ksv", 1);
   EXPECT_EQ(NamesIn(folder), (Names{"2024-05-03 09-00-00.ksv"}));
   fs::remove_all(folder);
 }
@@ -346,7 +347,7 @@ TEST(KeptRides, BlipsGoBeforeLongRidesAndRidesOfOneSecondGoInTheOrderMade) {
                            "2024-05-06 10-00-00.ksv", "2024-05-06 09-59-59.ksv"}) {
     WriteFileOfSize(folder / name, 10);
   }
-  TrimKeptRides(folder, {}, 2);
+  TrimKeptRides(platform, folder, {}, 2);
   EXPECT_EQ(NamesIn(folder), (Names{"2024-05-06 10-00-00 10.ksv", "2024-05-06 10-00-00 2.ksv"}));
   fs::remove_all(folder);
 }
@@ -368,7 +369,7 @@ TEST(KeptRides, WritesCutShortCountUntilTheNextStartRemovesThemUnlessTheirWriter
   WriteFileOfSize(saved_to / "notes.writing", 90);  // no temporary file of Kestrova's
   platform.held.insert(folder / "2024-05-06 14-00-01.ksv.7.writing");
   // The kept ride and the two temporary files are more than 200 bytes: the ride goes.
-  TrimKeptRides(folder, {}, 20, 200);
+  TrimKeptRides(platform, folder, {}, 20, 200);
   EXPECT_EQ(NamesIn(folder),
             (Names{"2024-05-06 14-00-00.ksv.81.writing", "2024-05-06 14-00-01.ksv.7.writing"}));
   RideKeeper keeper(folder, platform);

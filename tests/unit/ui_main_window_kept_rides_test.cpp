@@ -99,9 +99,10 @@ TEST_F(MainWindowKeptRidesTest, ARideLeftAndNotLoadedStaysKeptAndAnUnsavedOneIsK
   for (int i = 0; i < 5; ++i) store.slots[i] = JournalSample(i);
   store.count = 5;
   form_->ride_keeper()->StoreChanged();
-  const std::size_t rides_before = ListKeptRides(kept_rides_).size();
+  testing::FakeKeptRidePlatform files;
+  const std::size_t rides_before = ListKeptRides(files, kept_rides_).size();
   SendMessageA(form_->hwnd(), WM_CLOSE, 0, 0);
-  const std::vector<fs::path> rides = ListKeptRides(kept_rides_);
+  const std::vector<fs::path> rides = ListKeptRides(files, kept_rides_);
   ASSERT_EQ(rides.size(), rides_before + 1);
   SampleStore closed;
   ASSERT_EQ(LoadRecordingFile(rides.back(), closed).outcome, LoadOutcome::kLoaded);
