@@ -120,13 +120,15 @@ void TrimKeptRides(KeptRidePlatform& platform, const fs::path& folder, const fs:
   KeptRideIndex index = ReadKeptRideIndex(platform, folder);
   const std::size_t recorded = index.rides.size();
   // A ride the record names that is gone is forgotten; the user's files count for nothing.
+  std::vector<KeptRideEntry> present;
   std::vector<std::uintmax_t> sizes;
-  std::erase_if(index.rides, [&](const KeptRideEntry& entry) {
+  for (KeptRideEntry& entry : index.rides) {
     const PathLook look = platform.Look(folder / InFolder(entry.name));
-    if (look.kind != PathKind::kFile) return true;
+    if (look.kind != PathKind::kFile) continue;
+    present.push_back(std::move(entry));
     sizes.push_back(look.size);
-    return false;
-  });
+  }
+  index.rides = std::move(present);
   bool changed = index.rides.size() != recorded;
   std::uintmax_t total = 0;
   for (const std::uintmax_t size : sizes) total += size;
