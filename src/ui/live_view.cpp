@@ -46,6 +46,18 @@ bool SameSample(const Sample& a, const Sample& b) {
          bits(a.speed) == bits(b.speed);
 }
 
+// The column of the trace that time `ms` falls in, `width` columns to 20 s.
+std::int64_t ColumnOf(std::int32_t ms, int width, int trace_ms) {
+  const std::int64_t scaled = static_cast<std::int64_t>(ms) * width;
+  return scaled >= 0 ? scaled / trace_ms : -((-scaled + trace_ms - 1) / trace_ms);
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+  RECT both{};
+  UnionRect(&both, &a, &b);
+  return both;
+}
+
 int Scale(float value, float low, float high, int from, int to) {
   if (!(high > low)) return from;
   const float clamped = std::clamp(value, low, high);
@@ -79,6 +91,7 @@ void LiveView::MakeBuffer(int width, int height) {
   buffer_ = std::make_unique<win32::OffscreenBitmap>(std::max(width, 1), std::max(height, 1));
   areas_ = Measure(width, height);
   drawn_ = false;
+  trace_drawn_ = false;
 }
 
 LiveView::Areas LiveView::Measure(int width, int height) const {
@@ -124,11 +137,14 @@ void LiveView::Show(const LiveFrame& frame, const SampleStore& store) {
       InvalidateRect(hwnd(), &areas_.numbers[c], FALSE);
     }
   }
+  // Only the parts that changed go to the window: under Wine each repaint is a copy of its
+  // pixels to the X server.
   if (all || new_sample || !SameLimits(frame.inputs.limits, shown_.inputs.limits)) {
-    DrawTrace(frame, store);
-    DrawGg(frame, store);
-    InvalidateRect(hwnd(), &areas_.trace, FALSE);
-    InvalidateRect(hwnd(), &areas_.gg, FALSE);
+    const bool whole = all || !SameLimits(frame.inputs.limits, shown_.inputs.limits);
+    const RECT trace = DrawTrace(frame, store, whole);
+    const RECT gg = DrawGg(frame, store, whole);
+    InvalidateRect(hwnd(), &trace, FALSE);
+    InvalidateRect(hwnd(), &gg, FALSE);
   }
   if (all || frame.figures != shown_.figures) {
     DrawFigures(frame);
@@ -188,35 +204,66 @@ void LiveView::DrawNumber(Channel channel, const LiveFrame& frame) {
   DrawTextW(dc, value.c_str(), -1, &number, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
 }
 
-void LiveView::DrawTrace(const LiveFrame& frame, const SampleStore& store) {
+RECT LiveView::DrawTrace(const LiveFrame& frame, const SampleStore& store, bool whole) {
   HDC dc = buffer_->dc();
   const RECT& area = areas_.trace;
-  Fill(area, static_cast<COLORREF>(frame.inputs.colors[kBackgroundColor]));
-  if (area.right - area.left < 10) return;
+  const COLORREF background = static_cast<COLORREF>(frame.inputs.colors[kBackgroundColor]);
+  const int width = area.right - area.left;
+  if (width < 10) {
+    Fill(area, background);
+    trace_drawn_ = false;
+    return area;
+  }
   // The G scale takes in every limit drawn; speed has a scale of its own, from 0.
-  float low = kLowestG, high = kHighestG;
+  TraceScale scale{kLowestG, kHighestG, kLowestTopSpeed};
   for (Channel c : kAllChannels) {
     if (!frame.inputs.shown[c] || !kChannels[c].HasLimits()) continue;
-    low = std::min(low, LimitValue(frame.inputs.limits[c].min));
-    high = std::max(high, LimitValue(frame.inputs.limits[c].max));
+    scale.low = std::min(scale.low, LimitValue(frame.inputs.limits[c].min));
+    scale.high = std::max(scale.high, LimitValue(frame.inputs.limits[c].max));
   }
   const int count = std::clamp(frame.count, 0, kMaxSamples);
   const std::int32_t last_time = count > 0 ? store.slots[count - 1].time : 0;
-  const std::int32_t first_time = last_time - kTraceMs;
+  const std::int64_t newest = ColumnOf(last_time, width, kTraceMs);
+  const auto column_of = [&](int k) { return ColumnOf(store.slots[k].time, width, kTraceMs); };
   int first = count;
-  while (first > 0 && store.slots[first - 1].time >= first_time) --first;
-  float top_speed = kLowestTopSpeed;
-  for (int k = first; k < count; ++k) top_speed = std::max(top_speed, store.slots[k].speed);
+  while (first > 0 && column_of(first - 1) > newest - width) --first;
+  for (int k = first; k < count; ++k) {
+    scale.top_speed = std::max(scale.top_speed, store.slots[k].speed);
+  }
+  // The columns drawn before move left by the columns that passed; only the column of the last
+  // sample drawn (where the new line starts) and those after it are drawn anew.
+  const std::int64_t passed = newest - trace_column_;
+  const bool grew = trace_drawn_ && count >= trace_count_ && trace_count_ > 0 &&
+                    SameSample(store.slots[trace_count_ - 1], trace_newest_);
+  int from = area.left;
+  if (!whole && grew && scale == trace_scale_ && passed >= 0 && passed < width - 1) {
+    const int moved = static_cast<int>(passed);
+    if (moved > 0) {
+      BitBlt(dc, area.left, area.top, width - moved, area.bottom - area.top, dc, area.left + moved,
+             area.top, SRCCOPY);
+    }
+    from = area.right - 1 - moved;
+  }
+  trace_drawn_ = true;
+  trace_scale_ = scale;
+  trace_column_ = newest;
+  trace_count_ = count;
+  if (count > 0) trace_newest_ = store.slots[count - 1];
+  const RECT redrawn{from, area.top, area.right, area.bottom};
+
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, redrawn.left, redrawn.top, redrawn.right, redrawn.bottom);
+  Fill(redrawn, background);
   const auto y_of = [&](Channel c, float value) {
-    return c == kSpeed ? Scale(value, 0, top_speed, area.bottom - 1, area.top)
-                       : Scale(value, low, high, area.bottom - 1, area.top);
+    return c == kSpeed ? Scale(value, 0, scale.top_speed, area.bottom - 1, area.top)
+                       : Scale(value, scale.low, scale.high, area.bottom - 1, area.top);
   };
-  const int width = area.right - area.left;
   // The zero line, the limit lines, then each shown channel.
   SelectObject(dc, GetStockObject(DC_PEN));
   SetDCPenColor(dc, static_cast<COLORREF>(frame.inputs.colors[kGridColor]));
-  MoveToEx(dc, area.left, Scale(0, low, high, area.bottom - 1, area.top), nullptr);
-  LineTo(dc, area.right, Scale(0, low, high, area.bottom - 1, area.top));
+  const int zero = Scale(0, scale.low, scale.high, area.bottom - 1, area.top);
+  MoveToEx(dc, area.left, zero, nullptr);
+  LineTo(dc, area.right, zero);
   for (Channel c : kAllChannels) {
     if (!frame.inputs.shown[c] || !kChannels[c].HasLimits()) continue;
     SetDCPenColor(dc, static_cast<COLORREF>(frame.inputs.LimitColor(c)));
@@ -226,23 +273,27 @@ void LiveView::DrawTrace(const LiveFrame& frame, const SampleStore& store) {
       LineTo(dc, area.right, y);
     }
   }
+  const auto x_of = [&](int k) { return area.right - 1 - static_cast<int>(newest - column_of(k)); };
+  // The line from the last sample left of the columns drawn on.
+  int start = count;
+  while (start > first && x_of(start - 1) >= from) --start;
+  start = std::max(first, start - 1);
   std::vector<POINT> points;
-  points.reserve(static_cast<std::size_t>(count - first));
+  points.reserve(static_cast<std::size_t>(count - start));
   for (Channel c : kAllChannels) {
-    if (!frame.inputs.shown[c] || count - first < 2) continue;
+    if (!frame.inputs.shown[c] || count - start < 2) continue;
     points.clear();
-    for (int k = first; k < count; ++k) {
-      const Sample& s = store.slots[k];
-      const int x = area.left + static_cast<int>(static_cast<std::int64_t>(s.time - first_time) *
-                                                 width / kTraceMs);
-      points.push_back({x, y_of(c, ChannelValue(s, c))});
+    for (int k = start; k < count; ++k) {
+      points.push_back({x_of(k), y_of(c, ChannelValue(store.slots[k], c))});
     }
     SetDCPenColor(dc, static_cast<COLORREF>(frame.inputs.SeriesColor(c)));
     Polyline(dc, points.data(), static_cast<int>(points.size()));
   }
+  RestoreDC(dc, saved);
+  return from == area.left || passed > 0 ? area : redrawn;
 }
 
-void LiveView::DrawGg(const LiveFrame& frame, const SampleStore& store) {
+RECT LiveView::DrawGg(const LiveFrame& frame, const SampleStore& store, bool whole) {
   HDC dc = buffer_->dc();
   const RECT& area = areas_.gg;
   Fill(area, static_cast<COLORREF>(frame.inputs.colors[kBackgroundColor]));
@@ -259,7 +310,16 @@ void LiveView::DrawGg(const LiveFrame& frame, const SampleStore& store) {
   MoveToEx(dc, x_of(0), area.top, nullptr);
   LineTo(dc, x_of(0), area.bottom);
   const int count = std::clamp(frame.count, 0, kMaxSamples);
-  if (count == 0) return;
+  // What changed: around the trail and dot drawn before and those drawn now.
+  const RECT before = gg_marks_;
+  gg_marks_ = {};
+  const auto changed = [&] {
+    const RECT marks = whole ? area : Union(before, gg_marks_);
+    RECT inside{};
+    IntersectRect(&inside, &area, &marks);
+    return inside;
+  };
+  if (count == 0) return changed();
   std::vector<POINT> trail;
   for (int k = std::max(0, count - kTrailSamples); k < count; ++k) {
     trail.push_back({x_of(store.slots[k].lateral), y_of(store.slots[k].vertical)});
@@ -272,6 +332,11 @@ void LiveView::DrawGg(const LiveFrame& frame, const SampleStore& store) {
   SelectObject(dc, GetStockObject(DC_BRUSH));
   const POINT dot = trail.back();
   Ellipse(dc, dot.x - 5, dot.y - 5, dot.x + 6, dot.y + 6);
+  gg_marks_ = {dot.x - 6, dot.y - 6, dot.x + 7, dot.y + 7};
+  for (const POINT& p : trail) {
+    gg_marks_ = Union(gg_marks_, RECT{p.x - 1, p.y - 1, p.x + 2, p.y + 2});
+  }
+  return changed();
 }
 
 void LiveView::DrawFigures(const LiveFrame& frame) {

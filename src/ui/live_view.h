@@ -49,8 +49,9 @@ class LiveView final : public win32::WindowBase {
   void MakeBuffer(int width, int height);
   Areas Measure(int width, int height) const;
   void DrawNumber(Channel channel, const LiveFrame& frame);
-  void DrawTrace(const LiveFrame& frame, const SampleStore& store);
-  void DrawGg(const LiveFrame& frame, const SampleStore& store);
+  // Each returns the part of its area that changed in the buffer.
+  RECT DrawTrace(const LiveFrame& frame, const SampleStore& store, bool whole);
+  RECT DrawGg(const LiveFrame& frame, const SampleStore& store, bool whole);
   void DrawFigures(const LiveFrame& frame);
   void Fill(const RECT& rect, COLORREF colour);
 
@@ -60,6 +61,19 @@ class LiveView final : public win32::WindowBase {
   Areas areas_;
   bool drawn_ = false;  // the buffer holds a whole frame
   LiveFrame shown_;     // what the buffer shows
+  // The trace as drawn: its scales, the column of its newest sample (columns counted from time 0,
+  // so that the trace scrolls by whole columns) and that sample, by which a store begun anew is
+  // told from one that grew.
+  struct TraceScale {
+    float low = 0, high = 0, top_speed = 0;
+    bool operator==(const TraceScale&) const = default;
+  };
+  bool trace_drawn_ = false;
+  TraceScale trace_scale_;
+  std::int64_t trace_column_ = 0;
+  std::int32_t trace_count_ = 0;
+  Sample trace_newest_;
+  RECT gg_marks_{};  // around the G-G trail and dot drawn
   std::wstring text_;
 };
 
